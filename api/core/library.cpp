@@ -1,0 +1,1 @@
+#include "qoapi.h"

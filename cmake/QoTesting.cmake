@@ -1,0 +1,32 @@
+# Test helpers shared by every test folder.
+#
+# qo_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENV VAR=VALUE ...])
+#   A GoogleTest executable whose tests are registered with CTest one by one.
+function(qo_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  qo_target_warnings(${name})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  # The environment goes on the command line through env(1): discovery passes only
+  # one-value properties through intact.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+endfunction()
+
+# qo_add_export_check(<shared library target> <expected list file>)
+#   Compares the dynamic symbols a library defines with a hand-kept list.
+function(qo_add_export_check target expected)
+  add_test(NAME exports.${target}
+    COMMAND ${CMAKE_COMMAND}
+      -DLIBRARY=$<TARGET_FILE:${target}>
+      -DEXPECTED=${expected}
+      -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
+  set_tests_properties(exports.${target} PROPERTIES LABELS unit)
+endfunction()

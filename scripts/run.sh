@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and starts the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+cmake --preset default
+cmake --build --preset default -j "$(nproc)"
+
+program=build/default/app/QoApps-2544-Kd
+if [ -x "$program" ]; then
+  exec "$program" "$@"
+fi
+echo "The program is not part of the build yet; libraries and tests are in build/default."

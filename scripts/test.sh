@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs the whole test suite:
+# the default build, the sanitizer build, the thread-sanitizer platform tests and bounded fuzzing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+
+jobs=$(nproc)
+fuzz_seconds=${QO_FUZZ_SECONDS:-60}
+
+step() { printf '\n=== %s ===\n' "$*"; }
+
+passed_total=0
+# ctest, keeping count of the tests that passed in every stage.
+run_ctest() {
+  local log
+  log=$(mktemp)
+  ctest "$@" 2>&1 | tee "$log"
+  local n
+  n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  passed_total=$((passed_total + ${n:-0}))
+  rm -f "$log"
+}
+
+step "default build"
+cmake --preset default
+cmake --build --preset default -j "$jobs"
+run_ctest --preset default -j "$jobs"
+
+step "AddressSanitizer + UndefinedBehaviorSanitizer"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+run_ctest --preset asan -j "$jobs"
+
+# Test executables of the threaded building blocks, run again under ThreadSanitizer.
+tsan_tests=(platform_test)
+step "ThreadSanitizer: ${tsan_tests[*]}"
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs" --target "${tsan_tests[@]}"
+tsan_regex=$(printf '^%s\\.|' "${tsan_tests[@]}")
+run_ctest --preset tsan -j "$jobs" -R "${tsan_regex%|}"
+
+step "fuzzing (${fuzz_seconds}s per target)"
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+shopt -s nullglob
+for target in build/fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  corpus=$(mktemp -d)
+  echo "fuzzing $(basename "$target")"
+  "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
+  rm -rf "$corpus"
+done
+
+step "all test stages passed"
+echo "${passed_total} passed, 0 failed"
