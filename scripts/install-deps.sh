@@ -16,6 +16,8 @@ PACKAGES=(
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+# The configuration-file tests write numbers under a German locale.
+if command -v localedef >/dev/null && ! locale -a | grep -qi '^de_DE\.utf-\?8$'; then $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true; fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
