@@ -14,9 +14,13 @@ constexpr uint64_t kStandardGapBits = 96;
 
 uint64_t StepBelow(uint64_t gap, uint32_t step) { return gap - gap % step; }
 
-uint64_t StepAbove(uint64_t gap, uint32_t step) {
+// The next multiple of the step above the gap, one step lower when that lies past max
+// (or past the top of u64).
+uint64_t StepAboveWithin(uint64_t gap, uint32_t step, uint64_t max) {
   const uint64_t add = step - gap % step;
-  return gap > UINT64_MAX - add ? UINT64_MAX : gap + add;
+  if (gap > UINT64_MAX - add) return StepBelow(gap, step);
+  const uint64_t c = gap + add;
+  return c > max ? c - step : c;
 }
 
 uint64_t Distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
@@ -46,8 +50,7 @@ QOHC_EXPORT uint64_t QoAPI_CorrectIFG_Down(uint64_t gap, uint32_t step, uint64_t
 
 QOHC_EXPORT uint64_t QoAPI_CorrectIFG_Up(uint64_t gap, uint32_t step, uint64_t min, uint64_t max) {
   if (SettleWithoutStep(gap, step, min, max)) return gap;
-  uint64_t c = StepAbove(gap, step);
-  if (c > max) c -= step;
+  uint64_t c = StepAboveWithin(gap, step, max);
   // No multiple of the step lies within min..max: the gap must not fall below min.
   if (c < min) c = min;
   return c;
@@ -59,10 +62,9 @@ QOHC_EXPORT uint64_t QoAPI_CorrectIFG(uint64_t gap, uint32_t step, uint64_t min,
   if (gap == kStandardGapBits || gap == min) return gap;
   if (min < gap && gap < kStandardGapBits) return kStandardGapBits - gap < gap - min ? kStandardGapBits : min;
   if (step == 0 || gap % step == 0) return gap;
-  uint64_t up = StepAbove(gap, step);
+  uint64_t up = StepAboveWithin(gap, step, max);
   uint64_t down = StepBelow(gap, step);
   if (up < min) up = min;
-  if (up > max) up -= step;
   if (down < min) down = min;
   if (down > max) down -= step;
   return Distance(gap, down) < Distance(gap, up) ? down : up;
