@@ -288,7 +288,7 @@ TEST(DiscoveryResultRecord, KeepsTheFirstFiftyInOrder) {
   for (std::uint32_t i = 0; i < 40; ++i) found[1].insert(0x0B000000u + i);
   DiscoveryResult result;
   EXPECT_EQ(WriteDiscoveryResult(found, &result), 50u);
-  EXPECT_EQ(result.count, 50u);
+  EXPECT_EQ(+result.count, 50u);
   EXPECT_EQ(result.entries[0].kind, 1);
   EXPECT_EQ(result.entries[39].address[3], 39);
   EXPECT_EQ(result.entries[40].kind, 2);

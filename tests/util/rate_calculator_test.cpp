@@ -41,11 +41,17 @@ std::unique_ptr<StreamRateList> WantedRates(const std::vector<std::pair<double, 
   return MakeList(rows);
 }
 
+// Packed fields read into an aligned row, so that the checks can take references to them.
+Row RowOf(const StreamRateList& list, std::size_t i) {
+  const StreamRateRecord& r = list.records[i];
+  return {r.lineRate, r.utilization, r.pps, r.frameLength, r.interFrameGap, r.interBurstGap, r.framesPerBurst};
+}
+
 void ExpectRecords(const StreamRateList& list, const std::vector<Row>& expected) {
   ASSERT_EQ(list.count, expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "record " << i);
-    const StreamRateRecord r = list.records[i];
+    const Row r = RowOf(list, i);
     EXPECT_DOUBLE_EQ(r.lineRate, expected[i].lineRate);
     EXPECT_DOUBLE_EQ(r.utilization, expected[i].utilization);
     EXPECT_EQ(r.pps, expected[i].pps);
@@ -165,16 +171,16 @@ TEST(TotalRates, ClampsTheCallersRecords) {
   ExpectRecords(*list, {{0, 0, 0, 16304, 88, kMaxGapBits, 1}, {0, 0, 0, 52, 88, 88, 1}});
   list->count = 600;
   QoAPI_CalTotalLineRate(1000, list.get());
-  EXPECT_EQ(list->count, 512) << "a count above 512 is cut in the list";
+  EXPECT_EQ(+list->count, 512) << "a count above 512 is cut in the list";
 }
 
 TEST(TotalRates, PerStreamRatesNeverDivideByZero) {
   auto empty = MakeList({{0, 0, 0, 0, 0, 0, 0}});
   QoAPI_CalPerStreamPPS(1000, empty.get());
-  EXPECT_EQ(empty->records[0].pps, 1u) << "a cycle of no bits gives the floor of 1";
+  EXPECT_EQ(RowOf(*empty, 0).pps, 1u) << "a cycle of no bits gives the floor of 1";
   auto list = MakeList({{0, 0, 0, 64, 96, 96, 1}});
   QoAPI_CalPerStreamPPS(0, list.get());
-  EXPECT_EQ(list->records[0].pps, 1u);
+  EXPECT_EQ(RowOf(*list, 0).pps, 1u);
   QoAPI_CalPerStreamPPS(1000, nullptr);
 }
 
@@ -194,7 +200,7 @@ TEST(Balance, CommonLineRate) {
   auto before = MakeList({{0, 0, 0, 64, 0, 0, 0}});
   QoAPI_CappedBalanceTxRateByLineRate(40, 8, &rate, before.get());
   EXPECT_DOUBLE_EQ(rate, 0.0) << "unsupported speed changes nothing";
-  EXPECT_EQ(before->records[0].interBurstGap, 0u);
+  EXPECT_EQ(RowOf(*before, 0).interBurstGap, 0u);
 }
 
 TEST(Balance, CommonPacketRate) {
@@ -308,9 +314,9 @@ TEST(Generators, LoopTimeExReadsOnlyTheRecordsInUse) {
   list->count = 1;
   list->records[0] = {100.0, 0, 0, 64, 0, 0, 0};
   QoAPI_AutoGenerateTxRateLoopTimeEx(1000, 8, list, 1.0);
-  EXPECT_EQ(list->records[0].pps, 148809u);
+  EXPECT_EQ(RowOf(*list, 0).pps, 148809u);
   QoAPI_AutoGenerateTxRateLoopTimeEx(1000, 8, list, 0.5);
-  EXPECT_GT(list->records[0].interBurstGap, 96u);
+  EXPECT_GT(RowOf(*list, 0).interBurstGap, 96u);
 }
 #pragma GCC diagnostic pop
 
