@@ -211,16 +211,47 @@ TEST(Balance, CommonPacketRate) {
   ExpectRecords(*list, {{0, 0, 0, 64, 0, 912, 0}, {0, 0, 0, 1518, 0, 15056, 0}, {0, 0, 0, 52, 0, 792, 0}});
 }
 
-TEST(Generators, AutoGenerateTxRate) {
-  const std::vector<Row> expected = {{99.999648, 9.9999647999999993, 148809, 64, 1288, 138176, 148809},
-                                     {250.499648, 25.0499648, 58858, 512, 7640, 138176, 58858},
-                                     {9.990848, 0.9990848, 812, 1518, 21920, 138176, 812}};
-  auto list = ThreeStreams();
-  QoAPI_AutoGenerateTxRate(1000, 8, list.get());
-  ExpectRecords(*list, expected);
-  list = ThreeStreams();
-  QoAPI_AutoGenerateTxRate(1000, 0, list.get());
-  ExpectRecords(*list, expected);
+// The three streams through each generator: every field of every record.
+TEST(Generators, EffectOnThreeStreams) {
+  using Generator = void (*)(StreamRateList*);
+  struct Case {
+    const char* what;
+    Generator generate;
+    std::vector<Row> expected;
+  };
+  const std::vector<Row> generated = {{99.999648, 9.9999647999999993, 148809, 64, 1288, 138176, 148809},
+                                      {250.499648, 25.0499648, 58858, 512, 7640, 138176, 58858},
+                                      {9.990848, 0.9990848, 812, 1518, 21920, 138176, 812}};
+  const Case cases[] = {
+      {"generator", [](StreamRateList* l) { QoAPI_AutoGenerateTxRate(1000, 8, l); }, generated},
+      {"generator with step 0", [](StreamRateList* l) { QoAPI_AutoGenerateTxRate(1000, 0, l); }, generated},
+      {"loop of 0.5 s",
+       [](StreamRateList* l) { QoAPI_AutoGenerateTxRateLoopTime(1000, 8, l, 0.5); },
+       {{99.998976, 9.9998976, 74404, 64, 160, 96244728, 74404},
+        {250.499648, 25.0499648, 29429, 512, 952, 96244728, 29429},
+        {9.990848, 0.9990848, 406, 1518, 2736, 96244728, 406}}},
+      {"corrected loop of 0.1 s",
+       [](StreamRateList* l) { QoAPI_AutoGenerateTxRateLoopTimeEx(1000, 8, l, 0.1); },
+       {{99.993599999999986, 9.99936, 14880, 64, 160, 19252528, 14880},
+        {250.4656, 25.04656, 5885, 512, 952, 19252528, 5885},
+        {9.9662399999999991, 0.996624, 81, 1518, 2736, 19252528, 81}}},
+      {"corrected loop of 0.3 s",
+       [](StreamRateList* l) { QoAPI_AutoGenerateTxRateLoopTimeEx(1000, 8, l, 0.3); },
+       {{99.99808, 9.999808, 44642, 64, 160, 68862224, 44642},
+        {250.49397333333332, 25.049397333333335, 17657, 512, 952, 68862224, 17657},
+        {9.96624, 0.99662400000000018, 243, 1518, 2736, 68862224, 243}}},
+      {"smooth: bursts in proportion to the smallest stream",
+       [](StreamRateList* l) { QoAPI_AutoGenerateTxRateSoomth(1000, 8, l); },
+       {{99.999648, 9.9999647999999993, 148809, 64, 1288, 1288, 183},
+        {250.499648, 25.0499648, 58858, 512, 7640, 7640, 72},
+        {9.990848, 0.9990848, 812, 1518, 21920, 21920, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto list = ThreeStreams();
+    c.generate(list.get());
+    ExpectRecords(*list, c.expected);
+  }
 }
 
 TEST(Generators, RateAboveTheSpeedIsCutFirst) {
@@ -268,14 +299,6 @@ TEST(Generators, UnsupportedInputLeavesTheListUnchanged) {
   }
 }
 
-TEST(Generators, LoopTimeHalfSecond) {
-  auto list = ThreeStreams();
-  QoAPI_AutoGenerateTxRateLoopTime(1000, 8, list.get(), 0.5);
-  ExpectRecords(*list, {{99.998976, 9.9998976, 74404, 64, 160, 96244728, 74404},
-                        {250.499648, 25.0499648, 29429, 512, 952, 96244728, 29429},
-                        {9.990848, 0.9990848, 406, 1518, 2736, 96244728, 406}});
-}
-
 TEST(Generators, LoopTimeKeepsFullLineStreams) {
   auto list = WantedRates({{1000.0, 64}, {0.001, 20000}});
   QoAPI_AutoGenerateTxRateLoopTime(1000, 8, list.get(), 0.25);
@@ -288,19 +311,6 @@ TEST(Generators, LoopTimeExOfOneSecondIsTheGenerator) {
   auto looped = ThreeStreams();
   QoAPI_AutoGenerateTxRateLoopTimeEx(1000, 8, looped.get(), 1.0);
   EXPECT_TRUE(SameBytes(*generated, *looped));
-}
-
-TEST(Generators, LoopTimeExCorrectsTheBurstGaps) {
-  auto list = ThreeStreams();
-  QoAPI_AutoGenerateTxRateLoopTimeEx(1000, 8, list.get(), 0.1);
-  ExpectRecords(*list, {{99.993599999999986, 9.99936, 14880, 64, 160, 19252528, 14880},
-                        {250.4656, 25.04656, 5885, 512, 952, 19252528, 5885},
-                        {9.9662399999999991, 0.996624, 81, 1518, 2736, 19252528, 81}});
-  list = ThreeStreams();
-  QoAPI_AutoGenerateTxRateLoopTimeEx(1000, 8, list.get(), 0.3);
-  ExpectRecords(*list, {{99.99808, 9.999808, 44642, 64, 160, 68862224, 44642},
-                        {250.49397333333332, 25.049397333333335, 17657, 512, 952, 68862224, 17657},
-                        {9.96624, 0.99662400000000018, 243, 1518, 2736, 68862224, 243}});
 }
 
 // The buffer is shorter than a whole list on purpose: the compiler sees that and warns.
@@ -319,13 +329,5 @@ TEST(Generators, LoopTimeExReadsOnlyTheRecordsInUse) {
   EXPECT_GT(RowOf(*list, 0).interBurstGap, 96u);
 }
 #pragma GCC diagnostic pop
-
-TEST(Generators, SmoothBurstsInProportion) {
-  auto list = ThreeStreams();
-  QoAPI_AutoGenerateTxRateSoomth(1000, 8, list.get());
-  ExpectRecords(*list, {{99.999648, 9.9999647999999993, 148809, 64, 1288, 1288, 183},
-                        {250.499648, 25.0499648, 58858, 512, 7640, 7640, 72},
-                        {9.990848, 0.9990848, 812, 1518, 21920, 21920, 1}});
-}
 
 }  // namespace
