@@ -62,8 +62,8 @@ void Generate(uint32_t speed, uint32_t step, StreamRateList* list, const Generat
     uint64_t fps = PpsForRate(r.frameLength, loop.looped ? wanted[i] / loops : wanted[i]);
     uint64_t gap = 0;
     if (fractionalLoop) {
-      // The line's utilisation as a fraction. The gap enters the rounding below as it comes out
-      // here, as the established generator does.
+      // u: the line's utilisation as a fraction. This value goes into the bit-time rounding
+      // below unscaled; loop settings in use elsewhere are computed the same way.
       const double u = total * loops / speed;
       gap = Trunc(((8.0 * length + 160) - (8.0 * length + 64) * u) / u / 8);
     } else {
