@@ -2,8 +2,9 @@
 // sent in turn, each as a burst; every stream sends one burst per second (or per loop) of
 // its frames at the spacing of the total rate, and the time left is shared out as
 // inter-burst gaps.
-#include <cmath>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "qoapi_hardwarecheck.h"
