@@ -2,6 +2,7 @@
 // One cell of the grid kit and the defaults it inherits from.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,7 @@ struct GridCell {
   QString text;
   QStringList choices;  // drop-list items
   bool checked = false;  // check-box state
+  QImage picture;        // shown by button cells in place of their text
   std::optional<int> cellType;
   std::optional<CellDataType> dataType;
   std::optional<bool> readOnly;

@@ -1,10 +1,21 @@
 #include "grid/my_cug.h"
 
+#include <QHeaderView>
 #include <QPainter>
 
 namespace qo::shell {
 
-MyCug::MyCug(QWidget* parent) : GridCtrl(parent) {}
+MyCug::MyCug(QWidget* parent) : GridCtrl(parent) {
+  // White for every section, the headings included.
+  for (QWidget* section : {static_cast<QWidget*>(horizontalHeader()),
+                           static_cast<QWidget*>(verticalHeader()), viewport()}) {
+    QPalette white = section->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Button, Qt::white);
+    white.setColor(QPalette::Window, Qt::white);
+    section->setPalette(white);
+  }
+}
 
 int MyCug::OnSortEvaluate(const GridCell* a, const GridCell* b, int flags) {
   return CompareCells(a, b, flags);

@@ -44,7 +44,13 @@ void CMyUGButnType::OnDraw(QPainter& painter, const QRect& rect, int column, int
   button.state = QStyle::State_Enabled |
                  (press_.IsPressed(column, row) ? QStyle::State_Sunken : QStyle::State_Raised);
   if (cell.IsReadOnly()) button.state &= ~QStyle::State_Enabled;
-  if (QWidget* widget = Grid()) widget->style()->drawControl(QStyle::CE_PushButtonBevel, &button, &painter, widget);
+  if (QWidget* widget = Grid())
+    widget->style()->drawControl(QStyle::CE_PushButtonBevel, &button, &painter, widget);
+  if (!cell.picture.isNull()) {
+    const QRect spot(QPoint(0, 0), cell.picture.size());
+    painter.drawImage(spot.translated(rect.center() - spot.center()).topLeft(), cell.picture);
+    return;
+  }
   GridCell centred = cell;
   if (!centred.alignment) centred.alignment = kAlignCenter | kAlignVCenter;
   DrawCellText(painter, rect, centred);

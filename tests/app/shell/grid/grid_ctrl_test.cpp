@@ -14,6 +14,7 @@
 
 #include "grid/cell_changes.h"
 #include "grid/grid_updates.h"
+#include "grid/my_cug.h"
 #include "grid/my_ug_butn_type.h"
 #include "grid/my_ug_expand_type.h"
 #include "qt_app.h"
@@ -289,6 +290,27 @@ TEST_F(GridCtrlTest, WorkerUpdatesRunOnTheGuiThread) {
   EXPECT_EQ(grid_.columnSpan(1, 0), 3);
   EXPECT_EQ(*grid_.Model().GetCell(0, 6).textColor, QColor(0, 220, 0));
   EXPECT_FALSE(GridCall(QPointer<GridCtrl>(), [](GridCtrl&) { return true; }));
+}
+
+TEST(MyCugTest, SortsNumbersAsNumbersOnWhite) {
+  testing::App();
+  MyCug grid;
+  grid.Model().SetNumberCols(1);
+  grid.Model().SetNumberRows(4);
+  const char* values[] = {"10", "9", "", "100"};
+  for (int row = 0; row < 4; ++row) {
+    GridCell cell;
+    cell.text = values[row];
+    cell.dataType = CellDataType::Number;
+    grid.Model().SetCell(0, row, cell);
+  }
+  grid.SortBy(0, kSortAscending);
+  EXPECT_EQ(grid.Model().QuickGetText(0, 1), "9");
+  EXPECT_EQ(grid.Model().QuickGetText(0, 2), "10");
+  EXPECT_EQ(grid.Model().QuickGetText(0, 3), "100");
+  grid.SortBy(0, kSortDescending);
+  EXPECT_EQ(grid.Model().QuickGetText(0, 0), "100");
+  EXPECT_EQ(grid.OnGetDefBackColor(), QColor(255, 255, 255));
 }
 
 }  // namespace
