@@ -11,7 +11,6 @@
 #include "grid/numeric_edit.h"
 #include "grid/picture_controls.h"
 #include "grid/pictures.h"
-#include "qt_app.h"
 
 namespace qo::shell {
 namespace {
@@ -35,7 +34,6 @@ class NumericEditTest : public ::testing::Test {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(&edit_, &press);
   }
-  QApplication& app_ = testing::App();
   CountingEdit edit_;
 };
 
@@ -110,7 +108,6 @@ class PropSheetTest : public ::testing::Test {
   void ClickTab(int index) {
     QTest::mouseClick(&sheet_.TabCtrl(), Qt::LeftButton, {}, sheet_.TabCtrl().tabRect(index).center());
   }
-  QApplication& app_ = testing::App();
   CMyPropSheet sheet_;
   std::vector<int> activated_;
 };
@@ -164,7 +161,6 @@ int InkOf(QWidget& widget) {
 }
 
 TEST(PictureControlsTest, MissingPictureShowsErrorAndRedIsTransparent) {
-  testing::App();
   SetBitmapLoader([](int id) {
     if (id != 5) return QImage();
     QImage image(4, 4, QImage::Format_RGB32);
@@ -197,7 +193,6 @@ TEST(PictureControlsTest, MissingPictureShowsErrorAndRedIsTransparent) {
 }
 
 TEST(FlickerFreeControlsTest, ToolBarHasNoBorder) {
-  testing::App();
   CMyToolBar bar;
   EXPECT_EQ(bar.contentsMargins(), QMargins(0, 0, 0, 0));
   EXPECT_TRUE(bar.styleSheet().contains(QStringLiteral("border: 0px")));

@@ -17,7 +17,6 @@
 #include "grid/my_cug.h"
 #include "grid/my_ug_butn_type.h"
 #include "grid/my_ug_expand_type.h"
-#include "qt_app.h"
 
 namespace qo::shell {
 namespace {
@@ -120,7 +119,6 @@ class GridCtrlTest : public ::testing::Test {
   void Click(int column, int row) {
     QTest::mouseClick(grid_.viewport(), Qt::LeftButton, {}, grid_.Center(column, row));
   }
-  QApplication& app_ = testing::App();  // before any widget
   TestGrid grid_;
 };
 
@@ -293,7 +291,6 @@ TEST_F(GridCtrlTest, WorkerUpdatesRunOnTheGuiThread) {
 }
 
 TEST(MyCugTest, SortsNumbersAsNumbersOnWhite) {
-  testing::App();
   MyCug grid;
   grid.Model().SetNumberCols(1);
   grid.Model().SetNumberRows(4);
