@@ -81,8 +81,9 @@ void DebugConsoleWindow::FlushPending() {
 }
 
 void DebugConsoleWindow::closeEvent(QCloseEvent* event) {
-  if (event->spontaneous()) event->ignore();
-  else QPlainTextEdit::closeEvent(event);
+  // Closing the console ends the console's sink, which deletes the window; a close request
+  // (the window's close button, Alt+F4) is refused.
+  event->ignore();
 }
 
 void InstallDebugConsole() {
@@ -101,7 +102,8 @@ void ToggleDebugConsole() {
   if (DebugConsoleWindow* console = OpenDebugConsoleWindow()) {
     const QScreen* screen = console->screen() != nullptr ? console->screen() : QGuiApplication::primaryScreen();
     const int height = screen != nullptr ? screen->availableGeometry().height() + 1 : console->height();
-    console->setGeometry(0, 0, console->width(), height);
+    console->move(0, 0);
+    console->resize(console->width(), height);
   }
   if (active) {
     active->raise();

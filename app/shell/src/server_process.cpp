@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <vector>
 
 #include "qo/shell/debug_log.h"
 #include "qo/shell/process_lookup.h"
@@ -47,10 +48,14 @@ bool ServerProcess::Start() {
     return false;
   }
   const QByteArray path = QFile::encodeName(executablePath_);
-  char* const argv[] = {const_cast<char*>(path.constData()), nullptr};
+  std::vector<QByteArray> arguments;
+  for (const QString& argument : arguments_) arguments.push_back(argument.toLocal8Bit());
+  std::vector<char*> argv{const_cast<char*>(path.constData())};
+  for (QByteArray& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
   // posix_spawn (not posix_spawnp): the path is used as given, PATH plays no part.
-  if (posix_spawn(&pid, path.constData(), nullptr, nullptr, argv, environ) != 0) {
+  if (posix_spawn(&pid, path.constData(), nullptr, nullptr, argv.data(), environ) != 0) {
     LogPrintf("Start %s failed\n", path.constData());
     return false;
   }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 
@@ -30,6 +31,8 @@ class ServerProcess {
   static QString ConfiguredExecutablePath();
 
   const QString& ExecutablePath() const { return executablePath_; }
+  // Command-line arguments for Start (the local emulator takes its chassis file so).
+  void SetArguments(QStringList arguments) { arguments_ = std::move(arguments); }
   // A process of the executable's name runs (ours or one started by someone else).
   bool IsRunning();
   bool IsReady() const { return probe_ && probe_(); }
@@ -49,6 +52,7 @@ class ServerProcess {
   void ReapStarted();
 
   QString executablePath_;
+  QStringList arguments_;
   ReadyProbe probe_;
   pid_t startedPid_ = 0;
 };
