@@ -135,6 +135,7 @@ std::vector<int> GridCtrl::ShownRows() const { return qo::shell::ShownRows(*mode
 
 int GridCtrl::OnCellTypeNotify(int, int, int, int, const QVariant&) { return 1; }
 void GridCtrl::OnDClicked(int, int, const QRect&, const QPoint&) {}
+QLineEdit* GridCtrl::CreateLineEditor(QWidget* parent, int, int) { return new QLineEdit(parent); }
 bool GridCtrl::OnEditStart(int, int) { return true; }
 bool GridCtrl::OnEditVerify(int, int, QChar*) { return true; }
 bool GridCtrl::OnEditFinish(int, int, QString*, bool) { return true; }

@@ -95,7 +95,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     });
     editor = combo;
   } else {
-    auto* line = new QLineEdit(parent);
+    QLineEdit* line = grid_->CreateLineEditor(parent, index.column(), index.row());
     line->setFrame(false);
     editor = line;
   }

@@ -17,6 +17,7 @@
 #include "grid/my_cug.h"
 #include "grid/my_ug_butn_type.h"
 #include "grid/my_ug_expand_type.h"
+#include "grid/numeric_edit.h"
 
 namespace qo::shell {
 namespace {
@@ -288,6 +289,25 @@ TEST_F(GridCtrlTest, WorkerUpdatesRunOnTheGuiThread) {
   EXPECT_EQ(grid_.columnSpan(1, 0), 3);
   EXPECT_EQ(*grid_.Model().GetCell(0, 6).textColor, QColor(0, 220, 0));
   EXPECT_FALSE(GridCall(QPointer<GridCtrl>(), [](GridCtrl&) { return true; }));
+}
+
+class NumericGrid : public GridCtrl {
+ public:
+  QLineEdit* CreateLineEditor(QWidget* parent, int, int) override { return new CNumericEdit(parent); }
+};
+
+TEST(GridEditorTest, PageSuppliesItsOwnEditor) {
+  NumericGrid grid;
+  grid.Model().SetNumberCols(1);
+  grid.Model().SetNumberRows(1);
+  grid.show();
+  ASSERT_TRUE(grid.StartEdit(0, 0));
+  auto* editor = qobject_cast<CNumericEdit*>(grid.indexWidget(grid.Model().index(0, 0)));
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "6a4");
+  EXPECT_EQ(editor->text(), "64");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(grid.Model().QuickGetText(0, 0), "64");
 }
 
 TEST(MyCugTest, SortsNumbersAsNumbersOnWhite) {
