@@ -87,6 +87,11 @@ class TestGrid : public GridCtrl {
     finishes.push_back(std::to_string(column) + "," + std::to_string(row) +
                        (cancelled ? " cancelled " : " ") + text->toStdString());
     if (cancelled || column != kVidColumn) return true;
+    if (loseFocusWhileChecking) {
+      // As a page's message box would: the editor loses the focus during the check.
+      QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(LineEditor(column, row), &out);
+    }
     if (text->toInt() > 4095) {
       *text = QStringLiteral("4095");
       return false;
@@ -107,6 +112,7 @@ class TestGrid : public GridCtrl {
   int buttonType = -1;
   int expandType = -1;
   bool refuseChoices = false;
+  bool loseFocusWhileChecking = false;
   std::vector<std::string> log;
   std::vector<std::string> finishes;
 };
@@ -139,6 +145,31 @@ TEST_F(GridCtrlTest, RefusedEditKeepsEditorOpenWithCorrectedText) {
   EXPECT_EQ(grid_.LineEditor(kVidColumn, 1), nullptr);
   EXPECT_EQ(grid_.Model().QuickGetText(kVidColumn, 1), "4095");
   EXPECT_EQ(grid_.finishes, (std::vector<std::string>{"0,1 5000", "0,1 4095"}));
+}
+
+TEST_F(GridCtrlTest, RefusedTextIsCheckedOnceWhenTheEditEndsImplicitly) {
+  grid_.loseFocusWhileChecking = true;
+  ASSERT_TRUE(grid_.StartEdit(kVidColumn, 2));
+  QLineEdit* editor = grid_.LineEditor(kVidColumn, 2);
+  ASSERT_NE(editor, nullptr);
+  editor->setText("9999");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(grid_.finishes, (std::vector<std::string>{"0,2 9999"}));
+  ASSERT_EQ(grid_.LineEditor(kVidColumn, 2), editor);
+
+  // Moving to another cell closes the editor without offering the refused text again.
+  grid_.GotoCell(kHexColumn, 3);
+  EXPECT_EQ(grid_.LineEditor(kVidColumn, 2), nullptr);
+  EXPECT_EQ(grid_.finishes.size(), 1u);
+  EXPECT_EQ(grid_.Model().QuickGetText(kVidColumn, 2), "100");
+
+  // A changed text is checked when the view ends the edit.
+  ASSERT_TRUE(grid_.StartEdit(kVidColumn, 2));
+  editor = grid_.LineEditor(kVidColumn, 2);
+  ASSERT_NE(editor, nullptr);
+  editor->setText("77");
+  grid_.GotoCell(kHexColumn, 3);
+  EXPECT_EQ(grid_.Model().QuickGetText(kVidColumn, 2), "77");
 }
 
 TEST_F(GridCtrlTest, KeyCheckRewritesKeysAndEscapeCancels) {
