@@ -42,7 +42,10 @@ GridCtrl::GridCtrl(QWidget* parent)
   });
 }
 
-GridCtrl::~GridCtrl() = default;
+GridCtrl::~GridCtrl() {
+  // The page's overrides are gone by now; an open editor must not call back into them.
+  delegate_->Detach();
+}
 
 int GridCtrl::AddCellType(GridCellType* type) {
   type->grid_ = this;

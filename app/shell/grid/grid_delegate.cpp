@@ -129,7 +129,7 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
   // The view commits on its own when the current cell moves away: the text still goes
   // through the grid's check, and a refused text is dropped with the closing editor.
   auto* line = qobject_cast<QLineEdit*>(editor);
-  if (!line || ImplicitEndSkipped(line)) return;
+  if (!grid_ || !line || ImplicitEndSkipped(line)) return;
   line->setProperty(kDoneProperty, true);
   QString text = line->text();
   grid_->FinishEdit(EditorColumn(line), EditorRow(line), &text, false);
@@ -137,7 +137,8 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
 
 bool GridDelegate::EndLineEdit(QWidget* editor, Ending ending) {
   auto* line = qobject_cast<QLineEdit*>(editor);
-  if (!line || line->property(kDoneProperty).toBool() || line->property(kBusyProperty).toBool())
+  if (!grid_ || !line || line->property(kDoneProperty).toBool() ||
+      line->property(kBusyProperty).toBool())
     return false;
   const int column = EditorColumn(line);
   const int row = EditorRow(line);
@@ -165,7 +166,7 @@ bool GridDelegate::EndLineEdit(QWidget* editor, Ending ending) {
 
 void GridDelegate::ChooseFromList(QWidget* editor) {
   auto* combo = qobject_cast<QComboBox*>(editor);
-  if (!combo || combo->property(kDoneProperty).toBool()) return;
+  if (!grid_ || !combo || combo->property(kDoneProperty).toBool()) return;
   combo->setProperty(kDoneProperty, true);
   SelectDropListChoice(grid_->Model(), *grid_, EditorColumn(combo), EditorRow(combo),
                        combo->currentText());
@@ -206,6 +207,7 @@ bool GridDelegate::FilterKey(QWidget* editor, QKeyEvent* key) {
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<QLineEdit*>(object);
+  if (!grid_) return false;
   if (!editor) return QStyledItemDelegate::eventFilter(object, event);
   if (event->type() == QEvent::KeyPress) return FilterKey(editor, static_cast<QKeyEvent*>(event));
   if (event->type() == QEvent::FocusOut) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,10 +187,16 @@ TEST_F(GridCtrlTest, KeyCheckRewritesKeysAndEscapeCancels) {
 
 TEST_F(GridCtrlTest, ReadOnlyAndHiddenCellsDoNotEdit) {
   GridCell cell = grid_.Model().GetCell(kVidColumn, 3);
-  cell.readOnly = true;
-  cell.background = QColor(230, 230, 230);
+  SetCellGreyed(cell, true);
   grid_.Model().SetCell(kVidColumn, 3, cell);
   EXPECT_FALSE(grid_.StartEdit(kVidColumn, 3));
+  GridCell list = grid_.Model().GetCell(kListColumn, 3);
+  SetCellGreyed(list, true);
+  grid_.Model().SetCell(kListColumn, 3, list);
+  EXPECT_FALSE(grid_.StartEdit(kListColumn, 3));
+  SetCellGreyed(cell, false);
+  grid_.Model().SetCell(kVidColumn, 3, cell);
+  EXPECT_TRUE(grid_.StartEdit(kVidColumn, 3));
   EXPECT_FALSE(grid_.StartEdit(kCheckColumn, 1));
   grid_.Model().SetColWidth(kHexColumn, 0);
   EXPECT_TRUE(grid_.isColumnHidden(kHexColumn));
@@ -339,6 +346,30 @@ TEST(GridEditorTest, PageSuppliesItsOwnEditor) {
   EXPECT_EQ(editor->text(), "64");
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_EQ(grid.Model().QuickGetText(0, 0), "64");
+}
+
+class CountingGrid : public GridCtrl {
+ public:
+  explicit CountingGrid(int& finishes) : finishes_(finishes) {
+    Model().SetNumberCols(1);
+    Model().SetNumberRows(1);
+  }
+  bool OnEditFinish(int, int, QString*, bool) override {
+    ++finishes_;
+    return true;
+  }
+
+ private:
+  int& finishes_;
+};
+
+TEST(GridEditorTest, GridDestroyedWhileEditingCallsNothing) {
+  int finishes = 0;
+  auto grid = std::make_unique<CountingGrid>(finishes);
+  grid->show();
+  ASSERT_TRUE(grid->StartEdit(0, 0));
+  grid.reset();
+  EXPECT_EQ(finishes, 0);
 }
 
 TEST(MyCugTest, SortsNumbersAsNumbersOnWhite) {
