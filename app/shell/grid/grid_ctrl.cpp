@@ -28,10 +28,8 @@ GridCtrl::GridCtrl(QWidget* parent)
   horizontalHeader()->setDefaultSectionSize(GridModel::kDefaultColWidth);
   connect(model_, &GridModel::RowHeightChanged, this, &GridCtrl::ApplyRowHeight);
   connect(model_, &GridModel::ColWidthChanged, this, &GridCtrl::ApplyColWidth);
-  connect(model_, &GridModel::CellsJoined, this, [this](const CellRange& range) {
-    setSpan(range.startRow, range.startColumn, range.endRow - range.startRow + 1,
-            range.endColumn - range.startColumn + 1);
-  });
+  // A new join may replace joins it overlaps, so the spans are laid anew.
+  connect(model_, &GridModel::CellsJoined, this, &GridCtrl::ApplyJoins);
   connect(model_, &GridModel::rowsInserted, this, [this] { ApplyAllSizes(); });
   connect(model_, &GridModel::columnsInserted, this, [this] { ApplyAllSizes(); });
   connect(model_, &GridModel::rowsRemoved, this, [this] { ApplyJoins(); });

@@ -325,6 +325,11 @@ TEST_F(GridCtrlTest, WorkerUpdatesRunOnTheGuiThread) {
   EXPECT_EQ(grid_.Model().GetRowHeight(kRows + 2), kGrownRowHeight);
   EXPECT_EQ(grid_.rowHeight(kRows + 2), kGrownRowHeight);
   EXPECT_EQ(grid_.columnSpan(1, 0), 3);
+  // A later join over part of it replaces it.
+  EXPECT_TRUE(GridApplyJoin(grid_, {1, 1, 2, 2}));
+  EXPECT_EQ(grid_.columnSpan(1, 0), 1);
+  EXPECT_EQ(grid_.columnSpan(1, 1), 2);
+  EXPECT_EQ(grid_.rowSpan(1, 1), 2);
   EXPECT_EQ(*grid_.Model().GetCell(0, 6).textColor, QColor(0, 220, 0));
   EXPECT_FALSE(GridCall(QPointer<GridCtrl>(), [](GridCtrl&) { return true; }));
 }
