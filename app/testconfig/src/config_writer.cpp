@@ -122,11 +122,12 @@ class CrLfWriter : public pugi::xml_writer {
  public:
   explicit CrLfWriter(std::string& out) : out_(out) {}
   void write(const void* data, size_t size) override {
-    const char* text = static_cast<const char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-      if (text[i] == '\n') out_ += '\r';
-      out_ += text[i];
+    std::string_view text(static_cast<const char*>(data), size);
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+      out_.append(text.substr(0, end)).append("\r\n");
+      text.remove_prefix(end + 1);
     }
+    out_.append(text);
   }
 
  private:
