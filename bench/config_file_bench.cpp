@@ -60,7 +60,6 @@ class BenchHost : public testconfig::ConfigLoadHost {
   void ApplyLoadedConfiguration(testconfig::LoadedConfig& loaded) override { ports = loaded.configPorts.size(); }
   void FinishLoad() override {}
   void ShowMessage(const std::string&) override { ++messages; }
-  void Log(const std::string&) override {}
   std::size_t ports = 0;
   int messages = 0;
 

@@ -56,7 +56,6 @@ class FuzzHost : public testconfig::ConfigLoadHost {
   }
   void FinishLoad() override {}
   void ShowMessage(const std::string&) override {}
-  void Log(const std::string&) override {}
 
  private:
   std::vector<model::PortInfo_T> ports_;
