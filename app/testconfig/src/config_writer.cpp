@@ -46,19 +46,6 @@ const PortInfo_T* FindPort(const std::vector<PortInfo_T>& ports, std::uint16_t c
   return nullptr;
 }
 
-// Number of "Port%d" elements; -1 when the topology writes none.
-int PortNumber(const ConfigSnapshot& s) {
-  const int pairs = static_cast<int>(s.relations.size());
-  switch (s.topology) {
-    case kOneToOne: return 2 * pairs;
-    case kOneToMany:
-    case kManyToOne: return pairs + 1;
-    case kRotate: return pairs;
-    case kFullyMeshed: return s.meshPortCount;
-    default: return -1;
-  }
-}
-
 void AddPairs(pugi::xml_node root, const ConfigSnapshot& s) {
   pugi::xml_node relation = root.append_child("Port_Relation");
   Add(relation, "Relation_Ports", IntText(static_cast<std::int64_t>(s.relations.size())));
@@ -145,7 +132,9 @@ std::string BuildConfigDocument(const ConfigSnapshot& s) {
 
   Add(root, "DUT_NAME", s.dutName);
   Add(root, "Tester", s.testerName);
-  if (const int portNumber = PortNumber(s); portNumber >= 0) Add(root, "Port_Number", IntText(portNumber));
+  if (const int portNumber =
+          ConfigurationPortCount(s.topology, static_cast<int>(s.relations.size()), s.meshPortCount);
+      portNumber >= 0) Add(root, "Port_Number", IntText(portNumber));
   for (const PortCountElement& count : PortCountElements()) {
     Add(root, count.name, IntText(s.configPortCounts[static_cast<std::size_t>(count.kind - 1)]));
   }
