@@ -110,5 +110,47 @@ TEST_F(ModuleCommandTest, MediaChangeReportsTheNewLink) {
   EXPECT_EQ((*link)[rep::kLinkCodeOffset], 3);
 }
 
+TEST_F(ModuleCommandTest, RequeryAnswersDoneWithoutRepeatingTheCommand) {
+  auto client = NewClient();
+  Lock(*client, {1});
+  Packet requery = To(cmd::kStartTx, kPortA, 12, wire::kRequerySubcmd);
+  wire::PutU32BE(requery.data() + 24, 11);  // the earlier command's sequence number
+  wire::PutU64BE(requery.data() + cmd::kStartTxPacketCount, 5);
+  ASSERT_TRUE(client->SendCommand(requery));
+  const auto answer = client->command.WaitForCommand(wire::ReplyId(cmd::kStartTx));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(wire::GetU32BE(answer->data() + 24), 1u);
+  PortSnapshot snap;
+  ASSERT_TRUE(emulator_->Snapshot(kPortA, &snap));
+  EXPECT_EQ(snap.armed_frames, 0u);
+}
+
+TEST_F(ModuleCommandTest, DownloadsAreAcknowledgedWithoutReservation) {
+  auto client = NewClient();
+  Packet download = To(cmd::kDownloadFirmware, kPortA);
+  const std::string path = "/nonexistent/firmware.bin";
+  std::copy(path.begin(), path.end(), download.begin() + 24);
+  ASSERT_TRUE(client->SendCommand(download));
+  EXPECT_TRUE(client->command.WaitForCommand(wire::ReplyId(cmd::kDownloadFirmware)));
+  ASSERT_TRUE(client->SendCommand(To(cmd::kDownloadFirmware, kController)));
+  const auto ack = client->command.WaitForCommand(wire::ReplyId(cmd::kDownloadFirmware));
+  ASSERT_TRUE(ack);
+  EXPECT_EQ((*ack)[22], kController.slot);
+}
+
+TEST(ControllerAtSlot18, AnswersFpgaPartDownloadsForItsModules) {
+  Emulator emulator(MakeChassis(2, 48, {{4, kKd487, 2}}));
+  ASSERT_TRUE(emulator.Start());
+  RawClient client;
+  ASSERT_TRUE(client.Connect(emulator.CommandPort(), emulator.ReceivePort()));
+  EXPECT_EQ(client.Table()[0], (wire::PortTableEntry{2, 18, 1, 48, 0}));
+  ASSERT_TRUE(client.SendCommand(ModuleCommand(cmd::kDownloadFpga, 1, 2, 4, 1)));
+  const auto ack = client.command.WaitForCommand(wire::ReplyId(cmd::kDownloadFpga));
+  ASSERT_TRUE(ack);
+  EXPECT_EQ((*ack)[22], 18);
+  EXPECT_EQ((*ack)[23], 1);
+  EXPECT_EQ(wire::GetU16BE(ack->data() + 8), 48);
+}
+
 }  // namespace
 }  // namespace qoemu::test

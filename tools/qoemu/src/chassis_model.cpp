@@ -18,6 +18,12 @@ namespace {
 
 PortAddress AddressOf(const wire::PacketHeader& h) { return PortAddress{h.chassis, h.slot, h.port}; }
 
+// Latency every stream of the model shows: 10 microseconds, in the report's 40 ns units.
+constexpr std::uint32_t kModelLatencyUnits = 10000 / wire::report::kStreamLatencyUnitNs;
+// The value a re-query answers: the earlier command is done.
+constexpr std::uint32_t kRequeryDone = 1;
+constexpr std::uint8_t kControllerSlot64 = 18;
+
 // Bits on the wire per frame: the frame, its check sequence, preamble and gap.
 std::uint64_t WireBits(std::uint16_t frameLength) { return (static_cast<std::uint64_t>(frameLength) + 4 + 20) * 8; }
 
@@ -155,6 +161,12 @@ const std::vector<ChassisModel::CommandRow>& ChassisModel::ModuleCommands() {
       {cmd::kLinkStatus, &ChassisModel::OnLinkStatus, false},
       {cmd::kBoardStatus, &ChassisModel::OnBoardStatus, false},
       {cmd::kEepromRead, &ChassisModel::OnEepromRead, false},
+      {cmd::kSetStreamCounter, &ChassisModel::OnSetStreamCounter, true},
+      {cmd::kReadStreamCounter, &ChassisModel::OnReadStreamCounter, true},
+      {cmd::kClearStreamCounter, &ChassisModel::OnClearStreamCounter, true},
+      // Downloads are acknowledged; the path they carry is never opened.
+      {cmd::kDownloadFirmware, &ChassisModel::OnAckOnly, false},
+      {cmd::kDownloadFpga, &ChassisModel::OnAckOnly, false},
   };
   return rows;
 }
@@ -169,10 +181,29 @@ const std::vector<ChassisModel::CommandRow>& ChassisModel::ControllerCommands() 
   return rows;
 }
 
+PortState* ChassisModel::Responder(const wire::PacketHeader& h) {
+  const bool fpgaPart = h.cmd == cmd::kDownloadFpga && (h.subcmd == 1 || h.subcmd == 2);
+  if (fpgaPart) {
+    for (auto& p : ports_) {
+      if (p.config.address.chassis == h.chassis && p.config.address.slot == kControllerSlot64 &&
+          IsControllerCardType(p.config.card_type)) {
+        return &p;
+      }
+    }
+  }
+  return Find(AddressOf(h));
+}
+
 void ChassisModel::HandlePortCommand(std::uint16_t clientId, const Packet& packet, Outbox& out) {
   const wire::PacketHeader h = wire::DecodeHeader(packet.data());
-  PortState* port = Find(AddressOf(h));
+  PortState* port = Responder(h);
   if (port == nullptr) return;
+  if (h.subcmd == wire::kRequerySubcmd) {
+    Packet answer = BuildAck(h, clientId, port->config.card_type, port->config.address);
+    wire::PutU32BE(answer.data() + wire::offset::kPayload, kRequeryDone);
+    out.Reply(clientId, h.cmd, port->config.address, std::move(answer));
+    return;
+  }
   const bool controller = IsControllerCardType(port->config.card_type);
   const auto& table = controller ? ControllerCommands() : ModuleCommands();
   const auto row = std::find_if(table.begin(), table.end(), [&](const CommandRow& r) { return r.cmd == h.cmd; });
@@ -227,9 +258,10 @@ void ChassisModel::OnMediaChange(std::uint16_t clientId, const wire::PacketHeade
 
 void ChassisModel::OnFillTx(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
                             PortState& port, Outbox& out) {
-  if (h.subcmd == cmd::kFillTxAddEntry && packet.size() >= cmd::kTxEntryFrameLength + 2) {
+  if (h.subcmd == cmd::kFillTxAddEntry && packet.size() >= cmd::kTxEntryStreamTag + 2) {
     const std::uint16_t length = wire::GetU16BE(packet.data() + cmd::kTxEntryFrameLength);
     if (length >= 1) port.frame_length = length;
+    port.tx_stream_tag = wire::GetU16BE(packet.data() + cmd::kTxEntryStreamTag);
   }
   Acknowledge(clientId, h, port, out);
 }
@@ -278,6 +310,30 @@ void ChassisModel::OnEepromRead(std::uint16_t clientId, const wire::PacketHeader
                                 Outbox& out) {
   Acknowledge(clientId, h, port, out);
   out.Report(clientId, BuildEepromReport(port.config.address, port.config.card_type, port.config.eeprom));
+}
+
+void ChassisModel::OnSetStreamCounter(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
+                                      PortState& port, Outbox& out) {
+  port.stream_base = wire::GetU32BE(packet.data() + cmd::kStreamCounterBase);
+  Acknowledge(clientId, h, port, out);
+}
+
+void ChassisModel::OnReadStreamCounter(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&,
+                                       PortState& port, Outbox& out) {
+  Acknowledge(clientId, h, port, out);
+  // Tags base .. base + 63 come from the sending ports 0 .. 63.
+  std::vector<StreamCount> entries;
+  for (const auto& [tag, frames] : port.rx_streams) {
+    if (tag < port.stream_base || tag - port.stream_base >= 64) continue;
+    entries.push_back(StreamCount{static_cast<std::uint8_t>(tag - port.stream_base), frames, kModelLatencyUnits});
+  }
+  out.Report(clientId, BuildStreamCounterReport(port.config.address, port.config.card_type, entries));
+}
+
+void ChassisModel::OnClearStreamCounter(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&,
+                                        PortState& port, Outbox& out) {
+  port.rx_streams.clear();
+  Acknowledge(clientId, h, port, out);
 }
 
 void ChassisModel::OnGlobal(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
@@ -341,6 +397,7 @@ void ChassisModel::EndTransmission(PortState& port, std::uint64_t framesSent, Ou
       peer->counters.rx_frames += framesSent;
       peer->counters.rx_bytes += bytes;
       peer->rx_frame_length = port.frame_length;
+      if (port.tx_stream_tag != 0) peer->rx_streams[port.tx_stream_tag] += framesSent;
     }
   }
   out.Report(port.started_by, BuildTxEndReport(port.config.address, port.config.card_type));
