@@ -30,9 +30,12 @@ std::uint64_t WireBits(std::uint16_t frameLength) { return (static_cast<std::uin
 std::uint32_t TransmissionMs(const PortState& port) {
   const auto info = FindCardType(port.config.card_type);
   const std::uint64_t mbps = info && info->line_rate_mbps ? info->line_rate_mbps : 1000;
-  const std::uint64_t bits = port.armed_frames * WireBits(port.frame_length);
-  const std::uint64_t designMs = (bits + mbps * 1000 - 1) / (mbps * 1000);
-  const std::uint64_t capped = std::min<std::uint64_t>(designMs, timing::kMaxTransmission.designMs);
+  const std::uint64_t maxMs = timing::kMaxTransmission.designMs;
+  // Counts whose duration would not even fit the arithmetic last the longest time.
+  const std::uint64_t bitsPerMs = mbps * 1000;
+  const bool huge = port.armed_frames > (maxMs * bitsPerMs) / WireBits(port.frame_length);
+  const std::uint64_t bits = huge ? 0 : port.armed_frames * WireBits(port.frame_length);
+  const std::uint64_t capped = huge ? maxMs : std::min<std::uint64_t>((bits + bitsPerMs - 1) / bitsPerMs, maxMs);
   return capped == 0 ? 0 : qo::platform::ScaledMs(static_cast<std::uint32_t>(capped));
 }
 
