@@ -23,6 +23,7 @@ constexpr std::uint32_t kModelLatencyUnits = 10000 / wire::report::kStreamLatenc
 // The value a re-query answers: the earlier command is done.
 constexpr std::uint32_t kRequeryDone = 1;
 constexpr std::uint8_t kControllerSlot64 = 18;
+constexpr std::uint8_t kTgh533 = 200;
 
 // Bits on the wire per frame: the frame, its check sequence, preamble and gap.
 std::uint64_t WireBits(std::uint16_t frameLength) { return (static_cast<std::uint64_t>(frameLength) + 4 + 20) * 8; }
@@ -185,14 +186,19 @@ const std::vector<ChassisModel::CommandRow>& ChassisModel::ControllerCommands() 
 }
 
 PortState* ChassisModel::Responder(const wire::PacketHeader& h) {
+  const auto controllerAt = [&](std::uint8_t slot, auto&& accept) -> PortState* {
+    for (auto& p : ports_) {
+      if (p.config.address.chassis == h.chassis && p.config.address.slot == slot && accept(p.config.card_type)) return &p;
+    }
+    return nullptr;
+  };
   const bool fpgaPart = h.cmd == cmd::kDownloadFpga && (h.subcmd == 1 || h.subcmd == 2);
   if (fpgaPart) {
-    for (auto& p : ports_) {
-      if (p.config.address.chassis == h.chassis && p.config.address.slot == kControllerSlot64 &&
-          IsControllerCardType(p.config.card_type)) {
-        return &p;
-      }
-    }
+    if (PortState* c = controllerAt(kControllerSlot64, IsControllerCardType)) return c;
+  }
+  // The Tgh533 controller is addressed at port 0xFF, whatever the slot.
+  if (h.port == wire::kSystemPort) {
+    if (PortState* c = controllerAt(1, [](std::uint8_t type) { return type == kTgh533; })) return c;
   }
   return Find(AddressOf(h));
 }

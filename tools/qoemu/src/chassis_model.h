@@ -79,8 +79,8 @@ class ChassisModel {
   static const std::vector<CommandRow>& ControllerCommands();
 
   void Acknowledge(std::uint16_t clientId, const qo::wire::PacketHeader& h, PortState& port, Outbox& out);
-  // The port that answers a command to `address`: FPGA downloads of the 64-port controllers'
-  // modules are answered by the controller, whose record the sender waits on.
+  // The port that answers a command: FPGA part downloads are answered by the slot-18
+  // controller, whose record the sender waits on; port 0xFF means the Tgh533 at slot 1.
   PortState* Responder(const qo::wire::PacketHeader& h);
   void ReportLock(const PortState& port, Outbox& out);
 

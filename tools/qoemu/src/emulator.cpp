@@ -84,6 +84,7 @@ struct Connection {
   std::uint64_t first_queued_ms = 0;
   std::vector<std::uint8_t> out;
   std::size_t out_pos = 0;
+  std::size_t pending_bytes = 0;  // queued and not yet written
   std::uint64_t next_write_ms = 0;
   bool close_when_flushed = false;
   bool dead = false;
@@ -99,7 +100,10 @@ struct Session {
 };
 
 struct Emulator::Impl final : Outbox {
-  Impl(ChassisConfig config, EmulatorOptions opts) : options(std::move(opts)), versionText(config.server_version), model(config) {}
+  Impl(ChassisConfig config, EmulatorOptions opts)
+      : options(std::move(opts)), versionText(config.server_version), model(config) {
+    recorder.SetLimit(options.recorder_limit);
+  }
 
   // --- Outbox ---
   void Reply(std::uint16_t clientId, std::uint16_t requestCmd, PortAddress port, Packet packet) override;
@@ -305,6 +309,10 @@ void Emulator::Impl::Accept(int listenFd, Channel channel) {
   for (;;) {
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
+    if (connections.size() >= options.max_connections) {
+      ::close(fd);
+      continue;
+    }
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     auto c = std::make_unique<Connection>();
@@ -488,6 +496,13 @@ Connection* Emulator::Impl::ConnectionOf(std::uint16_t clientId, Channel channel
 
 void Emulator::Impl::Enqueue(Connection* c, Packet packet) {
   if (c == nullptr || c->dead) return;
+  // A client that stops reading must not make the server hoard its stream.
+  c->pending_bytes += packet.size();
+  if (c->pending_bytes > options.max_pending_output) {
+    c->dead = true;
+    Wake();
+    return;
+  }
   if (c->queued.empty()) c->first_queued_ms = MonotonicMs();
   c->queued.push_back(std::move(packet));
   Wake();
@@ -544,6 +559,7 @@ void Emulator::Impl::Flush(Connection& c, std::uint64_t now) {
       break;
     }
     c.out_pos += static_cast<std::size_t>(w);
+    c.pending_bytes -= static_cast<std::size_t>(w);
     if (shape.chunk_bytes > 0) c.next_write_ms = now + timing::kChunkPause.Ms();
   }
   if (c.close_when_flushed && !c.HasOutput()) c.dead = true;
