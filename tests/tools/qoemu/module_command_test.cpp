@@ -85,6 +85,20 @@ INSTANTIATE_TEST_SUITE_P(CardTypes, EepromTest,
                                            EepromCase{"Controller", kController, 256}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+TEST_F(ModuleCommandTest, DefaultImageCarriesSerialDateAndMac) {
+  auto client = NewClient();
+  ASSERT_TRUE(client->SendCommand(To(cmd::kEepromRead, kController)));
+  const auto report = client->receive.WaitForCommand(wire::msg::kEepromReadReport);
+  ASSERT_TRUE(report);
+  const auto text = [&](std::size_t at, std::size_t n) {
+    return std::string(reinterpret_cast<const char*>(report->data()) + rep::kEepromImageOffset + at, n);
+  };
+  EXPECT_EQ(text(76, 10), "QOEMU-1-1" + std::string(1, '\0'));
+  EXPECT_EQ(text(96, 12), "202601010000");
+  EXPECT_EQ(Packet(report->begin() + rep::kEepromImageOffset + 128, report->begin() + rep::kEepromImageOffset + 134),
+            (Packet{0x06, 0xD4, 0xB1, 1, 1, 0}));
+}
+
 TEST_F(ModuleCommandTest, BoardStatusSendsTheVersionReport) {
   auto client = NewClient();
   ASSERT_TRUE(client->SendCommand(To(cmd::kBoardStatus, kController)));
@@ -92,7 +106,10 @@ TEST_F(ModuleCommandTest, BoardStatusSendsTheVersionReport) {
   const auto report = client->receive.WaitForCommand(rep::kVersionReport);
   ASSERT_TRUE(report);
   ASSERT_EQ(report->size(), 84u);
-  EXPECT_EQ(wire::GetU16BE(report->data() + rep::kFirmwareMajor), 1);
+  // Versions every module model of the program accepts.
+  EXPECT_EQ(wire::GetU16BE(report->data() + rep::kFirmwareMinor), 7);
+  EXPECT_EQ(wire::GetU16BE(report->data() + rep::kFpgaMajor), 4);
+  EXPECT_EQ(wire::GetU16BE(report->data() + rep::kPromBuild), 42);
   EXPECT_EQ((*report)[22], 1);
   const Packet mac(report->begin() + rep::kMacAddress, report->begin() + rep::kMacAddress + 6);
   EXPECT_EQ(mac, (Packet{0x06, 0xD4, 0xB1, 0x01, 0x01, 0x01}));

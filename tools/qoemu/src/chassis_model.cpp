@@ -42,12 +42,14 @@ std::uint32_t TransmissionMs(const PortState& port) {
 
 }  // namespace
 
-ChassisModel::ChassisModel(const ChassisConfig& config) : versions_(config.versions) {
+ChassisModel::ChassisModel(const ChassisConfig& config) {
   ports_.reserve(config.ports.size());
   for (const auto& pc : config.ports) {
     PortState s;
     s.config = pc;
+    if (s.config.eeprom.empty()) s.config.eeprom = DefaultEeprom(pc.card_type, pc.address);
     s.config.eeprom.resize(wire::report::EepromImageSize(pc.card_type), 0);
+    if (!s.config.versions) s.config.versions = config.versions;
     s.link_code = pc.link_code.value_or(UsualLinkCode(pc.card_type));
     ports_.push_back(std::move(s));
   }
@@ -312,7 +314,7 @@ void ChassisModel::OnLinkStatus(std::uint16_t clientId, const wire::PacketHeader
 void ChassisModel::OnBoardStatus(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&,
                                  PortState& port, Outbox& out) {
   Acknowledge(clientId, h, port, out);
-  out.Report(clientId, BuildVersionReport(port.config.address, port.config.card_type, versions_));
+  out.Report(clientId, BuildVersionReport(port.config.address, port.config.card_type, *port.config.versions));
 }
 
 void ChassisModel::OnEepromRead(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&, PortState& port,

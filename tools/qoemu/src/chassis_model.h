@@ -50,7 +50,6 @@ class ChassisModel {
 
   std::vector<qo::wire::PortTableEntry> PortTableFor(std::uint16_t clientId) const;
   std::size_t PortCount() const { return ports_.size(); }
-  const BoardVersions& Versions() const { return versions_; }
 
   void HandleReservation(std::uint16_t clientId, const Packet& packet, Outbox& out);
   void HandleGroupSetup(std::uint16_t clientId, const Packet& packet, Outbox& out);
@@ -104,7 +103,6 @@ class ChassisModel {
   void StopTransmission(PortState& port, Outbox& out);
 
   std::vector<PortState> ports_;
-  BoardVersions versions_;
   // Group keys are each client's own.
   std::map<std::pair<std::uint16_t, PortAddress>, std::uint8_t> group_keys_;
 };
