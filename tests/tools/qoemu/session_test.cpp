@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "emulator_fixture.h"
+#include "qo/platform/timing.h"
 #include "qo/wire/discovery.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/reservation.h"
@@ -148,6 +149,25 @@ TEST_F(GreetingTest, HelloAndKeepaliveAreTakenByTheirOwnLengthsInOneWrite) {
   EXPECT_EQ(packets[2].bytes.size(), 60u);
   EXPECT_EQ(packets[2].Command(), wire::msg::kServerVersion);
   EXPECT_EQ(emulator_->recorder().KeepaliveCount(), 1u);
+}
+
+TEST_F(GreetingTest, PortTableArrivesInAWriteOfItsOwn) {
+  // A client splits nothing out of a first chunk that begins with the table; at full scale
+  // the pause after the table is long enough for the reader to see the table alone.
+  qo::platform::SetTimeScale(1.0);
+  RawConnection command;
+  ASSERT_TRUE(command.Connect(emulator_->CommandPort()));
+  const auto hello = wire::BuildHello(command.LocalPort());
+  const auto version = wire::BuildSystemRequest(wire::msg::kServerVersion, 7);
+  Packet stream(hello.begin(), hello.end());
+  stream.insert(stream.end(), version.begin(), version.end());
+  ASSERT_TRUE(command.Send(stream));
+  const Packet first = command.ReadChunk();
+  ASSERT_EQ(first.size(), 22u + 6 * 7);
+  EXPECT_EQ(wire::GetU16BE(first.data()), wire::msg::kQueryAck);
+  const Packet second = command.ReadChunk();
+  ASSERT_EQ(second.size(), 60u);
+  EXPECT_EQ(wire::GetU16BE(second.data()), wire::msg::kServerVersionAck);
 }
 
 TEST_F(GreetingTest, ShortLengthFieldStillTakesSixtyBytes) {

@@ -86,6 +86,7 @@ struct Connection {
   std::size_t out_pos = 0;
   std::size_t pending_bytes = 0;  // queued and not yet written
   std::uint64_t next_write_ms = 0;
+  bool pause_after_write = false;  // the write holds a port table: let it arrive alone
   bool close_when_flushed = false;
   bool dead = false;
 
@@ -135,8 +136,9 @@ struct Emulator::Impl final : Outbox {
   void Reap();
   void BeginTermination();
   Session* FindSession(std::uint16_t clientId);
+  const StreamShaping& ShapingOf(const Connection& c) const { return shaping[c.channel == Channel::kCommand ? 0 : 1]; }
   Connection* ConnectionOf(std::uint16_t clientId, Channel channel);
-  const FaultRule* MatchFault(std::uint16_t cmd, PortAddress port, FaultAction action);
+  FaultRule* MatchFault(std::uint16_t cmd, PortAddress port, FaultAction action);
   std::uint16_t NextClientId();
   int PollTimeout(std::uint64_t now) const;
 
@@ -241,7 +243,10 @@ int Emulator::Impl::PollTimeout(std::uint64_t now) const {
   if (terminating) next = std::min(next, terminationDeadline);
   for (const auto& [fd, c] : connections) {
     if (c->out_pos < c->out.size()) next = std::min(next, c->next_write_ms);
-    if (!c->queued.empty()) next = std::min(next, c->first_queued_ms + timing::kCoalesceFlush.Ms());
+    if (!c->queued.empty()) {
+      const bool coalescing = ShapingOf(*c).coalesce_packets > 1;
+      next = std::min(next, coalescing ? c->first_queued_ms + timing::kCoalesceFlush.Ms() : c->next_write_ms);
+    }
   }
   if (next == UINT64_MAX) return -1;
   return next <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(next - now, 60000));
@@ -441,7 +446,7 @@ void Emulator::Impl::OnCommand(Connection& c, const wire::PacketHeader& h, const
   }
 }
 
-const FaultRule* Emulator::Impl::MatchFault(std::uint16_t cmd, PortAddress port, FaultAction action) {
+FaultRule* Emulator::Impl::MatchFault(std::uint16_t cmd, PortAddress port, FaultAction action) {
   for (auto& rule : faults) {
     if (rule.action != action) continue;
     if (rule.command && *rule.command != cmd) continue;
@@ -512,8 +517,7 @@ void Emulator::Impl::Reply(std::uint16_t clientId, std::uint16_t requestCmd, Por
   Connection* c = ConnectionOf(clientId, Channel::kCommand);
   if (c == nullptr) c = ConnectionOf(clientId, Channel::kReceive);
   if (c == nullptr) return;
-  if (FaultRule* drop = const_cast<FaultRule*>(MatchFault(requestCmd, port, FaultAction::kDropAcks));
-      drop != nullptr && drop->count > 0) {
+  if (FaultRule* drop = MatchFault(requestCmd, port, FaultAction::kDropAcks); drop != nullptr && drop->count > 0) {
     --drop->count;
     return;
   }
@@ -539,16 +543,25 @@ void Emulator::Impl::ReportToAll(Packet packet) {
 }
 
 void Emulator::Impl::Flush(Connection& c, std::uint64_t now) {
-  const StreamShaping& shape = shaping[c.channel == Channel::kCommand ? 0 : 1];
-  const bool hold = shape.coalesce_packets > 1 && c.queued.size() < shape.coalesce_packets &&
+  const StreamShaping& shape = ShapingOf(c);
+  const bool coalescing = shape.coalesce_packets > 1;
+  const bool hold = coalescing && c.queued.size() < shape.coalesce_packets &&
                     now < c.first_queued_ms + timing::kCoalesceFlush.Ms();
-  if (!hold) {
-    if (c.out_pos == c.out.size()) {
-      c.out.clear();
-      c.out_pos = 0;
+  // Queued packets form the next write once the last one is out and its pause is over.
+  if (!hold && c.out_pos == c.out.size() && c.next_write_ms <= now && !c.queued.empty()) {
+    c.out.clear();
+    c.out_pos = 0;
+    while (!c.queued.empty()) {
+      const bool table = wire::GetU16BE(c.queued.front().data()) == wire::msg::kQueryAck;
+      c.out.insert(c.out.end(), c.queued.front().begin(), c.queued.front().end());
+      c.queued.pop_front();
+      // A client takes a first chunk that begins with the port table as one packet, so
+      // nothing may follow the table in its write (unless coalescing is the fault asked for).
+      if (table && !coalescing && !c.queued.empty()) {
+        c.pause_after_write = true;
+        break;
+      }
     }
-    for (auto& p : c.queued) c.out.insert(c.out.end(), p.begin(), p.end());
-    c.queued.clear();
   }
   while (c.out_pos < c.out.size() && c.next_write_ms <= now) {
     std::size_t n = c.out.size() - c.out_pos;
@@ -561,6 +574,10 @@ void Emulator::Impl::Flush(Connection& c, std::uint64_t now) {
     c.out_pos += static_cast<std::size_t>(w);
     c.pending_bytes -= static_cast<std::size_t>(w);
     if (shape.chunk_bytes > 0) c.next_write_ms = now + timing::kChunkPause.Ms();
+  }
+  if (c.pause_after_write && c.out_pos == c.out.size()) {
+    c.pause_after_write = false;
+    c.next_write_ms = now + timing::kAfterPortTable.Ms();
   }
   if (c.close_when_flushed && !c.HasOutput()) c.dead = true;
 }
