@@ -75,40 +75,44 @@ TEST(Tgh533, AnswersCommandsToPort0xFF) {
   EXPECT_EQ((*ack)[22], 1);
 }
 
-TEST(ServerBounds, ClientThatStopsReadingIsDropped) {
+// An emulator with one bound lowered, and a client of it.
+EmulatorOptions With(std::size_t EmulatorOptions::*bound, std::size_t value) {
   EmulatorOptions options;
-  options.max_pending_output = 1000;
-  Emulator emulator(TestChassis(), options);
-  ASSERT_TRUE(emulator.Start());
+  options.*bound = value;
+  return options;
+}
+
+struct BoundedServer {
+  explicit BoundedServer(EmulatorOptions options) : emulator(TestChassis(), std::move(options)) {
+    started = emulator.Start() && client.Connect(emulator.CommandPort(), emulator.ReceivePort());
+  }
+  Emulator emulator;
   RawClient client;
-  ASSERT_TRUE(client.Connect(emulator.CommandPort(), emulator.ReceivePort()));
-  ASSERT_TRUE(emulator.InjectRaw(client.ClientId(), Channel::kReceive, Packet(2000, 0)));
-  EXPECT_TRUE(client.receive.WaitClosed());
+  bool started = false;
+};
+
+TEST(ServerBounds, ClientThatStopsReadingIsDropped) {
+  BoundedServer server(With(&EmulatorOptions::max_pending_output, 1000));
+  ASSERT_TRUE(server.started);
+  ASSERT_TRUE(server.emulator.InjectRaw(server.client.ClientId(), Channel::kReceive, Packet(2000, 0)));
+  EXPECT_TRUE(server.client.receive.WaitClosed());
 }
 
 TEST(ServerBounds, ConnectionsBeyondTheLimitAreClosed) {
-  EmulatorOptions options;
-  options.max_connections = 2;
-  Emulator emulator(TestChassis(), options);
-  ASSERT_TRUE(emulator.Start());
-  RawClient client;
-  ASSERT_TRUE(client.Connect(emulator.CommandPort(), emulator.ReceivePort()));
+  BoundedServer server(With(&EmulatorOptions::max_connections, 2));
+  ASSERT_TRUE(server.started);
   RawConnection third;
-  ASSERT_TRUE(third.Connect(emulator.CommandPort()));
+  ASSERT_TRUE(third.Connect(server.emulator.CommandPort()));
   EXPECT_TRUE(third.WaitClosed());
 }
 
 TEST(ServerBounds, RecorderKeepsTheLastPackets) {
-  EmulatorOptions options;
-  options.recorder_limit = 3;
-  Emulator emulator(TestChassis(), options);
-  ASSERT_TRUE(emulator.Start());
-  RawClient client;
-  ASSERT_TRUE(client.Connect(emulator.CommandPort(), emulator.ReceivePort()));
+  BoundedServer server(With(&EmulatorOptions::recorder_limit, 3));
+  ASSERT_TRUE(server.started);
   const auto keepalive = wire::BuildKeepalive();
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(client.receive.Send(keepalive.data(), keepalive.size()));
-  ASSERT_TRUE(emulator.recorder().WaitFor([](const RecordedPacket& p) { return p.IsKeepalive(); }, 3, kWaitMs));
-  const auto packets = emulator.recorder().Packets();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(server.client.receive.Send(keepalive.data(), keepalive.size()));
+  ASSERT_TRUE(server.emulator.recorder().WaitFor([](const RecordedPacket& p) { return p.IsKeepalive(); }, 3, kWaitMs));
+  const auto packets = server.emulator.recorder().Packets();
   ASSERT_EQ(packets.size(), 3u);
   for (const auto& p : packets) EXPECT_TRUE(p.IsKeepalive());
 }
