@@ -128,6 +128,20 @@ TEST_F(GreetingTest, ClientsGetDistinctIdsAndTablesShowLocksAsEachSeesThem) {
   EXPECT_EQ((*entries)[2].lock_state, wire::kPortFree);
 }
 
+TEST_F(GreetingTest, ReceiveHelloPairsOnlyWithTheCommandConnectionItNames) {
+  auto client = NewClient();
+  RawConnection stray;
+  ASSERT_TRUE(stray.Connect(emulator_->ReceivePort()));
+  const auto hello = wire::BuildHello(client->command.LocalPort() + 1);
+  ASSERT_TRUE(stray.Send(hello.data(), hello.size()));
+  const auto table = stray.WaitForCommand(wire::msg::kQueryAck);
+  ASSERT_TRUE(table);
+  const std::uint16_t strayId = wire::GetU16BE(table->data() + wire::offset::kClientId);
+  EXPECT_NE(strayId, 0);
+  EXPECT_NE(strayId, client->ClientId());
+  EXPECT_EQ(emulator_->ClientIds(), (std::vector<std::uint16_t>{client->ClientId(), strayId}));
+}
+
 TEST_F(GreetingTest, HelloAndKeepaliveAreTakenByTheirOwnLengthsInOneWrite) {
   RawConnection command;
   ASSERT_TRUE(command.Connect(emulator_->CommandPort()));
@@ -189,6 +203,12 @@ TEST_F(GreetingTest, PortTableModes) {
   const auto reply = command.WaitForCommand(wire::msg::kQueryAck);
   ASSERT_TRUE(reply);
   EXPECT_EQ(wire::GetU16BE(reply->data() + wire::kPortTableCountOffset), wire::kNoPortTable);
+  // Reconnect then says the same: no ports.
+  const auto reconnect = wire::BuildSystemRequest(wire::msg::kReconnect, 1);
+  ASSERT_TRUE(command.Send(reconnect.data(), reconnect.size()));
+  const auto ack = command.WaitForCommand(wire::msg::kReconnectAck);
+  ASSERT_TRUE(ack);
+  EXPECT_EQ(wire::GetU16BE(ack->data() + 20), wire::kNoPortTable);
 
   emulator_->SetPortTableMode(PortTableMode::kWithhold);
   RawConnection silent;

@@ -25,6 +25,7 @@ struct Connection {
   int fd = -1;
   Channel channel = Channel::kCommand;
   std::uint16_t client_id = 0;
+  std::uint32_t peer_address = 0;  // IPv4, network order
   StreamReader reader;
   std::deque<Packet> queued;  // waiting for their write (coalescing)
   std::uint64_t first_queued_ms = 0;

@@ -157,7 +157,9 @@ void Emulator::Impl::Run() {
 
 void Emulator::Impl::Accept(int listenFd, Channel channel) {
   for (;;) {
-    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_in peer{};
+    socklen_t peerLength = sizeof peer;
+    const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
     if (connections.size() >= options.max_connections) {
       ::close(fd);
@@ -168,6 +170,7 @@ void Emulator::Impl::Accept(int listenFd, Channel channel) {
     auto c = std::make_unique<Connection>();
     c->fd = fd;
     c->channel = channel;
+    c->peer_address = peer.sin_addr.s_addr;
     connections[fd] = std::move(c);
   }
 }

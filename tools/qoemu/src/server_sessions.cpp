@@ -46,9 +46,11 @@ void Emulator::Impl::OnHello(Connection& c, const Packet& packet) {
   if (c.client_id == 0) {
     Session* session = nullptr;
     if (c.channel == Channel::kReceive) {
-      // The receive connection's hello names the command connection's local port.
+      // The receive connection's hello names the command connection's local port, which
+      // is unique only together with the client's address.
       for (auto& s : sessions) {
-        if (s.hello_port == helloPort && s.receive == nullptr && s.command != nullptr) {
+        if (s.hello_port == helloPort && s.receive == nullptr && s.command != nullptr &&
+            s.command->peer_address == c.peer_address) {
           session = &s;
           break;
         }
@@ -82,7 +84,9 @@ void Emulator::Impl::OnSystemRequest(Connection& c, const wire::PacketHeader& h,
       Report(id, BuildClientCountReply(id, static_cast<std::uint8_t>(std::min<std::size_t>(sessions.size(), 255))));
       return;
     case wire::msg::kReconnect:
-      Report(id, BuildReconnectReply(id, static_cast<std::uint16_t>(model.PortCount())));
+      Report(id, BuildReconnectReply(id, tableMode == PortTableMode::kNoTable
+                                              ? wire::kNoPortTable
+                                              : static_cast<std::uint16_t>(model.PortCount())));
       return;
     case wire::msg::kServerVersion:
       Report(id, BuildServerVersionReply(id, versionText));
