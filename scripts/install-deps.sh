@@ -12,10 +12,14 @@ PACKAGES=(
   libqcustomplot-dev libxlsxwriter-dev libpugixml-dev
   # report checks, screenshots, export checks
   poppler-utils xvfb xauth binutils
+  # a font with Chinese characters (the Simplified Chinese user interface)
+  fonts-wqy-microhei
 )
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+# The configuration-file tests write numbers under a German locale.
+if command -v localedef >/dev/null && ! locale -a | grep -qi '^de_DE\.utf-\?8$'; then $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true; fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
