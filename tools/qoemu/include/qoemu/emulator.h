@@ -55,7 +55,8 @@ class Emulator {
   void Shutdown();
   // Closes everything at once, without a word to the clients.
   void Stop();
-  // True once a client asked the server to terminate (or Shutdown ran), within the time.
+  // True once the server stopped serving: a client asked it to terminate, or Shutdown or
+  // Stop ran. Waits at most timeoutMs.
   bool WaitTerminated(std::uint32_t timeoutMs) const;
   bool Terminated() const;
 
