@@ -95,6 +95,22 @@ TEST_F(DiscoveryTest, ForeignSwitchAnswersFromAnotherAddress) {
   EXPECT_TRUE(disc::ParseAnswer(answer->bytes.data(), answer->bytes.size()));
 }
 
+TEST_F(DiscoveryTest, PortsInUseAreRefusedWithAReason) {
+  EmulatorOptions options;
+  options.discovery_ports = {emulator_->DiscoveryPorts().at(0)};
+  Emulator second(TestChassis(), options);
+  std::string error;
+  EXPECT_FALSE(second.Start(&error));
+  EXPECT_NE(error.find("bind"), std::string::npos);
+  options.discovery_ports = {};
+  options.command_port = emulator_->CommandPort();
+  Emulator third(TestChassis(), options);
+  EXPECT_FALSE(third.Start(&error));
+  // A running emulator does not start twice.
+  EXPECT_FALSE(emulator_->Start(&error));
+  EXPECT_EQ(error, "an emulator serves once");
+}
+
 using GreetingTest = EmulatorTest;
 
 TEST_F(GreetingTest, HelloGetsThePortTableWithANonZeroClientId) {

@@ -24,6 +24,10 @@ constexpr std::size_t kReadChunk = 65536;
 }  // namespace
 
 bool Emulator::Impl::Start(std::string* error) {
+  if (running || stopping || terminated) {
+    if (error) *error = "an emulator serves once";
+    return false;
+  }
   std::string why;
   wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   listenCommand = BindSocket(SOCK_STREAM, options.bind_address, options.command_port, &commandPort, &why);

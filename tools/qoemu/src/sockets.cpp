@@ -16,8 +16,12 @@ int BindSocket(int type, const std::string& address, std::uint16_t port, std::ui
     *error = std::string("socket: ") + std::strerror(errno);
     return -1;
   }
-  const int one = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  // A restarted server gets its TCP ports back at once; UDP ports stay exclusive, since on
+  // UDP the option would let a second server share them.
+  if (type == SOCK_STREAM) {
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  }
   sockaddr_in sa{};
   sa.sin_family = AF_INET;
   sa.sin_port = htons(port);
