@@ -23,7 +23,14 @@ TEST(ChassisFile, ExampleDescribesControllerAndModulesOfTwoKinds) {
     if (p.address.slot != 1) moduleTypes.insert(p.card_type);
   }
   EXPECT_GE(moduleTypes.size(), 2u);
-  EXPECT_EQ(config.versions.firmware, (std::array<std::uint16_t, 3>{3, 2, 20}));
+  EXPECT_EQ(config.versions.firmware, (std::array<std::uint16_t, 3>{1, 7, 3}));
+  // The 100M module keeps the chassis' firmware and has an FPGA of its own.
+  const auto slow = std::find_if(config.ports.begin(), config.ports.end(),
+                                 [](const PortConfig& p) { return p.address == PortAddress{1, 4, 3}; });
+  ASSERT_NE(slow, config.ports.end());
+  ASSERT_TRUE(slow->versions);
+  EXPECT_EQ(slow->versions->fpga, (std::array<std::uint16_t, 3>{3, 1, 24}));
+  EXPECT_EQ(slow->versions->firmware, (std::array<std::uint16_t, 3>{1, 7, 3}));
   const auto a = std::find_if(config.ports.begin(), config.ports.end(), [](const PortConfig& p) {
     return p.address == PortAddress{1, 2, 1};
   });
@@ -81,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"ControllerSlot", R"({"controller": {"card_type": 49, "slot": 5}})"},
                       BadFile{"BadLink", R"({"links": [[[2, 1]]]})"},
                       BadFile{"BadVersion", R"({"versions": {"firmware": [1, 2]}})"},
+                      BadFile{"BadBoardVersion", R"({"modules": [{"slot": 2, "card_type": 54, "versions": {"prom": [1, 2, -1]}}]})"},
                       BadFile{"DeepNesting", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
                                              "1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"},
                       BadFile{"UnterminatedString", R"({"server_version": "abc)"}),

@@ -85,6 +85,20 @@ INSTANTIATE_TEST_SUITE_P(CardTypes, EepromTest,
                                            EepromCase{"Controller", kController, 256}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+TEST_F(ModuleCommandTest, DefaultImageCarriesSerialDateAndMac) {
+  auto client = NewClient();
+  ASSERT_TRUE(client->SendCommand(To(cmd::kEepromRead, kController)));
+  const auto report = client->receive.WaitForCommand(wire::msg::kEepromReadReport);
+  ASSERT_TRUE(report);
+  const auto text = [&](std::size_t at, std::size_t n) {
+    return std::string(reinterpret_cast<const char*>(report->data()) + rep::kEepromImageOffset + at, n);
+  };
+  EXPECT_EQ(text(76, 10), "QOEMU-1-1" + std::string(1, '\0'));
+  EXPECT_EQ(text(96, 12), "202601010000");
+  EXPECT_EQ(Packet(report->begin() + rep::kEepromImageOffset + 128, report->begin() + rep::kEepromImageOffset + 134),
+            (Packet{0x06, 0xD4, 0xB1, 1, 1, 0}));
+}
+
 TEST_F(ModuleCommandTest, BoardStatusSendsTheVersionReport) {
   auto client = NewClient();
   ASSERT_TRUE(client->SendCommand(To(cmd::kBoardStatus, kController)));
@@ -92,7 +106,10 @@ TEST_F(ModuleCommandTest, BoardStatusSendsTheVersionReport) {
   const auto report = client->receive.WaitForCommand(rep::kVersionReport);
   ASSERT_TRUE(report);
   ASSERT_EQ(report->size(), 84u);
-  EXPECT_EQ(wire::GetU16BE(report->data() + rep::kFirmwareMajor), 1);
+  // Versions every module model of the program accepts.
+  EXPECT_EQ(wire::GetU16BE(report->data() + rep::kFirmwareMinor), 7);
+  EXPECT_EQ(wire::GetU16BE(report->data() + rep::kFpgaMajor), 4);
+  EXPECT_EQ(wire::GetU16BE(report->data() + rep::kPromBuild), 42);
   EXPECT_EQ((*report)[22], 1);
   const Packet mac(report->begin() + rep::kMacAddress, report->begin() + rep::kMacAddress + 6);
   EXPECT_EQ(mac, (Packet{0x06, 0xD4, 0xB1, 0x01, 0x01, 0x01}));
@@ -108,6 +125,48 @@ TEST_F(ModuleCommandTest, MediaChangeReportsTheNewLink) {
   const auto link = client->receive.WaitForCommand(wire::msg::kLinkStatusServer);
   ASSERT_TRUE(link);
   EXPECT_EQ((*link)[rep::kLinkCodeOffset], 3);
+}
+
+TEST_F(ModuleCommandTest, RequeryAnswersDoneWithoutRepeatingTheCommand) {
+  auto client = NewClient();
+  Lock(*client, {1});
+  Packet requery = To(cmd::kStartTx, kPortA, 12, wire::kRequerySubcmd);
+  wire::PutU32BE(requery.data() + 24, 11);  // the earlier command's sequence number
+  wire::PutU64BE(requery.data() + cmd::kStartTxPacketCount, 5);
+  ASSERT_TRUE(client->SendCommand(requery));
+  const auto answer = client->command.WaitForCommand(wire::ReplyId(cmd::kStartTx));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(wire::GetU32BE(answer->data() + 24), 1u);
+  PortSnapshot snap;
+  ASSERT_TRUE(emulator_->Snapshot(kPortA, &snap));
+  EXPECT_EQ(snap.armed_frames, 0u);
+}
+
+TEST_F(ModuleCommandTest, DownloadsAreAcknowledgedWithoutReservation) {
+  auto client = NewClient();
+  Packet download = To(cmd::kDownloadFirmware, kPortA);
+  const std::string path = "/nonexistent/firmware.bin";
+  std::copy(path.begin(), path.end(), download.begin() + 24);
+  ASSERT_TRUE(client->SendCommand(download));
+  EXPECT_TRUE(client->command.WaitForCommand(wire::ReplyId(cmd::kDownloadFirmware)));
+  ASSERT_TRUE(client->SendCommand(To(cmd::kDownloadFirmware, kController)));
+  const auto ack = client->command.WaitForCommand(wire::ReplyId(cmd::kDownloadFirmware));
+  ASSERT_TRUE(ack);
+  EXPECT_EQ((*ack)[22], kController.slot);
+}
+
+TEST(ControllerAtSlot18, AnswersFpgaPartDownloadsForItsModules) {
+  Emulator emulator(MakeChassis(2, 48, {{4, kKd487, 2}}));
+  ASSERT_TRUE(emulator.Start());
+  RawClient client;
+  ASSERT_TRUE(client.Connect(emulator.CommandPort(), emulator.ReceivePort()));
+  EXPECT_EQ(client.Table()[0], (wire::PortTableEntry{2, 18, 1, 48, 0}));
+  ASSERT_TRUE(client.SendCommand(ModuleCommand(cmd::kDownloadFpga, 1, 2, 4, 1)));
+  const auto ack = client.command.WaitForCommand(wire::ReplyId(cmd::kDownloadFpga));
+  ASSERT_TRUE(ack);
+  EXPECT_EQ((*ack)[22], 18);
+  EXPECT_EQ((*ack)[23], 1);
+  EXPECT_EQ(wire::GetU16BE(ack->data() + 8), 48);
 }
 
 }  // namespace

@@ -90,7 +90,9 @@ TEST(ServerProgram, BadOptionEndsWithAnError) {
   EXPECT_EQ(server.Wait(), 2);
 }
 
-TEST(ServerProgram, ServesTheChassisFileAndEndsCleanlyOnSigterm) {
+class EndOnSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndOnSignal, ServesTheChassisFileAndEndsCleanly) {
   ServerProcess server({"--chassis", QOEMU_EXAMPLE_CHASSIS, "--command-port", "0", "--receive-port", "0",
                         "--discovery-ports", "0", "--time-scale", "0.01"});
   ASSERT_TRUE(server.Running());
@@ -105,11 +107,14 @@ TEST(ServerProgram, ServesTheChassisFileAndEndsCleanlyOnSigterm) {
   ASSERT_FALSE(client.Table().empty());
   EXPECT_EQ(client.Table()[0].card_type, 49);
 
-  server.Signal(SIGTERM);
+  server.Signal(GetParam());
   EXPECT_TRUE(client.receive.WaitForCommand(wire::msg::kServerTerminated));
   EXPECT_TRUE(client.receive.WaitClosed());
   EXPECT_EQ(server.Wait(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndOnSignal, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& testInfo) { return testInfo.param == SIGTERM ? "Sigterm" : "Sigint"; });
 
 TEST(ServerProgram, ClientsTerminateRequestEndsTheProgram) {
   ServerProcess server({"--command-port", "0", "--receive-port", "0", "--discovery-ports", ""});

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "emulator_fixture.h"
+#include "qo/platform/timing.h"
 #include "qo/wire/discovery.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/reservation.h"
@@ -94,6 +95,22 @@ TEST_F(DiscoveryTest, ForeignSwitchAnswersFromAnotherAddress) {
   EXPECT_TRUE(disc::ParseAnswer(answer->bytes.data(), answer->bytes.size()));
 }
 
+TEST_F(DiscoveryTest, PortsInUseAreRefusedWithAReason) {
+  EmulatorOptions options;
+  options.discovery_ports = {emulator_->DiscoveryPorts().at(0)};
+  Emulator second(TestChassis(), options);
+  std::string error;
+  EXPECT_FALSE(second.Start(&error));
+  EXPECT_NE(error.find("bind"), std::string::npos);
+  options.discovery_ports = {};
+  options.command_port = emulator_->CommandPort();
+  Emulator third(TestChassis(), options);
+  EXPECT_FALSE(third.Start(&error));
+  // A running emulator does not start twice.
+  EXPECT_FALSE(emulator_->Start(&error));
+  EXPECT_EQ(error, "an emulator serves once");
+}
+
 using GreetingTest = EmulatorTest;
 
 TEST_F(GreetingTest, HelloGetsThePortTableWithANonZeroClientId) {
@@ -127,6 +144,20 @@ TEST_F(GreetingTest, ClientsGetDistinctIdsAndTablesShowLocksAsEachSeesThem) {
   EXPECT_EQ((*entries)[2].lock_state, wire::kPortFree);
 }
 
+TEST_F(GreetingTest, ReceiveHelloPairsOnlyWithTheCommandConnectionItNames) {
+  auto client = NewClient();
+  RawConnection stray;
+  ASSERT_TRUE(stray.Connect(emulator_->ReceivePort()));
+  const auto hello = wire::BuildHello(client->command.LocalPort() + 1);
+  ASSERT_TRUE(stray.Send(hello.data(), hello.size()));
+  const auto table = stray.WaitForCommand(wire::msg::kQueryAck);
+  ASSERT_TRUE(table);
+  const std::uint16_t strayId = wire::GetU16BE(table->data() + wire::offset::kClientId);
+  EXPECT_NE(strayId, 0);
+  EXPECT_NE(strayId, client->ClientId());
+  EXPECT_EQ(emulator_->ClientIds(), (std::vector<std::uint16_t>{client->ClientId(), strayId}));
+}
+
 TEST_F(GreetingTest, HelloAndKeepaliveAreTakenByTheirOwnLengthsInOneWrite) {
   RawConnection command;
   ASSERT_TRUE(command.Connect(emulator_->CommandPort()));
@@ -150,6 +181,25 @@ TEST_F(GreetingTest, HelloAndKeepaliveAreTakenByTheirOwnLengthsInOneWrite) {
   EXPECT_EQ(emulator_->recorder().KeepaliveCount(), 1u);
 }
 
+TEST_F(GreetingTest, PortTableArrivesInAWriteOfItsOwn) {
+  // A client splits nothing out of a first chunk that begins with the table; at full scale
+  // the pause after the table is long enough for the reader to see the table alone.
+  qo::platform::SetTimeScale(1.0);
+  RawConnection command;
+  ASSERT_TRUE(command.Connect(emulator_->CommandPort()));
+  const auto hello = wire::BuildHello(command.LocalPort());
+  const auto version = wire::BuildSystemRequest(wire::msg::kServerVersion, 7);
+  Packet stream(hello.begin(), hello.end());
+  stream.insert(stream.end(), version.begin(), version.end());
+  ASSERT_TRUE(command.Send(stream));
+  const Packet first = command.ReadChunk();
+  ASSERT_EQ(first.size(), 22u + 6 * 7);
+  EXPECT_EQ(wire::GetU16BE(first.data()), wire::msg::kQueryAck);
+  const Packet second = command.ReadChunk();
+  ASSERT_EQ(second.size(), 60u);
+  EXPECT_EQ(wire::GetU16BE(second.data()), wire::msg::kServerVersionAck);
+}
+
 TEST_F(GreetingTest, ShortLengthFieldStillTakesSixtyBytes) {
   auto client = NewClient();
   Packet request = ModuleCommand(qo::wire::cmd::kLinkStatus, 0, kChassis, 2, 1);
@@ -169,6 +219,12 @@ TEST_F(GreetingTest, PortTableModes) {
   const auto reply = command.WaitForCommand(wire::msg::kQueryAck);
   ASSERT_TRUE(reply);
   EXPECT_EQ(wire::GetU16BE(reply->data() + wire::kPortTableCountOffset), wire::kNoPortTable);
+  // Reconnect then says the same: no ports.
+  const auto reconnect = wire::BuildSystemRequest(wire::msg::kReconnect, 1);
+  ASSERT_TRUE(command.Send(reconnect.data(), reconnect.size()));
+  const auto ack = command.WaitForCommand(wire::msg::kReconnectAck);
+  ASSERT_TRUE(ack);
+  EXPECT_EQ(wire::GetU16BE(ack->data() + 20), wire::kNoPortTable);
 
   emulator_->SetPortTableMode(PortTableMode::kWithhold);
   RawConnection silent;

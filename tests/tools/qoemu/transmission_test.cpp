@@ -100,5 +100,35 @@ TEST_F(TransmissionTest, StopEndsALongTransmissionEarly) {
   EXPECT_LT(snap.counters.tx_frames, 1000000000ull);
 }
 
+TEST_F(TransmissionTest, StreamCountersCountTaggedFramesBySender) {
+  // Receiver index 1 counts tags 65 .. 128; the sender is index 0, so its frames carry 65.
+  Packet entry = ModuleCommand(cmd::kFillTxPacket, cmd::kFillTxAddEntry, kChassis, 2, 1, 162);
+  wire::PutU16BE(entry.data() + cmd::kTxEntryFrameLength, 124);
+  wire::PutU16BE(entry.data() + cmd::kTxEntryStreamTag, 65);
+  ASSERT_TRUE(client_->SendCommand(entry));
+  Packet setup = ModuleCommand(cmd::kSetStreamCounter, 0, kChassis, 2, 2, 680);
+  wire::PutU32BE(setup.data() + cmd::kStreamCounterBase, 65);
+  ASSERT_TRUE(client_->SendCommand(setup));
+  ASSERT_TRUE(client_->SendCommand(Arm(kPortA, 1234, true)));
+  ASSERT_TRUE(client_->receive.WaitForCommand(wire::msg::kTxEndReport));
+
+  ASSERT_TRUE(client_->SendCommand(ModuleCommand(cmd::kReadStreamCounter, 0, kChassis, 2, 2)));
+  const auto report = client_->receive.WaitForCommand(wire::msg::kStreamCounterReport);
+  ASSERT_TRUE(report);
+  ASSERT_EQ(report->size(), 74u);
+  const std::uint8_t* e = report->data() + rep::kStreamEntriesOffset;
+  EXPECT_EQ(e[0], rep::kStreamEntryUsed);
+  EXPECT_EQ(e[rep::kStreamEntrySource], 0);
+  const std::uint64_t count = (std::uint64_t{wire::GetU16BE(e + 2)} << 32) | wire::GetU32BE(e + 4);
+  EXPECT_EQ(count, 1234u);
+  EXPECT_EQ(wire::GetU32BE(e + rep::kStreamEntryLatency), 250u);  // 10 us
+
+  ASSERT_TRUE(client_->SendCommand(ModuleCommand(cmd::kClearStreamCounter, 0, kChassis, 2, 2)));
+  ASSERT_TRUE(client_->SendCommand(ModuleCommand(cmd::kReadStreamCounter, 0, kChassis, 2, 2)));
+  const auto cleared = client_->receive.WaitForCommand(wire::msg::kStreamCounterReport);
+  ASSERT_TRUE(cleared);
+  EXPECT_EQ((*cleared)[rep::kStreamEntriesOffset], 0);
+}
+
 }  // namespace
 }  // namespace qoemu::test

@@ -1,5 +1,10 @@
 #include "qoemu/chassis.h"
 
+#include <algorithm>
+#include <string>
+
+#include "qo/wire/module_reports.h"
+
 namespace qoemu {
 
 namespace {
@@ -8,6 +13,17 @@ bool SitsAtSlot18(std::uint8_t controllerCardType) {
   return controllerCardType == 48 || controllerCardType == 50 || controllerCardType == 129;
 }
 }  // namespace
+
+std::vector<std::uint8_t> DefaultEeprom(std::uint8_t cardType, PortAddress port) {
+  std::vector<std::uint8_t> image(qo::wire::report::EepromImageSize(cardType), 0);
+  const std::string serial = "QOEMU-" + std::to_string(port.chassis) + "-" + std::to_string(port.slot);
+  const std::string date = "202601010000";
+  std::copy_n(serial.begin(), std::min<std::size_t>(serial.size(), 20), image.begin() + 76);
+  std::copy(date.begin(), date.end(), image.begin() + 96);
+  const std::uint8_t mac[] = {0x06, 0xD4, 0xB1, static_cast<std::uint8_t>(port.chassis), port.slot, 0};
+  std::copy(std::begin(mac), std::end(mac), image.begin() + 128);
+  return image;
+}
 
 ChassisConfig MakeChassis(std::uint16_t chassis, std::uint8_t controllerCardType, const std::vector<ModuleSpec>& modules) {
   ChassisConfig config;

@@ -1,6 +1,7 @@
 #include "chassis_json.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "card_types.h"
@@ -34,6 +35,7 @@ class ChassisReader {
       config.server_version = v->String();
     }
     if (const auto* v = root.Find("versions"); v && !ReadVersions(*v, &config.versions)) return false;
+    chassisVersions_ = config.versions;
     if (const auto* v = root.Find("controller"); v && !ReadController(*v, &config)) return false;
     if (const auto* v = root.Find("modules")) {
       if (!v->IsArray()) return Fail("modules must be an array");
@@ -105,6 +107,16 @@ class ChassisReader {
     return true;
   }
 
+  // A board's own "versions", starting from the chassis' ones.
+  bool ReadBoardVersions(const json::Value& v, std::optional<BoardVersions>* out) {
+    const json::Value* own = v.Find("versions");
+    if (own == nullptr) return true;
+    BoardVersions versions = chassisVersions_;
+    if (!ReadVersions(*own, &versions)) return false;
+    *out = versions;
+    return true;
+  }
+
   bool ReadCardType(const json::Value& v, std::uint8_t* out) {
     if (const auto* model = v.Find("model")) {
       if (!model->IsString()) return Fail("model must be a string");
@@ -149,7 +161,7 @@ class ChassisReader {
     if (!OptionalNumber(v, "slot", 1, 18, &slot)) return false;
     if (slot != 1 && slot != 18) return Fail("a controller sits at slot 1 or 18");
     port.address = PortAddress{chassis_, static_cast<std::uint8_t>(slot), 1};
-    if (!ReadEeprom(v, &port.eeprom)) return false;
+    if (!ReadEeprom(v, &port.eeprom) || !ReadBoardVersions(v, &port.versions)) return false;
     config->ports.push_back(std::move(port));
     return true;
   }
@@ -165,12 +177,14 @@ class ChassisReader {
     }
     if (slot < 0) return Fail("every module needs a slot from 2 to 17");
     std::vector<std::uint8_t> eeprom;
-    if (!ReadEeprom(v, &eeprom)) return false;
+    std::optional<BoardVersions> versions;
+    if (!ReadEeprom(v, &eeprom) || !ReadBoardVersions(v, &versions)) return false;
     for (int p = 1; p <= static_cast<int>(ports); ++p) {
       PortConfig port;
       port.address = PortAddress{chassis_, static_cast<std::uint8_t>(slot), static_cast<std::uint8_t>(p)};
       port.card_type = cardType;
       port.eeprom = eeprom;
+      port.versions = versions;
       if (link >= 0) port.link_code = static_cast<std::uint8_t>(link);
       config->ports.push_back(std::move(port));
     }
@@ -195,6 +209,7 @@ class ChassisReader {
   ChassisConfig* out_;
   std::string* error_;
   std::uint16_t chassis_ = 1;
+  BoardVersions chassisVersions_;
 };
 
 }  // namespace

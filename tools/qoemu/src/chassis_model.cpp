@@ -1,3 +1,5 @@
+// The chassis model: ports and their owners, reservations, groups, and the tables that route
+// every command to what it does.
 #include "chassis_model.h"
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include "qo/wire/module_commands.h"
 #include "qo/wire/module_reports.h"
 #include "qo/wire/reservation.h"
-#include "timing.h"
 
 namespace qoemu {
 
@@ -18,26 +19,21 @@ namespace {
 
 PortAddress AddressOf(const wire::PacketHeader& h) { return PortAddress{h.chassis, h.slot, h.port}; }
 
-// Bits on the wire per frame: the frame, its check sequence, preamble and gap.
-std::uint64_t WireBits(std::uint16_t frameLength) { return (static_cast<std::uint64_t>(frameLength) + 4 + 20) * 8; }
-
-std::uint32_t TransmissionMs(const PortState& port) {
-  const auto info = FindCardType(port.config.card_type);
-  const std::uint64_t mbps = info && info->line_rate_mbps ? info->line_rate_mbps : 1000;
-  const std::uint64_t bits = port.armed_frames * WireBits(port.frame_length);
-  const std::uint64_t designMs = (bits + mbps * 1000 - 1) / (mbps * 1000);
-  const std::uint64_t capped = std::min<std::uint64_t>(designMs, timing::kMaxTransmission.designMs);
-  return capped == 0 ? 0 : qo::platform::ScaledMs(static_cast<std::uint32_t>(capped));
-}
+// The value a re-query answers: the earlier command is done.
+constexpr std::uint32_t kRequeryDone = 1;
+constexpr std::uint8_t kControllerSlot64 = 18;
+constexpr std::uint8_t kTgh533 = 200;
 
 }  // namespace
 
-ChassisModel::ChassisModel(const ChassisConfig& config) : versions_(config.versions) {
+ChassisModel::ChassisModel(const ChassisConfig& config) {
   ports_.reserve(config.ports.size());
   for (const auto& pc : config.ports) {
     PortState s;
     s.config = pc;
+    if (s.config.eeprom.empty()) s.config.eeprom = DefaultEeprom(pc.card_type, pc.address);
     s.config.eeprom.resize(wire::report::EepromImageSize(pc.card_type), 0);
+    if (!s.config.versions) s.config.versions = config.versions;
     s.link_code = pc.link_code.value_or(UsualLinkCode(pc.card_type));
     ports_.push_back(std::move(s));
   }
@@ -155,6 +151,12 @@ const std::vector<ChassisModel::CommandRow>& ChassisModel::ModuleCommands() {
       {cmd::kLinkStatus, &ChassisModel::OnLinkStatus, false},
       {cmd::kBoardStatus, &ChassisModel::OnBoardStatus, false},
       {cmd::kEepromRead, &ChassisModel::OnEepromRead, false},
+      {cmd::kSetStreamCounter, &ChassisModel::OnSetStreamCounter, true},
+      {cmd::kReadStreamCounter, &ChassisModel::OnReadStreamCounter, true},
+      {cmd::kClearStreamCounter, &ChassisModel::OnClearStreamCounter, true},
+      // Downloads are acknowledged; the path they carry is never opened.
+      {cmd::kDownloadFirmware, &ChassisModel::OnAckOnly, false},
+      {cmd::kDownloadFpga, &ChassisModel::OnAckOnly, false},
   };
   return rows;
 }
@@ -169,10 +171,34 @@ const std::vector<ChassisModel::CommandRow>& ChassisModel::ControllerCommands() 
   return rows;
 }
 
+PortState* ChassisModel::Responder(const wire::PacketHeader& h) {
+  const auto controllerAt = [&](std::uint8_t slot, auto&& accept) -> PortState* {
+    for (auto& p : ports_) {
+      if (p.config.address.chassis == h.chassis && p.config.address.slot == slot && accept(p.config.card_type)) return &p;
+    }
+    return nullptr;
+  };
+  const bool fpgaPart = h.cmd == cmd::kDownloadFpga && (h.subcmd == 1 || h.subcmd == 2);
+  if (fpgaPart) {
+    if (PortState* c = controllerAt(kControllerSlot64, IsControllerCardType)) return c;
+  }
+  // The Tgh533 controller is addressed at port 0xFF, whatever the slot.
+  if (h.port == wire::kSystemPort) {
+    if (PortState* c = controllerAt(1, [](std::uint8_t type) { return type == kTgh533; })) return c;
+  }
+  return Find(AddressOf(h));
+}
+
 void ChassisModel::HandlePortCommand(std::uint16_t clientId, const Packet& packet, Outbox& out) {
   const wire::PacketHeader h = wire::DecodeHeader(packet.data());
-  PortState* port = Find(AddressOf(h));
+  PortState* port = Responder(h);
   if (port == nullptr) return;
+  if (h.subcmd == wire::kRequerySubcmd) {
+    Packet answer = BuildAck(h, clientId, port->config.card_type, port->config.address);
+    wire::PutU32BE(answer.data() + wire::offset::kPayload, kRequeryDone);
+    out.Reply(clientId, h.cmd, port->config.address, std::move(answer));
+    return;
+  }
   const bool controller = IsControllerCardType(port->config.card_type);
   const auto& table = controller ? ControllerCommands() : ModuleCommands();
   const auto row = std::find_if(table.begin(), table.end(), [&](const CommandRow& r) { return r.cmd == h.cmd; });
@@ -225,42 +251,6 @@ void ChassisModel::OnMediaChange(std::uint16_t clientId, const wire::PacketHeade
                                              port.link_code));
 }
 
-void ChassisModel::OnFillTx(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
-                            PortState& port, Outbox& out) {
-  if (h.subcmd == cmd::kFillTxAddEntry && packet.size() >= cmd::kTxEntryFrameLength + 2) {
-    const std::uint16_t length = wire::GetU16BE(packet.data() + cmd::kTxEntryFrameLength);
-    if (length >= 1) port.frame_length = length;
-  }
-  Acknowledge(clientId, h, port, out);
-}
-
-void ChassisModel::OnStartTx(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
-                             PortState& port, Outbox& out) {
-  port.armed_frames = wire::GetU64BE(packet.data() + cmd::kStartTxPacketCount);
-  const bool atOnce = wire::GetU16BE(packet.data() + cmd::kStartTxFlag) == 1;
-  Acknowledge(clientId, h, port, out);
-  if (atOnce) StartTransmission(port, clientId, out);
-}
-
-void ChassisModel::OnStopTx(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&, PortState& port,
-                            Outbox& out) {
-  Acknowledge(clientId, h, port, out);
-  StopTransmission(port, out);
-}
-
-void ChassisModel::OnReadCounters(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&,
-                                  PortState& port, Outbox& out) {
-  Acknowledge(clientId, h, port, out);
-  out.Report(clientId,
-             BuildCounterReport(port.config.address, port.config.card_type, port.counters, port.rx_frame_length));
-}
-
-void ChassisModel::OnClearCounters(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&,
-                                   PortState& port, Outbox& out) {
-  port.counters = PortCounters{};
-  Acknowledge(clientId, h, port, out);
-}
-
 void ChassisModel::OnLinkStatus(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&, PortState& port,
                                 Outbox& out) {
   Acknowledge(clientId, h, port, out);
@@ -271,79 +261,13 @@ void ChassisModel::OnLinkStatus(std::uint16_t clientId, const wire::PacketHeader
 void ChassisModel::OnBoardStatus(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&,
                                  PortState& port, Outbox& out) {
   Acknowledge(clientId, h, port, out);
-  out.Report(clientId, BuildVersionReport(port.config.address, port.config.card_type, versions_));
+  out.Report(clientId, BuildVersionReport(port.config.address, port.config.card_type, *port.config.versions));
 }
 
 void ChassisModel::OnEepromRead(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&, PortState& port,
                                 Outbox& out) {
   Acknowledge(clientId, h, port, out);
   out.Report(clientId, BuildEepromReport(port.config.address, port.config.card_type, port.config.eeprom));
-}
-
-void ChassisModel::OnGlobal(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
-                            PortState& controller, Outbox& out) {
-  Acknowledge(clientId, h, controller, out);
-  if (h.subcmd != cmd::kGlobalStartTx && h.subcmd != cmd::kGlobalStopTx) return;
-  // The 64-bit form carries a u64 at 28; the 32-bit form leaves 32..35 zero and the
-  // two-word form puts its second word at 36.
-  std::uint64_t mask = 0;
-  if (controller.config.address.slot == 18) {
-    mask = wire::GetU64BE(packet.data() + cmd::kGlobalMaskOffset);
-  } else {
-    mask = wire::GetU32BE(packet.data() + cmd::kGlobalMaskOffset) |
-           (static_cast<std::uint64_t>(wire::GetU32BE(packet.data() + cmd::kGlobalSecondWordOffset)) << 32);
-  }
-  for (auto& p : ports_) {
-    const PortAddress& a = p.config.address;
-    if (a.chassis != controller.config.address.chassis || IsControllerCardType(p.config.card_type)) continue;
-    const int bit = cmd::GlobalMaskBit(a.slot, a.port);
-    if (a.port < 1 || a.port > 4 || bit < 0 || bit > 63 || ((mask >> bit) & 1u) == 0) continue;
-    if (h.subcmd == cmd::kGlobalStartTx) {
-      if (p.armed_frames > 0) StartTransmission(p, clientId, out);
-    } else {
-      StopTransmission(p, out);
-    }
-  }
-}
-
-void ChassisModel::StartTransmission(PortState& port, std::uint16_t clientId, Outbox& out) {
-  if (port.transmitting) return;
-  port.transmitting = true;
-  port.started_by = clientId;
-  port.started_ms = out.NowMs();
-  port.duration_ms = TransmissionMs(port);
-  const std::uint64_t generation = ++port.generation;
-  const PortAddress address = port.config.address;
-  out.After(port.duration_ms, [this, address, generation, &out] {
-    PortState* p = Find(address);
-    if (p == nullptr || !p->transmitting || p->generation != generation) return;
-    EndTransmission(*p, p->armed_frames, out);
-  });
-}
-
-void ChassisModel::StopTransmission(PortState& port, Outbox& out) {
-  if (!port.transmitting) return;
-  const std::uint64_t elapsed = out.NowMs() - port.started_ms;
-  const std::uint64_t sent =
-      port.duration_ms == 0 ? port.armed_frames
-                            : std::min<std::uint64_t>(port.armed_frames, port.armed_frames * elapsed / port.duration_ms);
-  EndTransmission(port, sent, out);
-}
-
-void ChassisModel::EndTransmission(PortState& port, std::uint64_t framesSent, Outbox& out) {
-  port.transmitting = false;
-  ++port.generation;
-  const std::uint64_t bytes = framesSent * (port.frame_length + 4u);
-  port.counters.tx_frames += framesSent;
-  port.counters.tx_bytes += bytes;
-  if (port.config.peer) {
-    if (PortState* peer = Find(*port.config.peer)) {
-      peer->counters.rx_frames += framesSent;
-      peer->counters.rx_bytes += bytes;
-      peer->rx_frame_length = port.frame_length;
-    }
-  }
-  out.Report(port.started_by, BuildTxEndReport(port.config.address, port.config.card_type));
 }
 
 }  // namespace qoemu

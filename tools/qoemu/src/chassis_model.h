@@ -39,6 +39,9 @@ struct PortState {
   std::uint64_t started_ms = 0;
   std::uint32_t duration_ms = 0;
   std::uint64_t generation = 0;  // a scheduled end of an older transmission is void
+  std::uint16_t tx_stream_tag = 0;   // tag of the frames it sends (0: untagged)
+  std::uint32_t stream_base = 0;     // first tag its stream counters count
+  std::map<std::uint16_t, std::uint64_t> rx_streams;  // frames received, by tag
 };
 
 class ChassisModel {
@@ -47,7 +50,6 @@ class ChassisModel {
 
   std::vector<qo::wire::PortTableEntry> PortTableFor(std::uint16_t clientId) const;
   std::size_t PortCount() const { return ports_.size(); }
-  const BoardVersions& Versions() const { return versions_; }
 
   void HandleReservation(std::uint16_t clientId, const Packet& packet, Outbox& out);
   void HandleGroupSetup(std::uint16_t clientId, const Packet& packet, Outbox& out);
@@ -76,6 +78,9 @@ class ChassisModel {
   static const std::vector<CommandRow>& ControllerCommands();
 
   void Acknowledge(std::uint16_t clientId, const qo::wire::PacketHeader& h, PortState& port, Outbox& out);
+  // The port that answers a command: FPGA part downloads are answered by the slot-18
+  // controller, whose record the sender waits on; port 0xFF means the Tgh533 at slot 1.
+  PortState* Responder(const qo::wire::PacketHeader& h);
   void ReportLock(const PortState& port, Outbox& out);
 
   void OnAckOnly(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
@@ -88,6 +93,9 @@ class ChassisModel {
   void OnLinkStatus(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnBoardStatus(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnEepromRead(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnSetStreamCounter(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnReadStreamCounter(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnClearStreamCounter(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnGlobal(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
 
   void StartTransmission(PortState& port, std::uint16_t clientId, Outbox& out);
@@ -95,7 +103,6 @@ class ChassisModel {
   void StopTransmission(PortState& port, Outbox& out);
 
   std::vector<PortState> ports_;
-  BoardVersions versions_;
   // Group keys are each client's own.
   std::map<std::pair<std::uint16_t, PortAddress>, std::uint8_t> group_keys_;
 };

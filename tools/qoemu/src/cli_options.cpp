@@ -37,6 +37,8 @@ CliOptions DefaultCliOptions() {
   CliOptions o;
   o.emulator.command_port = 4000;
   o.emulator.receive_port = 4001;
+  // A server that runs for hours keeps only the recent past.
+  o.emulator.recorder_limit = 10000;
   o.emulator.discovery_ports.assign(qo::wire::discovery::kServerPorts.begin(), qo::wire::discovery::kServerPorts.end());
   return o;
 }

@@ -15,10 +15,17 @@ bool RecordedPacket::IsKeepalive() const {
   return channel != Channel::kDiscovery && bytes.size() == wire::kKeepaliveSize && Command() == wire::msg::kKeepalive;
 }
 
+void Recorder::SetLimit(std::size_t limit) {
+  std::lock_guard lock(mutex_);
+  limit_ = limit;
+  while (limit_ != 0 && packets_.size() > limit_) packets_.pop_front();
+}
+
 void Recorder::Add(RecordedPacket packet) {
   {
     std::lock_guard lock(mutex_);
     packets_.push_back(std::move(packet));
+    if (limit_ != 0 && packets_.size() > limit_) packets_.pop_front();
   }
   changed_.notify_all();
 }
@@ -30,7 +37,7 @@ void Recorder::Clear() {
 
 std::vector<RecordedPacket> Recorder::Packets() const {
   std::lock_guard lock(mutex_);
-  return packets_;
+  return std::vector<RecordedPacket>(packets_.begin(), packets_.end());
 }
 
 std::vector<RecordedPacket> Recorder::Matching(const Predicate& predicate) const {

@@ -99,6 +99,22 @@ Packet BuildCounterReport(PortAddress port, std::uint8_t cardType, const PortCou
   return packet;
 }
 
+Packet BuildStreamCounterReport(PortAddress port, std::uint8_t cardType, const std::vector<StreamCount>& entries) {
+  const std::size_t n = std::min(entries.size(), rep::kStreamMaxEntries);
+  Packet packet =
+      Skeleton(wire::msg::kStreamCounterReport, rep::kStreamEntriesOffset + n * rep::kStreamEntrySize, port, cardType);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint8_t* e = packet.data() + rep::kStreamEntriesOffset + i * rep::kStreamEntrySize;
+    e[0] = rep::kStreamEntryUsed;
+    e[rep::kStreamEntrySource] = entries[i].source;
+    const std::uint64_t frames = entries[i].frames & 0xFFFFFFFFFFFFull;
+    wire::PutU16BE(e + rep::kStreamEntryCount, static_cast<std::uint16_t>(frames >> 32));
+    wire::PutU32BE(e + rep::kStreamEntryCount + 2, static_cast<std::uint32_t>(frames));
+    wire::PutU32BE(e + rep::kStreamEntryLatency, entries[i].latency_units);
+  }
+  return packet;
+}
+
 Packet BuildLockReport(PortAddress port, std::uint8_t cardType, std::uint16_t owner) {
   Packet packet(wire::kMinSendSize, 0);
   wire::LockReport r;

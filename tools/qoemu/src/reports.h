@@ -22,6 +22,13 @@ Packet BuildEepromReport(PortAddress port, std::uint8_t cardType, const std::vec
 Packet BuildVersionReport(PortAddress port, std::uint8_t cardType, const BoardVersions& versions);
 Packet BuildCounterReport(PortAddress port, std::uint8_t cardType, const PortCounters& counters,
                           std::uint16_t frameLength);
+struct StreamCount {
+  std::uint8_t source = 0;  // index of the sending port
+  std::uint64_t frames = 0;
+  std::uint32_t latency_units = 0;  // 40 ns each
+};
+// At most 29 entries fit; later ones are left out.
+Packet BuildStreamCounterReport(PortAddress port, std::uint8_t cardType, const std::vector<StreamCount>& entries);
 Packet BuildLockReport(PortAddress port, std::uint8_t cardType, std::uint16_t owner);
 
 Packet BuildClientCountReply(std::uint16_t clientId, std::uint8_t clientCount);

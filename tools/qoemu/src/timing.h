@@ -11,6 +11,8 @@ inline constexpr TimingConstant kChunkPause{"ChunkPause", 20};
 // Coalesced packets waiting for company go out after this long, so that a stream never
 // stalls for good.
 inline constexpr TimingConstant kCoalesceFlush{"CoalesceFlush", 5000};
+// After a port table, before the next packet on the same connection.
+inline constexpr TimingConstant kAfterPortTable{"AfterPortTable", 100};
 // The longest simulated transmission; longer ones end early.
 inline constexpr TimingConstant kMaxTransmission{"MaxTransmission", 3600000};
 // Room for the last reports to leave before the connections close at shutdown.

@@ -1,6 +1,7 @@
 #pragma once
 // The chassis-server emulator: serves one chassis on loopback over the server protocol
 // (discovery, command and receive connections) on a thread of its own.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@ struct EmulatorOptions {
   std::vector<std::uint16_t> discovery_ports{0};
   // Where kForeignAddress answers come from (any other loopback address works).
   std::string foreign_address = "127.0.0.2";
+  // Bounds that keep a misbehaving client from exhausting the server.
+  std::size_t max_connections = 512;
+  std::size_t max_pending_output = 16u << 20;  // bytes per connection not yet written
+  // The recorder keeps the last this many packets; 0 keeps all.
+  std::size_t recorder_limit = 0;
 };
 
 struct PortCounters {
@@ -49,7 +55,8 @@ class Emulator {
   void Shutdown();
   // Closes everything at once, without a word to the clients.
   void Stop();
-  // True once a client asked the server to terminate (or Shutdown ran), within the time.
+  // True once the server stopped serving: a client asked it to terminate, or Shutdown or
+  // Stop ran. Waits at most timeoutMs.
   bool WaitTerminated(std::uint32_t timeoutMs) const;
   bool Terminated() const;
 

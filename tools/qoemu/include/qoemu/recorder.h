@@ -1,6 +1,7 @@
 #pragma once
 // Every packet the emulator received, in order, for tests to read.
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -24,6 +25,8 @@ class Recorder {
  public:
   using Predicate = std::function<bool(const RecordedPacket&)>;
 
+  // Keeps only the last `limit` packets (0: all).
+  void SetLimit(std::size_t limit);
   void Add(RecordedPacket packet);
   void Clear();
   std::vector<RecordedPacket> Packets() const;
@@ -36,7 +39,8 @@ class Recorder {
  private:
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  std::vector<RecordedPacket> packets_;
+  std::deque<RecordedPacket> packets_;
+  std::size_t limit_ = 0;
 };
 
 // Predicates tests use most.

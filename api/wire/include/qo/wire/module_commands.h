@@ -20,6 +20,11 @@ inline constexpr std::uint16_t kDownloadFirmware = 0x0E;
 inline constexpr std::uint16_t kLinkStatus = 0x0F;
 inline constexpr std::uint16_t kBoardStatus = 0x10;
 inline constexpr std::uint16_t kDownloadFpga = 0x24;
+inline constexpr std::uint16_t kSetStreamCounter = 0x2B;
+inline constexpr std::uint16_t kStartStreamCounter = 0x2C;
+inline constexpr std::uint16_t kStopStreamCounter = 0x2D;
+inline constexpr std::uint16_t kReadStreamCounter = 0x2E;
+inline constexpr std::uint16_t kClearStreamCounter = 0x2F;
 inline constexpr std::uint16_t kPortConfig = 0x93;
 inline constexpr std::uint16_t kEepromRead = 0xE0;
 inline constexpr std::uint16_t kEepromWrite = 0xE1;
@@ -42,6 +47,8 @@ inline constexpr std::uint16_t kGlobalResumeTx = 6;
 // Fields read by the receiving side.
 inline constexpr std::size_t kMediaCodeOffset = 24;        // kMediaChange: be16, code in the low byte
 inline constexpr std::size_t kTxEntryFrameLength = 58;     // kFillTxPacket/1: be16 frame length
+inline constexpr std::size_t kTxEntryStreamTag = 64;       // kFillTxPacket/1: be16 stream tag
+inline constexpr std::size_t kStreamCounterBase = 24;      // kSetStreamCounter: be32 first stream tag
 inline constexpr std::size_t kStartTxPacketCount = 28;     // kStartTx: be64
 inline constexpr std::size_t kStartTxFlag = 42;            // kStartTx: be16, 1 = start at once
 inline constexpr std::size_t kGlobalMaskOffset = 28;       // kGlobal: u32 mask, or u64 in the 64-bit form

@@ -52,4 +52,14 @@ inline constexpr std::size_t kRxBytes = 424;
 inline constexpr std::size_t kTxFrames = 900;
 inline constexpr std::size_t kTxBytes = 940;
 
+// STREAMCOUNTERREPORT_ID: up to 29 entries of 50 bytes from offset 24.
+inline constexpr std::size_t kStreamEntriesOffset = 24;
+inline constexpr std::size_t kStreamEntrySize = 50;
+inline constexpr std::size_t kStreamMaxEntries = 29;
+inline constexpr std::uint8_t kStreamEntryUsed = 0x20;  // byte 0 of a used entry
+inline constexpr std::size_t kStreamEntrySource = 1;    // index of the sending port
+inline constexpr std::size_t kStreamEntryCount = 2;     // three be16 words: a 48-bit frame count
+inline constexpr std::size_t kStreamEntryLatency = 24;  // be32, units of 40 ns
+inline constexpr std::uint32_t kStreamLatencyUnitNs = 40;
+
 }  // namespace qo::wire::report
