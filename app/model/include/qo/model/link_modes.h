@@ -1,0 +1,22 @@
+#pragma once
+// Link-mode codes (0 to 17, 255 no link) that link-status reports carry.
+#include <cstdint>
+#include <optional>
+
+namespace qo::model {
+
+inline constexpr std::uint8_t kLinkModeDown = 255;
+
+struct LinkModeInfo {
+  const char* name;
+  std::int16_t speedCode;
+  std::int16_t duplex;  // 0 half, 1 full
+  std::uint8_t autoNegotiation;
+};
+
+// The row of code 0 to 17; nothing for other codes.
+std::optional<LinkModeInfo> FindLinkMode(int code);
+// "LinkDown" for 255, "Unknown" for 18 to 254, else the code's name.
+const char* GetLinkModeName(std::uint8_t code);
+
+}  // namespace qo::model

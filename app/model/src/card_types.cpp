@@ -1,0 +1,88 @@
+#include "qo/model/card_types.h"
+
+#include <array>
+
+namespace qo::model {
+
+namespace {
+
+using enum FiberRule;
+
+// Columns: card type, display name, test port, speed, media kind, count class, fibre,
+// auto-negotiation of a new port, fine elongated-control steps.
+constexpr std::array kCardTypes = {
+    CardTypeInfo{48, "Vz-5S6G", false, 0, kMedia1GCopper, kCountNone, Copper, true, false},
+    CardTypeInfo{49, "Vz-5S73", false, 0, kMedia1GCopper, kCountNone, Copper, true, false},
+    CardTypeInfo{50, "Vz-5S6GL", false, 0, kMedia1GCopper, kCountNone, Copper, true, false},
+    CardTypeInfo{51, "Vz-5S73L", false, 0, kMedia1GCopper, kCountNone, Copper, true, false},
+    CardTypeInfo{52, "Vz-Kd427", true, kSpeed1G, kMedia1GFiber, kCount1GFiber, Fiber, true, false},
+    CardTypeInfo{53, "Vz-Kd467", true, kSpeed1G, kMedia1GCopper, kCount1GCopper, Copper, true, false},
+    CardTypeInfo{54, "Vz-Kd487", true, kSpeed1G, kMedia1GCopper, kCount1GCopper, UpperPorts, true, false},
+    CardTypeInfo{55, "Vz-Kd497", true, kSpeed1G, kMedia1G497, kCount1G497, FromLinkStatus, true, false},
+    CardTypeInfo{57, "Vz-Kd487L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
+    CardTypeInfo{58, "Vz-Kd427L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
+    CardTypeInfo{59, "Vz-Kd467L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
+    CardTypeInfo{66, "Vz-Kd227", true, kSpeed100M, kMedia100MFiber, kCount100MFiber, Fiber, false, false},
+    CardTypeInfo{67, "Vz-Kd247", true, kSpeed100M, kMedia100MPof, kCount100MPof, Fiber, false, false},
+    CardTypeInfo{68, "Vz-Kd267", true, kSpeed100M, kMedia100MCopper, kCount100MCopper, Copper, true, false},
+    CardTypeInfo{84, "Vz-Kd667-5", true, kSpeed10G, kMedia10G, kCount10G667, Fiber, true, true},
+    CardTypeInfo{87, "Vz-Kd647", false, 0, kMedia1GCopper, kCountNone, Copper, true, false},
+    CardTypeInfo{88, "Vz-Kd667", true, kSpeed10G, kMedia10G, kCount10G667, Fiber, true, true},
+    CardTypeInfo{89, "Vz-Kd617", true, kSpeed10G, kMedia10G, kCount10G617, Fiber, true, false},
+    CardTypeInfo{95, "Vz-9S9GS", false, 0, kMedia1GCopper, kCountNone, Copper, true, false},
+    CardTypeInfo{100, "Vz-Kd667-5L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
+    CardTypeInfo{101, "Vz-Kd647L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
+    CardTypeInfo{102, "Vz-Kd667L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
+    CardTypeInfo{103, "Vz-Kd617L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
+    CardTypeInfo{147, "Vz-Kd665", true, kSpeed10G, kMedia10G, kCount10G665, Copper, true, true},
+    CardTypeInfo{148, "Vz-Kd665-5", true, kSpeed10G, kMedia10G, kCount10G665, Copper, true, true},
+};
+
+// Card type 54 carries copper ports 1, 2 and fibre ports 3, 4.
+bool SplitsByPort(const CardTypeInfo& info) { return info.fiber == UpperPorts; }
+
+}  // namespace
+
+std::span<const CardTypeInfo> CardTypes() { return kCardTypes; }
+
+const CardTypeInfo* FindCardType(std::uint16_t cardType) {
+  for (const CardTypeInfo& info : kCardTypes) {
+    if (info.cardType == cardType) return &info;
+  }
+  return nullptr;
+}
+
+MediaKind PortMediaKind(const CardTypeInfo& info, std::uint8_t port) {
+  if (SplitsByPort(info) && port >= 3) return kMedia1GFiber;
+  return info.mediaKind;
+}
+
+PortCountKind PortCountClass(std::uint16_t cardType, std::uint8_t port) {
+  const CardTypeInfo* info = FindCardType(cardType);
+  if (info == nullptr) return kCountNone;
+  if (SplitsByPort(*info)) {
+    if (port == 1 || port == 2) return kCount1GCopper;
+    if (port == 3 || port == 4) return kCount1GFiber;
+    return kCountNone;
+  }
+  return info->countKind;
+}
+
+std::uint8_t FiberFlagFromLinkStatus(std::uint16_t cardType, std::uint8_t port, std::uint8_t statusByte) {
+  const CardTypeInfo* info = FindCardType(cardType);
+  if (info == nullptr) return 0;
+  switch (info->fiber) {
+    case Copper: return 0;
+    case Fiber: return 1;
+    case UpperPorts: return port == 3 || port == 4 ? 1 : 0;
+    case FromLinkStatus: return statusByte == 0x80 ? 1 : 0;
+  }
+  return 0;
+}
+
+const char* GetModuleDisplayName(std::uint16_t cardType) {
+  const CardTypeInfo* info = FindCardType(cardType);
+  return info != nullptr ? info->displayName : "Unknown device";
+}
+
+}  // namespace qo::model
