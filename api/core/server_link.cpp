@@ -1,0 +1,38 @@
+#include "server_link.h"
+
+#include "core_state.h"
+#include "dispatcher.h"
+#include "qo/platform/clock.h"
+#include "qo/wire/protocol.h"
+
+namespace qo::api {
+
+ServerLink& ServerLink::Instance() {
+  static ServerLink link;
+  return link;
+}
+
+ServerLink::ServerLink()
+    : command_(false, HooksFor(false)),
+      receive_(true, HooksFor(true)),
+      delivery_(receive_.Ring(), [this] { return receive_.IsOpen(); }) {}
+
+ClientConnection::Hooks ServerLink::HooksFor(bool receiveSide) {
+  ClientConnection::Hooks hooks;
+  hooks.onChunk = [this] {
+    SendKeepAlive();
+    StampActivityTime();
+  };
+  hooks.dispatch = [](RxSlot& slot) { return DispatchRxPacket(Core(), slot); };
+  if (receiveSide) hooks.onQueued = [this] { delivery_.NotifyQueued(); };
+  return hooks;
+}
+
+void ServerLink::SendKeepAlive() {
+  const auto keepalive = qo::wire::BuildKeepalive();
+  receive_.Send(keepalive.data(), keepalive.size());
+}
+
+void ServerLink::StampActivityTime() { lastActivityMs_ = qo::platform::MonotonicMs(); }
+
+}  // namespace qo::api

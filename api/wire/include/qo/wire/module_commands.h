@@ -1,0 +1,53 @@
+#pragma once
+// Command ids and the payload fields of module and chassis-controller commands that both
+// sides of the connection read.
+#include <cstddef>
+#include <cstdint>
+
+namespace qo::wire::cmd {
+
+inline constexpr std::uint16_t kMediaChange = 0x02;
+inline constexpr std::uint16_t kFillTxPacket = 0x03;
+inline constexpr std::uint16_t kStartTx = 0x04;
+inline constexpr std::uint16_t kStopTx = 0x05;
+inline constexpr std::uint16_t kPauseTx = 0x06;
+inline constexpr std::uint16_t kResumeTx = 0x07;
+inline constexpr std::uint16_t kStartCounterStatistics = 0x0A;
+inline constexpr std::uint16_t kStopCounterStatistics = 0x0B;
+inline constexpr std::uint16_t kReadCounterStatistics = 0x0C;
+inline constexpr std::uint16_t kClearCounterStatistics = 0x0D;
+inline constexpr std::uint16_t kDownloadFirmware = 0x0E;
+inline constexpr std::uint16_t kLinkStatus = 0x0F;
+inline constexpr std::uint16_t kBoardStatus = 0x10;
+inline constexpr std::uint16_t kDownloadFpga = 0x24;
+inline constexpr std::uint16_t kPortConfig = 0x93;
+inline constexpr std::uint16_t kEepromRead = 0xE0;
+inline constexpr std::uint16_t kEepromWrite = 0xE1;
+// Chassis-controller commands.
+inline constexpr std::uint16_t kSlotControl = 0xA0;
+inline constexpr std::uint16_t kGlobal = 0xA1;
+
+// Sub-commands of kFillTxPacket.
+inline constexpr std::uint16_t kFillTxAddEntry = 1;
+inline constexpr std::uint16_t kFillTxConfig = 2;
+
+// Sub-commands of kGlobal.
+inline constexpr std::uint16_t kGlobalStartTx = 1;
+inline constexpr std::uint16_t kGlobalStopTx = 2;
+inline constexpr std::uint16_t kGlobalClearTimestamps = 3;
+inline constexpr std::uint16_t kGlobalMediaType = 4;
+inline constexpr std::uint16_t kGlobalPauseTx = 5;
+inline constexpr std::uint16_t kGlobalResumeTx = 6;
+
+// Fields read by the receiving side.
+inline constexpr std::size_t kMediaCodeOffset = 24;        // kMediaChange: be16, code in the low byte
+inline constexpr std::size_t kTxEntryFrameLength = 58;     // kFillTxPacket/1: be16 frame length
+inline constexpr std::size_t kStartTxPacketCount = 28;     // kStartTx: be64
+inline constexpr std::size_t kStartTxFlag = 42;            // kStartTx: be16, 1 = start at once
+inline constexpr std::size_t kGlobalMaskOffset = 28;       // kGlobal: u32 mask, or u64 in the 64-bit form
+inline constexpr std::size_t kGlobalSecondWordOffset = 36; // kGlobal two-word form: second u32
+
+// Global port mask bit of a module port: slot * 4 + port - 9 (slots 2.., ports 1..4).
+constexpr int GlobalMaskBit(std::uint8_t slot, std::uint8_t port) { return slot * 4 + port - 9; }
+
+}  // namespace qo::wire::cmd

@@ -1,0 +1,96 @@
+#pragma once
+// The chassis-server emulator: serves one chassis on loopback over the server protocol
+// (discovery, command and receive connections) on a thread of its own.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qoemu/chassis.h"
+#include "qoemu/faults.h"
+#include "qoemu/recorder.h"
+
+namespace qoemu {
+
+struct EmulatorOptions {
+  std::string bind_address = "127.0.0.1";
+  std::uint16_t command_port = 0;  // 0: the system picks one
+  std::uint16_t receive_port = 0;
+  // One UDP socket per entry; 0 picks one. Empty: no discovery.
+  std::vector<std::uint16_t> discovery_ports{0};
+  // Where kForeignAddress answers come from (any other loopback address works).
+  std::string foreign_address = "127.0.0.2";
+};
+
+struct PortCounters {
+  std::uint64_t tx_frames = 0;
+  std::uint64_t tx_bytes = 0;
+  std::uint64_t rx_frames = 0;
+  std::uint64_t rx_bytes = 0;
+};
+
+struct PortSnapshot {
+  PortConfig config;  // owner and link code as they are now
+  PortCounters counters;
+  std::uint64_t armed_frames = 0;
+  bool transmitting = false;
+};
+
+class Emulator {
+ public:
+  explicit Emulator(ChassisConfig chassis, EmulatorOptions options = {});
+  ~Emulator();
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  // Binds every socket and starts serving. False (with a reason) when a bind fails.
+  bool Start(std::string* error = nullptr);
+  // Reports the server's end (SERVERTERMINATED_ID) to every client, then closes all.
+  void Shutdown();
+  // Closes everything at once, without a word to the clients.
+  void Stop();
+  // True once a client asked the server to terminate (or Shutdown ran), within the time.
+  bool WaitTerminated(std::uint32_t timeoutMs) const;
+  bool Terminated() const;
+
+  std::uint16_t CommandPort() const;
+  std::uint16_t ReceivePort() const;
+  std::vector<std::uint16_t> DiscoveryPorts() const;
+
+  // Chassis, changed while serving.
+  void SetPortOwner(PortAddress port, std::uint16_t owner);  // kPhantomClient, kNoOwner or a client id
+  void SetEeprom(PortAddress port, std::vector<std::uint8_t> image);
+  void SetLinkCode(PortAddress port, std::uint8_t linkCode);
+  void SetPeer(PortAddress from, PortAddress to);
+  bool Snapshot(PortAddress port, PortSnapshot* out) const;
+  // Client ids of the connected clients, in order of connection.
+  std::vector<std::uint16_t> ClientIds() const;
+  // The group key a client gave a port (0 when none).
+  std::uint8_t GroupKey(std::uint16_t clientId, PortAddress port) const;
+
+  // Faults.
+  void AddFault(const FaultRule& rule);
+  void ClearFaults();
+  void SetPortTableMode(PortTableMode mode);
+  void SetDiscoveryMode(DiscoveryMode mode);
+  void SetStreamShaping(Channel channel, StreamShaping shaping);
+  // Sends raw bytes to one client as they are (malformed streams). False when the client
+  // has no such connection.
+  bool InjectRaw(std::uint16_t clientId, Channel channel, std::vector<std::uint8_t> bytes);
+  // Sends a well-formed packet to one client (a report a test wants the client to see).
+  bool SendPacket(std::uint16_t clientId, Channel channel, std::vector<std::uint8_t> packet);
+
+  const Recorder& recorder() const;
+  Recorder& recorder();
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// A 60-byte packet whose length field says `lengthField`: 0 and values above 17408 break
+// the client's stream splitting.
+std::vector<std::uint8_t> MalformedPacket(std::uint16_t command, std::uint16_t lengthField);
+
+}  // namespace qoemu

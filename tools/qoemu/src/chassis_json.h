@@ -1,0 +1,17 @@
+#pragma once
+// The chassis file of the command-line server, and the sample chassis it serves without one.
+#include <string>
+#include <string_view>
+
+#include "qoemu/chassis.h"
+
+namespace qoemu {
+
+// A controller Vz5S73 at slot 1, a Kd487 (4 ports) at slot 2 and a Kd667 (2 ports) at
+// slot 3 of chassis 1; ports 2/1 and 2/2, 2/3 and 2/4, 3/1 and 3/2 cabled to each other.
+ChassisConfig SampleChassis();
+
+bool ParseChassisJson(std::string_view text, ChassisConfig* out, std::string* error);
+bool LoadChassisFile(const std::string& path, ChassisConfig* out, std::string* error);
+
+}  // namespace qoemu

@@ -1,0 +1,103 @@
+#pragma once
+// The emulated chassis: ports, their owners, group keys, transmissions and counters, and
+// what every command does to them. Knows nothing of sockets: it answers through an Outbox.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "qo/wire/port_table.h"
+#include "qo/wire/protocol.h"
+#include "qoemu/chassis.h"
+#include "qoemu/emulator.h"
+#include "reports.h"
+
+namespace qoemu {
+
+class Outbox {
+ public:
+  virtual ~Outbox() = default;
+  // An acknowledgement on the client's command connection; fault rules apply.
+  virtual void Reply(std::uint16_t clientId, std::uint16_t requestCmd, PortAddress port, Packet packet) = 0;
+  // A report on the client's receive connection.
+  virtual void Report(std::uint16_t clientId, Packet packet) = 0;
+  virtual void ReportToAll(Packet packet) = 0;
+  // Runs `task` after `ms` real milliseconds, on the emulator's thread.
+  virtual void After(std::uint32_t ms, std::function<void()> task) = 0;
+  virtual std::uint64_t NowMs() const = 0;
+};
+
+struct PortState {
+  PortConfig config;
+  std::uint8_t link_code = 0;
+  PortCounters counters;
+  std::uint16_t frame_length = 60;     // of the frames it sends, without the check sequence
+  std::uint16_t rx_frame_length = 60;  // of the frames it received last
+  std::uint64_t armed_frames = 0;
+  bool transmitting = false;
+  std::uint16_t started_by = 0;
+  std::uint64_t started_ms = 0;
+  std::uint32_t duration_ms = 0;
+  std::uint64_t generation = 0;  // a scheduled end of an older transmission is void
+};
+
+class ChassisModel {
+ public:
+  explicit ChassisModel(const ChassisConfig& config);
+
+  std::vector<qo::wire::PortTableEntry> PortTableFor(std::uint16_t clientId) const;
+  std::size_t PortCount() const { return ports_.size(); }
+  const BoardVersions& Versions() const { return versions_; }
+
+  void HandleReservation(std::uint16_t clientId, const Packet& packet, Outbox& out);
+  void HandleGroupSetup(std::uint16_t clientId, const Packet& packet, Outbox& out);
+  // A command addressed to one port (module or controller).
+  void HandlePortCommand(std::uint16_t clientId, const Packet& packet, Outbox& out);
+  // A command addressed to the system address with a group key.
+  void HandleGroupCommand(std::uint16_t clientId, const Packet& packet, Outbox& out);
+  // The client left: its ports become free and everyone hears of it.
+  void ReleaseClient(std::uint16_t clientId, Outbox& out);
+
+  PortState* Find(PortAddress address);
+  const PortState* Find(PortAddress address) const;
+  void SetOwner(PortAddress address, std::uint16_t owner, Outbox& out);
+  std::uint8_t GroupKey(std::uint16_t clientId, PortAddress port) const;
+  std::vector<PortAddress> Addresses() const;
+
+ private:
+  using Handler = void (ChassisModel::*)(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&,
+                                         Outbox&);
+  struct CommandRow {
+    std::uint16_t cmd;
+    Handler handler;
+    bool needs_reservation;
+  };
+  static const std::vector<CommandRow>& ModuleCommands();
+  static const std::vector<CommandRow>& ControllerCommands();
+
+  void Acknowledge(std::uint16_t clientId, const qo::wire::PacketHeader& h, PortState& port, Outbox& out);
+  void ReportLock(const PortState& port, Outbox& out);
+
+  void OnAckOnly(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnMediaChange(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnFillTx(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnStartTx(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnStopTx(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnReadCounters(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnClearCounters(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnLinkStatus(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnBoardStatus(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnEepromRead(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnGlobal(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+
+  void StartTransmission(PortState& port, std::uint16_t clientId, Outbox& out);
+  void EndTransmission(PortState& port, std::uint64_t framesSent, Outbox& out);
+  void StopTransmission(PortState& port, Outbox& out);
+
+  std::vector<PortState> ports_;
+  BoardVersions versions_;
+  // Group keys are each client's own.
+  std::map<std::pair<std::uint16_t, PortAddress>, std::uint8_t> group_keys_;
+};
+
+}  // namespace qoemu

@@ -1,0 +1,141 @@
+#include "reports.h"
+
+#include <algorithm>
+
+#include "qo/wire/module_reports.h"
+#include "qo/wire/reservation.h"
+
+namespace qoemu {
+
+namespace wire = qo::wire;
+namespace rep = qo::wire::report;
+
+namespace {
+
+Packet Skeleton(std::uint16_t cmd, std::size_t size, PortAddress port, std::uint8_t cardType,
+                std::uint16_t clientId = 0) {
+  Packet packet(std::max(size, wire::kMinSendSize), 0);
+  wire::PacketHeader h;
+  h.cmd = cmd;
+  h.client_id = clientId;
+  h.card_type = cardType;
+  h.length = static_cast<std::uint16_t>(packet.size());
+  h.chassis = port.chassis;
+  h.slot = port.slot;
+  h.port = port.port;
+  wire::EncodeHeader(h, packet.data());
+  return packet;
+}
+
+constexpr PortAddress kSystemAddress{wire::kSystemChassis, wire::kSystemSlot, wire::kSystemPort};
+
+Packet SystemReply(std::uint16_t cmd, std::uint16_t clientId) {
+  return Skeleton(cmd, wire::kMinSendSize, kSystemAddress, 0, clientId);
+}
+
+}  // namespace
+
+Packet BuildAck(const wire::PacketHeader& request, std::uint16_t clientId, std::uint8_t cardType, PortAddress port) {
+  Packet packet = Skeleton(wire::ReplyId(request.cmd), wire::kMinSendSize, port, cardType, clientId);
+  wire::PutU32BE(packet.data() + wire::offset::kSeq, request.seq);
+  wire::PutU16BE(packet.data() + wire::offset::kSubcmd, request.subcmd);
+  wire::PutU8(packet.data() + wire::offset::kGroupKey, request.group_key);
+  return packet;
+}
+
+Packet BuildTxEndReport(PortAddress port, std::uint8_t cardType) {
+  return Skeleton(wire::msg::kTxEndReport, wire::kMinSendSize, port, cardType);
+}
+
+Packet BuildLinkStatusReport(PortAddress port, std::uint8_t cardType, std::uint8_t mediaByte, std::uint8_t linkCode) {
+  Packet packet = Skeleton(wire::msg::kLinkStatusServer, wire::kMinSendSize, port, cardType);
+  packet[rep::kLinkMediaOffset] = mediaByte;
+  packet[rep::kLinkCodeOffset] = linkCode;
+  return packet;
+}
+
+Packet BuildEepromReport(PortAddress port, std::uint8_t cardType, const std::vector<std::uint8_t>& image) {
+  const std::size_t size = rep::EepromImageSize(cardType);
+  Packet packet = Skeleton(wire::msg::kEepromReadReport, rep::kEepromImageOffset + size, port, cardType);
+  std::copy_n(image.begin(), std::min(size, image.size()), packet.begin() + rep::kEepromImageOffset);
+  return packet;
+}
+
+Packet BuildVersionReport(PortAddress port, std::uint8_t cardType, const BoardVersions& v) {
+  Packet packet = Skeleton(rep::kVersionReport, rep::kVersionReportSize, port, cardType);
+  std::uint8_t* p = packet.data();
+  struct Field {
+    std::size_t offset;
+    std::uint16_t value;
+  };
+  const Field fields[] = {
+      {rep::kFirmwareMajor, v.firmware[0]}, {rep::kFirmwareMinor, v.firmware[1]}, {rep::kFirmwareBuild, v.firmware[2]},
+      {rep::kFpgaMajor, v.fpga[0]},         {rep::kFpgaMinor, v.fpga[1]},         {rep::kFpgaBuild, v.fpga[2]},
+      {rep::kPromMajor, v.prom[0]},         {rep::kPromMinor, v.prom[1]},         {rep::kPromBuild, v.prom[2]},
+      {rep::kModuleHardware, v.module_hardware}, {rep::kBoardHardware, v.board_hardware},
+  };
+  for (const auto& f : fields) wire::PutU16BE(p + f.offset, f.value);
+  const auto mac = PortMac(port);
+  std::copy(mac.begin(), mac.end(), packet.begin() + rep::kMacAddress);
+  return packet;
+}
+
+Packet BuildCounterReport(PortAddress port, std::uint8_t cardType, const PortCounters& c, std::uint16_t frameLength) {
+  Packet packet = Skeleton(wire::msg::kCounterReport, rep::kCounterReportSize, port, cardType);
+  std::uint8_t* record = packet.data() + rep::kCounterRecordOffset;
+  wire::PutU64BE(record + rep::kRxFrames, c.rx_frames);
+  wire::PutU64BE(record + rep::kRxBytes, c.rx_bytes);
+  wire::PutU64BE(record + rep::kTxFrames, c.tx_frames);
+  wire::PutU64BE(record + rep::kTxBytes, c.tx_bytes);
+  // Every received frame has the one size the port was given; count it in its class.
+  const std::uint32_t withFcs = frameLength + 4u;
+  const std::uint32_t classTops[] = {64, 127, 255, 511, 1023, 1522};
+  for (std::size_t i = 0; i < std::size(classTops); ++i) {
+    if (withFcs <= classTops[i]) {
+      wire::PutU64BE(record + rep::kRxSizeClass64 + 8 * i, c.rx_frames);
+      break;
+    }
+  }
+  return packet;
+}
+
+Packet BuildLockReport(PortAddress port, std::uint8_t cardType, std::uint16_t owner) {
+  Packet packet(wire::kMinSendSize, 0);
+  wire::LockReport r;
+  r.chassis = port.chassis;
+  r.slot = port.slot;
+  r.port = port.port;
+  r.card_type = cardType;
+  r.locked = owner != kNoOwner;
+  r.owner = owner;
+  wire::EncodeLockReport(r, packet.data());
+  return packet;
+}
+
+Packet BuildClientCountReply(std::uint16_t clientId, std::uint8_t clientCount) {
+  Packet packet = SystemReply(wire::msg::kQueryClientNumberAck, clientId);
+  packet[wire::offset::kPayload] = clientCount;
+  return packet;
+}
+
+Packet BuildReconnectReply(std::uint16_t clientId, std::uint16_t portCount) {
+  Packet packet = SystemReply(wire::msg::kReconnectAck, clientId);
+  wire::PutU16BE(packet.data() + wire::offset::kChassis, portCount);
+  return packet;
+}
+
+Packet BuildServerVersionReply(std::uint16_t clientId, std::string_view version) {
+  Packet packet = SystemReply(wire::msg::kServerVersionAck, clientId);
+  // The text, NUL-terminated, within the 60 bytes.
+  const std::size_t room = packet.size() - wire::offset::kPayload - 1;
+  std::copy_n(version.begin(), std::min(room, version.size()), packet.begin() + wire::offset::kPayload);
+  return packet;
+}
+
+Packet BuildServerTerminated(std::uint16_t clientId) { return SystemReply(wire::msg::kServerTerminated, clientId); }
+
+std::array<std::uint8_t, 6> PortMac(PortAddress port) {
+  return {0x06, 0xD4, 0xB1, static_cast<std::uint8_t>(port.chassis & 0xFF), port.slot, port.port};
+}
+
+}  // namespace qoemu

@@ -1,0 +1,18 @@
+#pragma once
+// Every pause and time-out of the emulator, scaled by the time scale like the rest.
+#include "qo/platform/timing.h"
+
+namespace qoemu::timing {
+
+using qo::platform::TimingConstant;
+
+// Between two chunks of a chunked stream, so that the client reads them apart.
+inline constexpr TimingConstant kChunkPause{"ChunkPause", 20};
+// Coalesced packets waiting for company go out after this long.
+inline constexpr TimingConstant kCoalesceFlush{"CoalesceFlush", 200};
+// The longest simulated transmission; longer ones end early.
+inline constexpr TimingConstant kMaxTransmission{"MaxTransmission", 3600000};
+// Room for the last reports to leave before the connections close at shutdown.
+inline constexpr TimingConstant kShutdownFlush{"ShutdownFlush", 1000};
+
+}  // namespace qoemu::timing
