@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <span>
 
+#include "qo/wire/module_reports.h"
+
 namespace qo::view {
 
 class CounterRecord {
  public:
-  static constexpr std::size_t kSize = 1436;
+  static constexpr std::size_t kSize = wire::report::kCounterRecordSize;
 
   // Record offsets the program reads.
   enum Offset : std::size_t {
@@ -20,17 +22,17 @@ class CounterRecord {
     kUndersize = 72,
     kOversize = 80,
     kReceivedOther = 88,
-    kRx64 = 112,
+    kRx64 = wire::report::kRxSizeClass64,
     kRx65To127 = 120,
     kRx128To255 = 128,
     kRx256To511 = 136,
     kRx512To1023 = 144,
     kRx1024To1522 = 152,
-    kReceivedFrames = 232,
+    kReceivedFrames = wire::report::kRxFrames,
     kIPv6Frames = 392,
-    kReceivedBytes = 424,
-    kTransmittedFrames = 900,
-    kTransmittedBytes = 940,
+    kReceivedBytes = wire::report::kRxBytes,
+    kTransmittedFrames = wire::report::kTxFrames,
+    kTransmittedBytes = wire::report::kTxBytes,
     kCollisions = 948,
   };
 

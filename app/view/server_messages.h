@@ -3,33 +3,37 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "qo/wire/module_reports.h"
 #include "qo/wire/protocol.h"
-#include "qo/wire/report_ids.h"
+#include "qo/wire/reservation.h"
 
 namespace qo::view {
 
 // The view keeps at most this much of one message; longer ones are decoded from their start.
 inline constexpr std::size_t kRxBufferSize = 1782;
 
+// Reports the core passes through untouched and the program takes nothing from.
+inline constexpr std::uint16_t kReport0B00 = 0x0B00;
+inline constexpr std::uint16_t kReport8004 = 0x8004;
+
 namespace layout {
-using namespace wire::offset;
 
 // QUERYCLIENTNUMBER_ACK_ID
 inline constexpr std::size_t kClientCount = 24;
 // LINKSTATUS_SERVER_ID
-inline constexpr std::size_t kMediaByte = 24;
-inline constexpr std::size_t kLinkCode = 25;
+inline constexpr std::size_t kMediaByte = wire::report::kLinkMediaOffset;
+inline constexpr std::size_t kLinkCode = wire::report::kLinkCodeOffset;
 inline constexpr std::uint8_t kFibreSideActive = 0x80;
 // PORTSTATUSREPORT_ID: the lock word says whether the port is reserved; the owner follows it.
-inline constexpr std::size_t kLockWord = 24;
-inline constexpr std::size_t kLockOwner = 26;
+inline constexpr std::size_t kLockWord = wire::kLockWordOffset;
+inline constexpr std::size_t kLockOwner = wire::kLockOwnerOffset;
 // QUERY_ACK_ID
-inline constexpr std::size_t kPortTableCount = 20;
+inline constexpr std::size_t kPortTableCount = wire::offset::kChassis;
 inline constexpr std::size_t kPortTableEntries = wire::kPortTableEntriesOffset;
 inline constexpr std::size_t kPortTableEntrySize = wire::kPortTableEntrySize;
 // COUNTERREPORT_ID
-inline constexpr std::size_t kCounterRecord = 24;
-inline constexpr std::size_t kCounterRecordSize = 1436;
+inline constexpr std::size_t kCounterRecord = wire::report::kCounterRecordOffset;
+inline constexpr std::size_t kCounterRecordSize = wire::report::kCounterRecordSize;
 // STREAMCOUNTERREPORT_ID
 inline constexpr std::size_t kStreamEntries = 24;
 inline constexpr std::size_t kStreamEntrySize = 50;
@@ -50,8 +54,6 @@ inline constexpr std::size_t kPingIPv6Source = 54;
 inline constexpr std::size_t kPingIPv6Destination = 70;
 inline constexpr std::uint16_t kEtherTypeIPv4 = 0x0800;
 inline constexpr std::uint16_t kEtherTypeIPv6 = 0x86DD;
-// Report 0x0B00
-inline constexpr std::size_t kReport0B00Value = 28;
 // CAPTUREDPKTREPORT_ID: a captured-packet record from offset 20
 inline constexpr std::size_t kCapturedRecord = 20;
 inline constexpr std::size_t kCapturedRecordSize = 16404;
