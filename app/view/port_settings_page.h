@@ -24,6 +24,11 @@ class PortSettingsPage {
   virtual void RefreshPortRow(int portIndex, int flag) = 0;
   // The row counts of the port configuration grid and the protocol grid.
   virtual void SetPortGridRowCounts(int rows) = 0;
+  // The port grid rebuilds its rows from Port_Info, hiding ports that are not reserved.
+  virtual void ReloadPorts() = 0;
+  // Protocol grid row `row` (Port_Info index + 1) gets `height` pixels; 0 hides it.
+  virtual void SetProtocolRowHeight(int row, int height) = 0;
+  virtual void RedrawProtocolGrid() = 0;
 };
 
 }  // namespace qo::view

@@ -35,6 +35,9 @@ class StandInPortSettingsPage : public PortSettingsPage {
   void CheckDesiredMediaReached(int, int) override {}
   void RefreshPortRow(int, int) override {}
   void SetPortGridRowCounts(int) override {}
+  void ReloadPorts() override {}
+  void SetProtocolRowHeight(int, int) override {}
+  void RedrawProtocolGrid() override {}
 
   int protocolTabShown = 0;
   std::uint8_t dhcpClientIdle = 1;
