@@ -24,8 +24,8 @@ class ServerEvents : public DecoderTest {
   std::vector<std::uint8_t> LinkStatus(PortAddress a, std::uint8_t code, std::uint8_t media = 0,
                                        std::size_t size = 60) {
     auto m = Message(0x80FC, a, size);
-    m[24] = media;
-    m[25] = code;
+    if (m.size() > 24) m[24] = media;
+    if (m.size() > 25) m[25] = code;
     return m;
   }
 };
