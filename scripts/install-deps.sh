@@ -12,6 +12,8 @@ PACKAGES=(
   libqcustomplot-dev libxlsxwriter-dev libpugixml-dev
   # report checks, screenshots, export checks
   poppler-utils xvfb xauth binutils
+  # a font with Chinese characters (the Simplified Chinese user interface)
+  fonts-wqy-microhei
 )
 
 SUDO=""

@@ -7,8 +7,4 @@ cd "$(dirname "$0")/.."
 cmake --preset default
 cmake --build --preset default -j "$(nproc)"
 
-program=build/default/app/QoApps-2544-Kd
-if [ -x "$program" ]; then
-  exec "$program" "$@"
-fi
-echo "The program is not part of the build yet; libraries and tests are in build/default."
+exec build/default/app/QoApps-2544-Kd "$@"

@@ -1,0 +1,29 @@
+#pragma once
+// The program's own pictures, drawn in code: tool-bar images, the run/stop pair, the
+// animated logo, indicator and status pictures, and the window icon. Call after the
+// application object exists (text needs the font database).
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
+
+namespace qo::resources {
+
+inline constexpr int kMainToolBarImageSize = 16;
+inline constexpr int kRunImageWidth = 54;
+inline constexpr int kRunImageHeight = 32;
+
+// Six 16 x 16 images: Reconnect, Open, Save, Port Config, Test Config, Report.
+QList<QPixmap> MainToolBarImages();
+// Two 54 x 32 images, Run and Stop; running picks the pair shown during a test (Run dimmed,
+// Stop lit), else the idle pair (Run lit, Stop dimmed).
+QList<QPixmap> RunToolBarImages(bool running);
+// Frames of the animated logo of the picture tool bar (126 x 34).
+QList<QPixmap> LogoFrames();
+// Frames of the indicator tool bar's activity picture (30 x 30).
+QList<QPixmap> IndicatorFrames();
+// Frames of the status bar's link picture (16 x 16).
+QList<QPixmap> StatusFrames();
+// The window icon.
+QIcon ProgramIcon();
+
+}  // namespace qo::resources

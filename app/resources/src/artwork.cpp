@@ -1,0 +1,229 @@
+#include "qo/resources/artwork.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace qo::resources {
+namespace {
+
+const QColor kBlue(36, 92, 168);
+const QColor kDarkBlue(20, 52, 104);
+const QColor kGreen(40, 150, 60);
+const QColor kRed(200, 40, 40);
+const QColor kAmber(230, 160, 30);
+const QColor kGrey(150, 150, 150);
+
+QPixmap Draw(int width, int height, const std::function<void(QPainter&)>& paint) {
+  QPixmap pixmap(width, height);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  paint(painter);
+  return pixmap;
+}
+
+void ReconnectImage(QPainter& p) {
+  p.setPen(QPen(kGreen, 2));
+  p.drawArc(QRectF(2.5, 2.5, 11, 11), 30 * 16, 270 * 16);
+  p.setBrush(kGreen);
+  p.setPen(Qt::NoPen);
+  p.drawPolygon(QPolygonF({QPointF(10, 1), QPointF(15, 4.5), QPointF(10, 7.5)}));
+}
+
+void OpenImage(QPainter& p) {
+  p.setPen(QPen(QColor(150, 110, 20), 1));
+  p.setBrush(QColor(240, 200, 80));
+  p.drawRect(QRectF(1.5, 4.5, 12, 9));
+  p.setBrush(QColor(250, 220, 120));
+  p.drawPolygon(QPolygonF({QPointF(3.5, 7.5), QPointF(15.5, 7.5), QPointF(13.5, 13.5), QPointF(1.5, 13.5)}));
+  p.drawRect(QRectF(1.5, 2.5, 5, 2));
+}
+
+void SaveImage(QPainter& p) {
+  p.setPen(QPen(kDarkBlue, 1));
+  p.setBrush(kBlue);
+  p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(4.5, 1.5, 7, 5));
+  p.setBrush(QColor(220, 220, 220));
+  p.drawRect(QRectF(3.5, 9.5, 9, 5));
+}
+
+void PortImage(QPainter& p) {
+  p.setPen(QPen(QColor(60, 60, 60), 1));
+  p.setBrush(QColor(210, 210, 210));
+  p.drawRect(QRectF(1.5, 3.5, 13, 10));
+  p.setBrush(QColor(40, 40, 40));
+  p.drawRect(QRectF(4.5, 6.5, 7, 5));
+  p.setPen(Qt::NoPen);
+  p.setBrush(kGreen);
+  p.drawRect(QRectF(2, 4, 2, 2));
+  p.setBrush(kAmber);
+  p.drawRect(QRectF(12, 4, 2, 2));
+}
+
+void TestConfigImage(QPainter& p) {
+  p.setPen(QPen(QColor(70, 70, 70), 1.4));
+  for (int i = 0; i < 3; ++i) {
+    const double y = 3.5 + i * 4.5;
+    p.drawLine(QPointF(1.5, y), QPointF(14.5, y));
+  }
+  p.setPen(QPen(kDarkBlue, 1));
+  p.setBrush(kBlue);
+  const double knobs[] = {10, 4, 8};
+  for (int i = 0; i < 3; ++i) p.drawRect(QRectF(knobs[i] - 1.5, 1.5 + i * 4.5, 3, 4));
+}
+
+void ReportImage(QPainter& p) {
+  p.setPen(QPen(QColor(90, 90, 90), 1));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(2.5, 0.5, 11, 15));
+  p.setPen(Qt::NoPen);
+  const QColor bars[] = {kBlue, kGreen, kRed};
+  const double heights[] = {5, 9, 7};
+  for (int i = 0; i < 3; ++i) {
+    p.setBrush(bars[i]);
+    p.drawRect(QRectF(4 + i * 3, 14 - heights[i], 2, heights[i]));
+  }
+}
+
+void RunButton(QPainter& p, bool lit, bool stop) {
+  const QColor base = lit ? (stop ? kRed : kGreen) : kGrey;
+  QLinearGradient face(0, 0, 0, kRunImageHeight);
+  face.setColorAt(0, base.lighter(lit ? 150 : 130));
+  face.setColorAt(1, base);
+  p.setPen(QPen(base.darker(140), 1));
+  p.setBrush(face);
+  p.drawRoundedRect(QRectF(1.5, 1.5, kRunImageWidth - 3, kRunImageHeight - 3), 5, 5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  if (stop) p.drawRect(QRectF(7, 10, 12, 12));
+  else p.drawPolygon(QPolygonF({QPointF(7, 8), QPointF(19, 16), QPointF(7, 24)}));
+  QFont font;
+  font.setPixelSize(12);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(QRectF(21, 0, kRunImageWidth - 23, kRunImageHeight), Qt::AlignCenter, stop ? "Stop" : "Run");
+}
+
+}  // namespace
+
+QList<QPixmap> MainToolBarImages() {
+  const std::function<void(QPainter&)> painters[] = {ReconnectImage, OpenImage,       SaveImage,
+                                                     PortImage,      TestConfigImage, ReportImage};
+  QList<QPixmap> images;
+  for (const auto& paint : painters) images.append(Draw(kMainToolBarImageSize, kMainToolBarImageSize, paint));
+  return images;
+}
+
+QList<QPixmap> RunToolBarImages(bool running) {
+  return {Draw(kRunImageWidth, kRunImageHeight, [&](QPainter& p) { RunButton(p, !running, false); }),
+          Draw(kRunImageWidth, kRunImageHeight, [&](QPainter& p) { RunButton(p, running, true); })};
+}
+
+QList<QPixmap> LogoFrames() {
+  constexpr int kWidth = 126;
+  constexpr int kHeight = 34;
+  constexpr int kFrames = 16;
+  QList<QPixmap> frames;
+  for (int f = 0; f < kFrames; ++f) {
+    frames.append(Draw(kWidth, kHeight, [&](QPainter& p) {
+      QLinearGradient back(0, 0, 0, kHeight);
+      back.setColorAt(0, QColor(60, 110, 190));
+      back.setColorAt(1, kDarkBlue);
+      p.setPen(Qt::NoPen);
+      p.setBrush(back);
+      p.drawRoundedRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1), 6, 6);
+      // A light band sweeps across the name.
+      const double x = -30 + f * (kWidth + 60.0) / kFrames;
+      QLinearGradient sweep(x, 0, x + 30, 0);
+      sweep.setColorAt(0, QColor(255, 255, 255, 0));
+      sweep.setColorAt(0.5, QColor(255, 255, 255, 70));
+      sweep.setColorAt(1, QColor(255, 255, 255, 0));
+      p.setBrush(sweep);
+      p.drawRoundedRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1), 6, 6);
+      QFont font;
+      font.setPixelSize(17);
+      font.setBold(true);
+      p.setFont(font);
+      p.setPen(Qt::white);
+      p.drawText(QRectF(0, 0, kWidth, kHeight - 9), Qt::AlignCenter, "Korvane");
+      font.setPixelSize(9);
+      font.setBold(false);
+      p.setFont(font);
+      p.setPen(QColor(200, 220, 255));
+      p.drawText(QRectF(0, kHeight - 13, kWidth, 11), Qt::AlignCenter, "RFC 2544 Benchmark");
+    }));
+  }
+  return frames;
+}
+
+QList<QPixmap> IndicatorFrames() {
+  constexpr int kSize = 30;
+  constexpr int kFrames = 12;
+  QList<QPixmap> frames;
+  for (int f = 0; f < kFrames; ++f) {
+    frames.append(Draw(kSize, kSize, [&](QPainter& p) {
+      p.setPen(Qt::NoPen);
+      for (int i = 0; i < kFrames; ++i) {
+        const double angle = 2 * std::numbers::pi * i / kFrames;
+        const int age = (f - i + kFrames) % kFrames;
+        QColor dot = kBlue;
+        dot.setAlpha(255 - age * 18);
+        p.setBrush(dot);
+        p.drawEllipse(QPointF(15 + 10 * std::cos(angle), 15 + 10 * std::sin(angle)), 2.2, 2.2);
+      }
+    }));
+  }
+  return frames;
+}
+
+QList<QPixmap> StatusFrames() {
+  constexpr int kSize = 16;
+  constexpr int kFrames = 4;
+  QList<QPixmap> frames;
+  for (int f = 0; f < kFrames; ++f) {
+    frames.append(Draw(kSize, kSize, [&](QPainter& p) {
+      p.setPen(Qt::NoPen);
+      for (int i = 0; i < 3; ++i) {
+        p.setBrush(i < f ? kGreen : QColor(190, 200, 190));
+        p.drawRect(QRectF(2 + i * 4.5, 11 - i * 3.5, 3, 3 + i * 3.5));
+      }
+    }));
+  }
+  return frames;
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48}) {
+    icon.addPixmap(Draw(size, size, [&](QPainter& p) {
+      const double s = size;
+      QRadialGradient face(s * 0.35, s * 0.3, s * 0.8);
+      face.setColorAt(0, QColor(90, 150, 230));
+      face.setColorAt(1, kDarkBlue);
+      p.setPen(Qt::NoPen);
+      p.setBrush(face);
+      p.drawRoundedRect(QRectF(0, 0, s, s), s * 0.18, s * 0.18);
+      p.setPen(QPen(Qt::white, s / 10.0, Qt::SolidLine, Qt::RoundCap));
+      QPainterPath trace;
+      trace.moveTo(s * 0.15, s * 0.7);
+      trace.lineTo(s * 0.35, s * 0.7);
+      trace.lineTo(s * 0.45, s * 0.3);
+      trace.lineTo(s * 0.6, s * 0.7);
+      trace.lineTo(s * 0.85, s * 0.7);
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(trace);
+    }));
+  }
+  return icon;
+}
+
+}  // namespace qo::resources

@@ -1,0 +1,99 @@
+#pragma once
+// The main frame window: menu, four tool bars (main, run, indicator, picture), the status
+// bar with its four panes, the accelerators, the size limits and the tool-bar layout. The
+// view (the client area) is set by its owner; commands go to registered handlers by number.
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QToolBar;
+
+namespace qo::shell {
+
+class CPictureEx;
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Status bar panes by index (CQoApps2544KdView::SetStatusText addresses them so).
+  enum Pane { kPaneMessage = 0, kPaneInfo = 1, kPanePicture = 2, kPaneConnection = 3, kPaneCount = 4 };
+
+  explicit CMainFrame(QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  QToolBar* MainToolBar() const { return mainToolBar_; }
+  QToolBar* RunToolBar() const { return runToolBar_; }
+  QToolBar* PictureToolBar() const { return pictureToolBar_; }
+  QToolBar* IndicatorToolBar() const { return indicatorToolBar_; }
+  CPictureEx* StatusPicture() const { return statusPicture_; }
+
+  QString PaneText(int pane) const;
+  void SetPaneText(int pane, const QString& text);
+
+  // The action of a command of the menu, a tool bar or the accelerators; null when unknown.
+  QAction* CommandAction(int command) const;
+  // Runs the command: its handler when one is registered, else only CommandTriggered.
+  void ExecuteCommand(int command);
+  // Registers (or, with an empty function, removes) the handler of a command.
+  void SetCommandHandler(int command, std::function<void()> handler);
+
+  // Shows the running (Stop lit) or idle (Run lit) pictures on the run tool bar.
+  void SetRunToolbarImages(bool running);
+  bool RunToolbarShowsRunning() const { return runImagesRunning_; }
+
+  // Places the tool bars: the main one at the left, run, indicator and picture at the right.
+  void LayoutToolBars();
+
+  // The current language index (0 English, 1 Simplified Chinese).
+  int LanguageIndex() const { return languageIndex_; }
+  // Read by the view to enable the picture tool bar's button; nothing sets it.
+  bool PictureButtonEnabled() const { return pictureButtonEnabled_; }
+
+  // Opens the maker's web site in the default browser; false (with a message) when it fails.
+  bool OnOpenWebSite();
+  // A message box with "text code".
+  void ShowErrorBox(const QString& text, int code);
+
+ signals:
+  void CommandTriggered(int command);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CreateMenu();
+  void CreateMainToolBar();
+  void EqualizeMainToolBarButtons();
+  void CreateRunToolBar();
+  void CreatePictureToolBar();
+  void CreateIndicatorToolBar();
+  void CreateStatusBar();
+  void CreateAccelerators();
+  QAction* AddCommand(int command, const QString& text);
+  void ApplySizeLimits();
+  void UpdateLanguageChecks();
+
+  QToolBar* mainToolBar_ = nullptr;
+  QToolBar* runToolBar_ = nullptr;
+  QToolBar* pictureToolBar_ = nullptr;
+  QToolBar* indicatorToolBar_ = nullptr;
+  CPictureEx* logoPicture_ = nullptr;
+  CPictureEx* indicatorPicture_ = nullptr;
+  CPictureEx* statusPicture_ = nullptr;
+  QLabel* panes_[kPaneCount] = {};
+  QHash<int, QAction*> actions_;
+  QHash<int, std::function<void()>> handlers_;
+  QActionGroup* languageGroup_ = nullptr;
+  bool runImagesRunning_ = false;
+  bool pictureButtonEnabled_ = false;
+  int languageIndex_ = 0;
+  int mainButtonWidth_ = 65;
+};
+
+}  // namespace qo::shell

@@ -1,0 +1,32 @@
+#pragma once
+// The program's Timing table: every wait, time-out, poll and pause of QoApps-2544-Kd is one
+// named constant here, with the design's value in milliseconds. QO_TIME_SCALE scales them all
+// (qo::platform::TimeScale); read a value with .Ms(). Add new rows here, never literals in code.
+#include "qo/platform/timing.h"
+
+namespace qo::shell::Timing {
+
+using qo::platform::TimingConstant;
+
+// WaitWithPump: below this much remaining time the wait stops sleeping between looks at the
+// queue, so that short waits (the 10 ms progress steps) end close to their time.
+inline constexpr TimingConstant kPumpSpinThreshold{"PumpSpinThreshold", 10};
+// WaitWithPump: the sleep between two looks at the queue while more time remains.
+inline constexpr TimingConstant kPumpSleep{"PumpSleep", 1};
+
+// Start-up: pause after the server process was created, before it is polled.
+inline constexpr TimingConstant kServerStartSettle{"ServerStartSettle", 1000};
+// Start-up: step of the wait for the local server to become ready.
+inline constexpr TimingConstant kServerReadyPoll{"ServerReadyPoll", 100};
+
+// Frame period of the animated pictures of the tool bars and the status bar.
+inline constexpr TimingConstant kPictureFrame{"PictureFrame", 120};
+
+}  // namespace qo::shell::Timing
+
+namespace qo::shell::Timing {
+
+// A screenshot run (QO_SCREENSHOT set): how long the shown window settles before it is grabbed.
+inline constexpr TimingConstant kScreenshotSettle{"ScreenshotSettle", 1500};
+
+}  // namespace qo::shell::Timing
