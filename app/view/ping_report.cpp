@@ -52,6 +52,7 @@ bool ReverseMatch(const PortRelation_T& pair, const PingAddresses& a) {
 }
 
 void LogPingReport(ViewLog& log, const ServerMessage& m, const PingAddresses& a) {
+  if (!log.Enabled()) return;
   std::string text = FormatText("===== Ping Report (%u,%u,%u) ================\n", m.address.chassis, m.address.slot,
                                 m.address.port);
   const auto bytes = m.stored.Slice(kPingDumpFrom, m.stored.Size() - kPingDumpFrom);

@@ -45,6 +45,7 @@ constexpr Route kRoutes[] = {
 };
 
 void LogLargeMessage(ViewLog& log, std::span<const std::uint8_t> received) {
+  if (!log.Enabled()) return;
   std::string text = "************** Large Packet **********************************\n";
   text += HexDump({reinterpret_cast<const char*>(received.data()), received.size()});
   text += "\n**************************************************************\n";

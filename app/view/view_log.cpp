@@ -24,6 +24,7 @@ std::string FormatText(const char* format, ...) {
 }
 
 void LogPrintf(ViewLog& log, const char* format, ...) {
+  if (!log.Enabled()) return;
   va_list args;
   va_start(args, format);
   const std::string text = FormatTextV(format, args);
@@ -32,6 +33,7 @@ void LogPrintf(ViewLog& log, const char* format, ...) {
 }
 
 void LogPrintfStamped(ViewLog& log, const char* format, ...) {
+  if (!log.Enabled()) return;
   va_list args;
   va_start(args, format);
   const std::string text = FormatTextV(format, args);

@@ -13,6 +13,8 @@ class ViewLog {
   virtual void Write(std::string_view text) = 0;
   // A line that starts with the log's time stamp.
   virtual void WriteStamped(std::string_view text) { Write(text); }
+  // False while nobody reads the log: LogPrintf then formats nothing.
+  virtual bool Enabled() const { return true; }
 };
 
 // A log that drops everything.
