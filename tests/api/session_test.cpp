@@ -64,8 +64,11 @@ bool PumpUntil(Predicate p, int timeoutMs = 5000) {
 
 class SessionTest : public ::testing::Test {
  protected:
+  // Fast, yet leaves a loaded machine time to answer discovery (250 ms at full scale).
+  static constexpr double kScale = 0.1;
+
   void SetUp() override {
-    qo::platform::SetTimeScale(0.01);
+    qo::platform::SetTimeScale(kScale);
     g_received.clear();
     g_onPacket = nullptr;
     qoemu::ChassisConfig chassis = qoemu::MakeChassis(1, 49, {{2, 54, 4}});
@@ -203,9 +206,11 @@ TEST_F(SessionTest, AfterTerminateCallsFailAtOnceAndAConnectBringsThemBack) {
 
 TEST_F(SessionTest, ASilentServerGetsTimerKeepalives) {
   ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
-  const std::uint32_t interval = qo::platform::ScaledMs(5000);
-  EXPECT_TRUE(emulator_->recorder().WaitFor([](const qoemu::RecordedPacket& p) { return p.IsKeepalive(); }, 4,
-                                            interval * 20));
+  ASSERT_TRUE(PumpUntil([&] { return ReceivedCommand(msg::kQueryAck); }));
+  const std::size_t afterTables = emulator_->recorder().KeepaliveCount();
+  qo::platform::SetTimeScale(0.01);
+  EXPECT_TRUE(emulator_->recorder().WaitFor([](const qoemu::RecordedPacket& p) { return p.IsKeepalive(); },
+                                            afterTables + 3, 10000));
   for (const auto& p : emulator_->recorder().Matching([](const qoemu::RecordedPacket& r) { return r.IsKeepalive(); }))
     EXPECT_EQ(p.channel, qoemu::Channel::kReceive);
 }
@@ -214,8 +219,10 @@ TEST_F(SessionTest, AChattyServerGetsOneKeepalivePerChunk) {
   ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
   ASSERT_TRUE(PumpUntil([&] { return ReceivedCommand(msg::kQueryAck); }));
   const std::uint16_t client = emulator_->ClientIds().front();
-  // Unscaled from here: the timer, which waits for 5 s of silence, stays out of the count.
+  // Unscaled from here: the timer, which waits for 5 s of silence, stays out of the count
+  // once its wait begun at the old scale is over.
   qo::platform::SetTimeScale(1.0);
+  Qo_SYS_Sleep(static_cast<std::uint32_t>(5000 * kScale) + 100);
   constexpr int kChunks = 5;
   const std::size_t before = emulator_->recorder().KeepaliveCount();
   for (int i = 0; i < kChunks; ++i) {
@@ -224,7 +231,7 @@ TEST_F(SessionTest, AChattyServerGetsOneKeepalivePerChunk) {
                                               before + static_cast<std::size_t>(i) + 1, 2000));
   }
   EXPECT_EQ(emulator_->recorder().KeepaliveCount(), before + kChunks);
-  qo::platform::SetTimeScale(0.01);
+  qo::platform::SetTimeScale(kScale);
 }
 
 TEST_F(SessionTest, ACommandFromTheCallbackInsideAWaitCompletes) {

@@ -51,7 +51,7 @@ class WaitsTest : public ::testing::Test {
 };
 
 TEST_F(WaitsTest, AcknowledgementEndsTheWaitWhenItArrives) {
-  qo::platform::SetTimeScale(0.1);  // room for a loaded machine between 1 s and 4 s
+  qo::platform::SetTimeScale(0.25);  // room for a loaded machine between 1 s and 4 s
   Port(0).ackcmdid = 0x8004;
   std::thread server([] {
     std::this_thread::sleep_for(milliseconds(qo::platform::ScaledMs(1000)));
