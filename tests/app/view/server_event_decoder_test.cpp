@@ -547,3 +547,47 @@ TEST_F(CapturedPackets, OtherFramesAndAnIdleClientAreIgnored) {
 
 }  // namespace
 }  // namespace qo::view
+
+namespace qo::view {
+namespace {
+
+// Every message kind, cut at every length and filled with noise, is read only inside its
+// bytes (the sanitizer build checks that) and leaves the data consistent.
+TEST_F(ServerEvents, NoiseOfEveryKindAndLengthIsReadSafely) {
+  const std::uint16_t ids[] = {0x0100, 0x0200, 0x0300, 0x0500, 0x0700, 0x0B00, 0x0E00, 0x1500,
+                               0x1E00, 0x8004, 0x80F9, 0x80FC, 0x80FE, 0x1234};
+  AddPair(0, 1);
+  StartRun(0);
+  data.CounterReportEnable = 1;
+  data.StreamCounterEnable = 1;
+  portSettings.dhcpClientIdle = 0;
+  portSettings.protocolTabShown = 1;
+  testPage.protocol = model::kLayer3IPv4;
+  testPage.bidirectional[0] = true;
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::uint8_t>(seed >> 16);
+  };
+  for (const std::uint16_t id : ids) {
+    for (const std::size_t length : {std::size_t{1}, std::size_t{2}, std::size_t{23}, std::size_t{24},
+                                     std::size_t{25}, std::size_t{27}, std::size_t{60}, std::size_t{100},
+                                     std::size_t{333}, std::size_t{1459}, std::size_t{1460}, std::size_t{1782},
+                                     std::size_t{1783}, std::size_t{4000}}) {
+      std::vector<std::uint8_t> m(length);
+      for (auto& b : m) b = next();
+      if (length >= 2) wire::PutU16BE(m.data(), id);
+      if (length >= 24) {  // aim at the known ports half of the time
+        m[22] = (m[22] & 1) ? 5 : 12;
+        m[23] = (m[23] & 1) ? 1 : 3;
+      }
+      Feed(m);
+    }
+  }
+  auto lock = data.Lock();
+  EXPECT_LE(data.Port_Info.size(), data.DetectedPorts.size());
+  for (const auto count : data.FreePortCounts) EXPECT_GE(count, 0);
+}
+
+}  // namespace
+}  // namespace qo::view
