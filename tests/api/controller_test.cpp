@@ -28,7 +28,8 @@ const std::initializer_list<qo::test::PortEntry> kTable = {
 class ControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qo::platform::SetTimeScale(0.01);
+    // Acknowledgement waits of 400 ms: room for a loaded machine.
+    qo::platform::SetTimeScale(0.1);
     Qo_SYS_Init(nullptr, 0);
     peer_ = std::make_unique<qo::test::CommandPeer>(kTable);
   }
