@@ -1,6 +1,8 @@
 #pragma once
 // What the view reads of the test configuration page: the topology, the test protocol, the
-// meshed port count and the per-benchmark switches of the running test.
+// meshed port count and the per-benchmark switches of the running test. Read on the GUI
+// thread and, for the demo counters, on the run worker: the values are set before a run and
+// stay put while it runs.
 #include <cstdint>
 
 #include "qo/model/port_info.h"
