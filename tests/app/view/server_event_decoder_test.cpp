@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "decoder_fixture.h"
 #include "view/demo_messages.h"
@@ -587,6 +589,41 @@ TEST_F(ServerEvents, NoiseOfEveryKindAndLengthIsReadSafely) {
   auto lock = data.Lock();
   EXPECT_LE(data.Port_Info.size(), data.DetectedPorts.size());
   for (const auto count : data.FreePortCounts) EXPECT_GE(count, 0);
+}
+
+}  // namespace
+}  // namespace qo::view
+
+namespace qo::view {
+namespace {
+
+// The run worker's demo counters and the GUI thread's reports meet only under the lock: a
+// port table rebuilt while counters arrive never leaves a half-built sequence behind.
+TEST_F(ServerEvents, DemoCountersFromAWorkerWhileTheGuiThreadRebuildsThePorts) {
+  data.DemoMode = 1;
+  StartRun(0);
+  data.CounterReportEnable = 1;
+  AddPair(0, 1);
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    CounterRecord record;
+    record.SetU64(CounterRecord::kReceivedFrames, 500);
+    const auto m = BuildDemoCounterReport({127, 12, 1}, 53, record);
+    while (!stop) decoder.OnServerMessage(m.data(), m.size());
+  });
+  const DemoMessage table = BuildDemoPortTable();
+  DemoMessage link{};
+  for (int i = 0; i < 200; ++i) {
+    decoder.OnServerMessage(table.data(), table.size());
+    WriteDemoLinkStatus(link, {127, 12, 1}, 0, static_cast<std::uint8_t>(i % 18));
+    decoder.OnServerMessage(link.data(), link.size());
+  }
+  stop = true;
+  worker.join();
+  auto lock = data.Lock();
+  ASSERT_EQ(data.Port_Info.size(), 8u);
+  const std::uint64_t rx = data.Port_Info[4].RX;  // (127, 12, 1): 0 when rebuilt after the last report
+  EXPECT_TRUE(rx == 0 || rx == 500) << rx;
 }
 
 }  // namespace
