@@ -79,26 +79,30 @@ class ViewWithLibrary : public ::testing::Test {
     emulator_.reset();
   }
 
+  // Connects and waits for the port table to reach the view's data.
+  void ConnectAndTakeThePortTable() {
+    ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return data.QueryAckReceived != 0; }));
+  }
+
   int argc_ = 1;
   char name_[16] = "view_live_test";
   char* argv_[1] = {name_};
   QCoreApplication app_{argc_, argv_};
   std::unique_ptr<qoemu::Emulator> emulator_;
-};
-
-TEST_F(ViewWithLibrary, PortTableLinkStatesAndLockReportsReachTheViewData) {
   SharedTestData data;
   NullViewLog log;
   StandInTestConfigPage testPage;
   ThreadNotingPage page;
   ThreadNotingWindows windows;
   StandInLiveMonitor monitor;
-  ServerEventDecoder decoder(data, ViewServices{log, testPage, page, windows, monitor});
-  ServerEventPump pump(decoder);
-  const std::thread::id gui = std::this_thread::get_id();
+  ServerEventDecoder decoder{data, ViewServices{log, testPage, page, windows, monitor}};
+  ServerEventPump pump{decoder};
+};
 
-  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
-  ASSERT_TRUE(PumpUntil([&] { return data.QueryAckReceived != 0; }));
+TEST_F(ViewWithLibrary, PortTableLinkStatesAndLockReportsReachTheViewData) {
+  const std::thread::id gui = std::this_thread::get_id();
+  ASSERT_NO_FATAL_FAILURE(ConnectAndTakeThePortTable());
   {
     auto lock = data.Lock();
     ASSERT_EQ(data.Port_Info.size(), 2u);
@@ -141,16 +145,7 @@ TEST_F(ViewWithLibrary, PortTableLinkStatesAndLockReportsReachTheViewData) {
 }
 
 TEST_F(ViewWithLibrary, ReservedPortsAreLockedAndConfiguredThroughTheLibrary) {
-  SharedTestData data;
-  NullViewLog log;
-  StandInTestConfigPage testPage;
-  ThreadNotingPage page;
-  ThreadNotingWindows windows;
-  StandInLiveMonitor monitor;
-  ServerEventDecoder decoder(data, ViewServices{log, testPage, page, windows, monitor});
-  ServerEventPump pump(decoder);
-  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
-  ASSERT_TRUE(PumpUntil([&] { return data.QueryAckReceived != 0; }));
+  ASSERT_NO_FATAL_FAILURE(ConnectAndTakeThePortTable());
 
   // Slot 2, ports 1 and 2: bits 0 and 1 of the first mask word.
   EXPECT_NE(Qo_LockPortStatus(1, 0x3, 0, 0, 0) & 0xFFFF, 0u);
