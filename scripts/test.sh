@@ -38,6 +38,7 @@ run_ctest --preset asan -j "$jobs"
 # Test executables of the threaded building blocks, run again under ThreadSanitizer.
 tsan_tests=(platform_test)
 tsan_tests+=(app_model_test)
+tsan_tests+=(util_discovery_test)
 step "ThreadSanitizer: ${tsan_tests[*]}"
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs" --target "${tsan_tests[@]}"

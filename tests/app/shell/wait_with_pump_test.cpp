@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QTimer>
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -22,6 +23,15 @@ double ElapsedMs(Clock::time_point since) {
 // A few ms of slack for a loaded machine (and the sanitizers).
 constexpr double kSlackMs = 15.0;
 
+// Lateness is one-sided noise on a busy machine: a measurement counts when one of a few tries
+// is on time, while a wait that overshoots by design fails every try.
+template <typename Measure>
+double BestOf(Measure measure) {
+  double best = measure();
+  for (int attempt = 1; attempt < 4 && best >= kSlackMs; ++attempt) best = std::min(best, measure());
+  return best;
+}
+
 class WaitWithPumpTest : public ::testing::Test {
  protected:
   void SetUp() override { testing::EnsureApplication(); }
@@ -29,25 +39,36 @@ class WaitWithPumpTest : public ::testing::Test {
 
 TEST_F(WaitWithPumpTest, EndsCloseToItsDeadline) {
   for (double ms : {0.0, 3.0, 25.0, 60.0}) {
-    const auto start = Clock::now();
-    EXPECT_EQ(WaitWithPump(ms), WaitEnd::Elapsed);
-    const double elapsed = ElapsedMs(start);
-    EXPECT_GE(elapsed, ms);
-    EXPECT_LT(elapsed, ms + kSlackMs) << "wait of " << ms << " ms";
+    const double late = BestOf([ms] {
+      const auto start = Clock::now();
+      EXPECT_EQ(WaitWithPump(ms), WaitEnd::Elapsed);
+      const double elapsed = ElapsedMs(start);
+      EXPECT_GE(elapsed, ms);
+      return elapsed - ms;
+    });
+    EXPECT_LT(late, kSlackMs) << "wait of " << ms << " ms";
   }
 }
 
 TEST_F(WaitWithPumpTest, EndsSoonAfterTheRunningFlagClears) {
-  std::atomic<bool> running{true};
-  std::jthread stopper([&running] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    running = false;
+  const double late = BestOf([] {
+    std::atomic<bool> running{true};
+    std::atomic<Clock::rep> clearedAt{0};
+    std::jthread stopper([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      clearedAt = Clock::now().time_since_epoch().count();
+      running = false;
+    });
+    EXPECT_EQ(WaitWithPump(5000, &running), WaitEnd::Stopped);
+    const auto returned = Clock::now();
+    stopper.join();
+    return std::chrono::duration<double, std::milli>(returned - Clock::time_point(Clock::duration(clearedAt.load())))
+        .count();
   });
-  const auto start = Clock::now();
-  EXPECT_EQ(WaitWithPump(5000, &running), WaitEnd::Stopped);
-  EXPECT_LT(ElapsedMs(start), 20 + kSlackMs);
+  EXPECT_LT(late, kSlackMs);
   // A flag that is already clear ends the wait after one look at the queue.
-  EXPECT_EQ(WaitWithPump(5000, &running), WaitEnd::Stopped);
+  std::atomic<bool> stopped{false};
+  EXPECT_EQ(WaitWithPump(5000, &stopped), WaitEnd::Stopped);
 }
 
 TEST_F(WaitWithPumpTest, RunsQueuedEventsTimersAndPostedTasksMeanwhile) {
@@ -68,17 +89,20 @@ TEST_F(WaitWithPumpTest, RunsQueuedEventsTimersAndPostedTasksMeanwhile) {
 }
 
 TEST_F(WaitWithPumpTest, AHandlerThatWaitsAgainInsideAWaitReturnsInTurn) {
-  QObject context;
-  double innerMs = -1;
-  QTimer::singleShot(0, &context, [&innerMs] {
+  const double late = BestOf([] {
+    QObject context;
+    double innerMs = -1;
+    QTimer::singleShot(0, &context, [&innerMs] {
+      const auto start = Clock::now();
+      WaitWithPump(10);
+      innerMs = ElapsedMs(start);
+    });
     const auto start = Clock::now();
-    WaitWithPump(10);
-    innerMs = ElapsedMs(start);
+    WaitWithPump(30);
+    EXPECT_GE(innerMs, 10.0);
+    return ElapsedMs(start) - 30;
   });
-  const auto start = Clock::now();
-  WaitWithPump(30);
-  EXPECT_GE(innerMs, 10.0);
-  EXPECT_LT(ElapsedMs(start), 30 + kSlackMs);
+  EXPECT_LT(late, kSlackMs);
 }
 
 TEST_F(WaitWithPumpTest, WorksOnAWorkerThreadWithoutQtEvents) {

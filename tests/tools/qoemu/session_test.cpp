@@ -184,8 +184,8 @@ using SystemRequestTest = EmulatorTest;
 TEST_F(SystemRequestTest, ClientCountReconnectAndVersion) {
   auto first = NewClient();
   auto second = NewClient();
-  ASSERT_TRUE(first->SendCommand(Packet(wire::BuildSystemRequest(wire::msg::kQueryClientNumber, 1).begin(),
-                                        wire::BuildSystemRequest(wire::msg::kQueryClientNumber, 1).end())));
+  const auto query = wire::BuildSystemRequest(wire::msg::kQueryClientNumber, 1);
+  ASSERT_TRUE(first->SendCommand(Packet(query.begin(), query.end())));
   const auto count = first->receive.WaitForCommand(wire::msg::kQueryClientNumberAck);
   ASSERT_TRUE(count);
   EXPECT_EQ((*count)[24], 2);

@@ -8,8 +8,9 @@ using qo::platform::TimingConstant;
 
 // Between two chunks of a chunked stream, so that the client reads them apart.
 inline constexpr TimingConstant kChunkPause{"ChunkPause", 20};
-// Coalesced packets waiting for company go out after this long.
-inline constexpr TimingConstant kCoalesceFlush{"CoalesceFlush", 200};
+// Coalesced packets waiting for company go out after this long, so that a stream never
+// stalls for good.
+inline constexpr TimingConstant kCoalesceFlush{"CoalesceFlush", 5000};
 // The longest simulated transmission; longer ones end early.
 inline constexpr TimingConstant kMaxTransmission{"MaxTransmission", 3600000};
 // Room for the last reports to leave before the connections close at shutdown.

@@ -1,0 +1,32 @@
+#pragma once
+// The program's tab, tree and tool bar classes. Qt paints widgets double-buffered, so
+// the tab and tree need nothing of their own; the tool bar is drawn without borders.
+#include <QTabBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace qo::shell {
+
+class CMyTabCtrl : public QTabBar {
+  Q_OBJECT
+
+ public:
+  explicit CMyTabCtrl(QWidget* parent = nullptr) : QTabBar(parent) {}
+};
+
+class CMyTreeCtrl : public QTreeWidget {
+  Q_OBJECT
+
+ public:
+  explicit CMyTreeCtrl(QWidget* parent = nullptr) : QTreeWidget(parent) {}
+};
+
+class CMyToolBar : public QToolBar {
+  Q_OBJECT
+
+ public:
+  explicit CMyToolBar(const QString& title, QWidget* parent = nullptr);
+  explicit CMyToolBar(QWidget* parent = nullptr);
+};
+
+}  // namespace qo::shell

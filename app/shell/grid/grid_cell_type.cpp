@@ -1,0 +1,39 @@
+#include "grid/grid_cell_type.h"
+
+#include <QFontMetrics>
+
+#include "grid/grid_model.h"
+
+namespace qo::shell {
+
+bool GridCellType::OnLClicked(int, int, bool, const QRect&, const QPoint&) { return false; }
+bool GridCellType::OnRClicked(int, int, bool, const QRect&, const QPoint&) { return false; }
+bool GridCellType::OnDClicked(int, int, const QRect&, const QPoint&) { return false; }
+bool GridCellType::OnKeyDown(int, int, int) { return false; }
+
+void GridCellType::OnDraw(QPainter& painter, const QRect& rect, int, int, const GridCell& cell,
+                          bool, bool) {
+  DrawCellText(painter, rect, cell);
+}
+
+QSize GridCellType::BestSize(const GridCell& cell, const QFont& font) const {
+  const QFontMetrics metrics(cell.font.value_or(font));
+  return {metrics.horizontalAdvance(cell.text) + 8, metrics.height() + 4};
+}
+
+void DrawCellText(QPainter& painter, const QRect& rect, const GridCell& cell) {
+  if (cell.text.isEmpty()) return;
+  painter.save();
+  if (cell.font) painter.setFont(*cell.font);
+  painter.setPen(cell.textColor.value_or(QColor(Qt::black)));
+  const QRect inner = rect.adjusted(2, 0, -2, 0);
+  const Qt::Alignment align = ToQtAlignment(cell.alignment.value_or(kAlignLeft | kAlignVCenter));
+  const bool multiLine = cell.text.contains(QLatin1Char('\n'));
+  const QString shown =
+      multiLine ? cell.text
+                : painter.fontMetrics().elidedText(cell.text, Qt::ElideRight, inner.width());
+  painter.drawText(inner, static_cast<int>(align), shown);
+  painter.restore();
+}
+
+}  // namespace qo::shell

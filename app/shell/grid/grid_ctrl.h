@@ -1,0 +1,96 @@
+#pragma once
+// The grid kit's control: a table view over a GridModel with drop-list, check-box and
+// registered cell types, in-place editing with per-key and on-finish checks, headings,
+// hidden rows and columns (size 0) and joined cells. Pages derive from it and override
+// the notifications they need.
+#include <QLineEdit>
+#include <QTableView>
+
+#include <vector>
+
+#include "grid/grid_model.h"
+#include "grid/grid_notify.h"
+#include "grid/sort_compare.h"
+
+namespace qo::shell {
+
+class GridCellType;
+class GridDelegate;
+
+class GridCtrl : public QTableView, public GridNotify {
+  Q_OBJECT
+
+ public:
+  explicit GridCtrl(QWidget* parent = nullptr);
+  ~GridCtrl() override;
+
+  GridModel& Model() { return *model_; }
+  const GridModel& Model() const { return *model_; }
+
+  // Registers a cell type owned by the caller; returns its index for GridCell::cellType.
+  int AddCellType(GridCellType* type);
+  GridCellType* CellTypeAt(int index) const;
+
+  void SetTopHeadingHeight(int height);  // 0 hides the heading row
+  void SetSideHeadingWidth(int width);   // 0 hides the heading column
+
+  int GetCurrentCol() const;
+  int GetCurrentRow() const;
+  void GotoCell(int column, int row);
+  void GotoRow(int row);
+
+  // Opens the in-place editor of an editable cell; false when the cell does not edit.
+  bool StartEdit(int column, int row);
+  bool StartEdit() { return StartEdit(GetCurrentCol(), GetCurrentRow()); }
+  // Ends an edit: asks OnEditFinish and stores the (possibly replaced) text when it
+  // accepts. False leaves *text as the corrected text for the editor that stays open.
+  bool FinishEdit(int column, int row, QString* text, bool cancelled);
+  // After an ended edit moved on by Tab: the next shown column of the row, if allowed.
+  void ContinueEdit(int column, int row);
+
+  void RedrawAll();
+  void RedrawCol(int column);
+  void RedrawRow(int row);
+  void RedrawCell(int column, int row);
+  QRect CellRect(int column, int row) const;
+
+  void SortBy(int column, int flags = kSortAscending);
+  std::vector<int> ShownRows() const;
+
+  // Notifications for pages. The defaults accept everything.
+  int OnCellTypeNotify(int cellType, int column, int row, int code,
+                       const QVariant& param) override;
+  virtual void OnDClicked(int column, int row, const QRect& rect, const QPoint& point);
+  // The in-place editor of a text cell; a page may hand out its own kind (a numeric edit).
+  virtual QLineEdit* CreateLineEditor(QWidget* parent, int column, int row);
+  virtual bool OnEditStart(int column, int row);
+  // Called for every typed character; may rewrite *key; false refuses the key.
+  virtual bool OnEditVerify(int column, int row, QChar* key);
+  virtual bool OnEditFinish(int column, int row, QString* text, bool cancelled);
+  virtual bool OnEditContinue(int oldColumn, int oldRow, int* newColumn, int* newRow);
+  // Row-sizing notification: the height about to be set, possibly changed.
+  virtual int OnRowSizing(int row, int height);
+  virtual int OnSortEvaluate(const GridCell* a, const GridCell* b, int flags);
+  virtual QColor OnGetDefBackColor() const;
+  virtual void OnDrawFocusRect(QPainter& painter, const QRect& rect);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void ApplyRowHeight(int row, int height);
+  void ApplyColWidth(int column, int width);
+  void ApplyAllSizes();
+  void ApplyJoins();
+  GridCellType* UserTypeAt(int column, int row) const;
+
+  GridModel* model_;
+  GridDelegate* delegate_;
+  std::vector<GridCellType*> types_;
+  GridCellType* pressedType_ = nullptr;  // gets the release even outside its cell
+};
+
+}  // namespace qo::shell

@@ -1,0 +1,237 @@
+// The numeric edit, the result sheet and the picture controls driven offscreen.
+#include <QClipboard>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "grid/flicker_free_controls.h"
+#include "grid/my_prop_sheet.h"
+#include "grid/numeric_edit.h"
+#include "grid/picture_controls.h"
+#include "grid/pictures.h"
+
+namespace qo::shell {
+namespace {
+
+class CountingEdit : public CNumericEdit {
+ public:
+  int beeps = 0;
+
+ protected:
+  void Beep() override { ++beeps; }
+};
+
+class NumericEditTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CNumericEdit::SetLocaleChars({QLatin1Char('.'), QLatin1Char('-')});
+    edit_.show();
+    edit_.setFocus();
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&edit_, &press);
+  }
+  CountingEdit edit_;
+};
+
+TEST_F(NumericEditTest, KeypadInsertsSeparatorAndSignMainKeyboardDoesNot) {
+  Key(Qt::Key_1, {}, "1");
+  Key(Qt::Key_Period, {}, ".");
+  Key(Qt::Key_Minus, {}, "-");
+  EXPECT_EQ(edit_.text(), "1");
+  EXPECT_EQ(edit_.beeps, 0);
+  Key(Qt::Key_Period, Qt::KeypadModifier, ".");
+  Key(Qt::Key_5, Qt::KeypadModifier, "5");
+  EXPECT_EQ(edit_.text(), "1.5");
+  edit_.setCursorPosition(0);
+  Key(Qt::Key_Minus, Qt::KeypadModifier, "-");
+  EXPECT_EQ(edit_.text(), "-1.5");
+}
+
+TEST_F(NumericEditTest, SeventhDecimalBeepsAndLettersAreSwallowedSilently) {
+  edit_.setText("0.123456");
+  edit_.setCursorPosition(8);
+  Key(Qt::Key_7, {}, "7");
+  EXPECT_EQ(edit_.text(), "0.123456");
+  EXPECT_EQ(edit_.beeps, 1);
+  Key(Qt::Key_A, Qt::ControlModifier, "\x01");
+  Key(Qt::Key_Z, {}, "z");
+  Key(Qt::Key_Space, {}, " ");
+  EXPECT_EQ(edit_.beeps, 2);
+  EXPECT_EQ(edit_.text(), "0.123456");
+  Key(Qt::Key_Backspace, {}, "\b");
+  EXPECT_EQ(edit_.text(), "0.12345");
+}
+
+TEST_F(NumericEditTest, PasteTakesTheLeadingNumber) {
+  QApplication::clipboard()->setText(" -12.5x");
+  Key(Qt::Key_V, Qt::ControlModifier, "\x16");
+  EXPECT_EQ(edit_.text(), "-12.5");
+  EXPECT_EQ(edit_.cursorPosition(), 5);
+
+  QApplication::clipboard()->setText("7");
+  edit_.setCursorPosition(0);
+  edit_.PasteNumber();
+  EXPECT_EQ(edit_.text(), "-12.5");
+  EXPECT_EQ(edit_.beeps, 1);
+  edit_.setCursorPosition(1);
+  edit_.PasteNumber();
+  EXPECT_EQ(edit_.text(), "-712.5");
+}
+
+TEST_F(NumericEditTest, CommaLocale) {
+  CNumericEdit::SetLocaleChars({QLatin1Char(','), QLatin1Char('-')});
+  QApplication::clipboard()->setText("1.5");
+  edit_.PasteNumber();
+  EXPECT_EQ(edit_.text(), "1");
+  Key(Qt::Key_Comma, Qt::KeypadModifier, ",");
+  Key(Qt::Key_2, {}, "2");
+  EXPECT_EQ(edit_.text(), "1,2");
+}
+
+TEST(NumericKeyClassTest, KeysByWhereTheyAreOnTheKeyboard) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    NumericKey expected;
+  };
+  const Case cases[] = {
+      {Qt::Key_7, {}, "7", NumericKey::Digit},
+      {Qt::Key_7, Qt::KeypadModifier, "7", NumericKey::Digit},
+      {Qt::Key_Period, Qt::KeypadModifier, ".", NumericKey::KeypadDecimal},
+      {Qt::Key_Comma, Qt::KeypadModifier, ",", NumericKey::KeypadDecimal},
+      {Qt::Key_Period, {}, ".", NumericKey::Punctuation},
+      {Qt::Key_Minus, Qt::KeypadModifier, "-", NumericKey::KeypadMinus},
+      {Qt::Key_Minus, {}, "-", NumericKey::Punctuation},
+      {Qt::Key_Asterisk, Qt::KeypadModifier, "*", NumericKey::KeypadOther},
+      {Qt::Key_Plus, Qt::KeypadModifier, "+", NumericKey::KeypadOther},
+      {Qt::Key_Asterisk, Qt::ShiftModifier, "*", NumericKey::Punctuation},  // Shift+8
+      {Qt::Key_Space, {}, " ", NumericKey::Space},
+      {Qt::Key_Q, {}, "q", NumericKey::Letter},
+      {Qt::Key_A, Qt::ControlModifier, "\x01", NumericKey::Letter},
+      {Qt::Key_V, Qt::ControlModifier, "\x16", NumericKey::Control},
+      {Qt::Key_C, Qt::ControlModifier, "\x03", NumericKey::Control},
+      {Qt::Key_Left, {}, "", NumericKey::Other},
+      {Qt::Key_Backspace, {}, "\b", NumericKey::Other},
+      {Qt::Key_Delete, Qt::KeypadModifier, "", NumericKey::Other},
+      {Qt::Key_F5, {}, "", NumericKey::Other},
+      {Qt::Key_unknown, {}, "", NumericKey::Unknown},
+  };
+  for (const auto& c : cases) {
+    const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+    EXPECT_EQ(CNumericEdit::Classify(event), c.expected) << c.key << " " << c.text;
+  }
+}
+
+class PropSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* title : {"Throughput", "Latency", "Frame Loss", "Back-to-back", "Counters"})
+      sheet_.AddPage(new QLabel(QString::fromLatin1(title)), QString::fromLatin1(title));
+    sheet_.resize(500, 300);
+    sheet_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet_));
+    Watch(&sheet_);
+  }
+  void Watch(CMyPropSheet* sheet) {
+    QObject::connect(sheet, &CMyPropSheet::PageActivated, [this](int i) { activated_.push_back(i); });
+  }
+  void ClickTab(int index) {
+    QTest::mouseClick(&sheet_.TabCtrl(), Qt::LeftButton, {}, sheet_.TabCtrl().tabRect(index).center());
+  }
+  CMyPropSheet sheet_;
+  std::vector<int> activated_;
+};
+
+TEST_F(PropSheetTest, LockedTabSpringsBackAndUnlockingFreesItAtOnce) {
+  sheet_.SetStartupComplete(true);
+  ClickTab(1);
+  EXPECT_EQ(sheet_.GetActiveIndex(), 1);
+  sheet_.EnablePage(3, false);
+  ClickTab(3);
+  EXPECT_EQ(sheet_.GetActiveIndex(), 1);
+  EXPECT_EQ(sheet_.TabCtrl().currentIndex(), 1);
+  EXPECT_EQ(activated_, (std::vector<int>{1}));
+  EXPECT_FALSE(sheet_.SetActivePage(3));
+
+  sheet_.EnablePage(3, true);
+  ClickTab(3);
+  EXPECT_EQ(sheet_.GetActiveIndex(), 3);
+  EXPECT_EQ(activated_, (std::vector<int>{1, 3}));
+}
+
+TEST_F(PropSheetTest, ResizeBeforeStartupLeavesTheTabControl) {
+  const QRect before = sheet_.TabCtrl().geometry();
+  sheet_.resize(640, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(sheet_.TabCtrl().geometry(), before);
+  sheet_.SetStartupComplete(true);
+  sheet_.resize(700, 420);
+  QApplication::processEvents();
+  EXPECT_EQ(sheet_.TabCtrl().geometry().topLeft(), QPoint(0, 0));
+  EXPECT_EQ(sheet_.TabCtrl().geometry().width(), 700 - CMyPropSheet::kEdgeMargin);
+}
+
+TEST_F(PropSheetTest, TabsShowTheirPictures) {
+  QImage strip(80, 16, QImage::Format_RGB32);
+  strip.fill(Qt::blue);
+  sheet_.SetTabPictures(strip);
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(sheet_.TabCtrl().tabIcon(i).isNull()) << i;
+}
+
+// Dark pixels drawn by a widget over a transparent image.
+int InkOf(QWidget& widget) {
+  QImage image(widget.size(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  widget.render(&image, {}, {}, QWidget::DrawChildren);
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 0 && qGray(image.pixel(x, y)) < 100) ++ink;
+  return ink;
+}
+
+TEST(PictureControlsTest, MissingPictureShowsErrorAndRedIsTransparent) {
+  SetBitmapLoader([](int id) {
+    if (id != 5) return QImage();
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 0));
+    image.setPixel(0, 0, qRgb(0, 0, 0));
+    return image;
+  });
+  CTransparentPic missing;
+  missing.resize(60, 20);
+  missing.SetBitmapID(99);
+  EXPECT_GT(InkOf(missing), 0);  // "ERROR!"
+
+  CTransparentPic shown;
+  shown.resize(4, 4);
+  shown.SetBitmapID(5);
+  QImage image(4, 4, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  shown.render(&image);
+  EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(qAlpha(image.pixel(2, 2)), 0);
+
+  CPictureCtrlT framed;
+  framed.resize(6, 6);
+  framed.SetBitmapID(5);
+  QImage onFace(6, 6, QImage::Format_ARGB32);
+  framed.render(&onFace);
+  EXPECT_EQ(onFace.pixel(2, 2), framed.palette().color(QPalette::Button).rgb());
+  EXPECT_EQ(onFace.pixel(0, 0), qRgb(0, 0, 0));
+  SetBitmapLoader(nullptr);
+}
+
+TEST(FlickerFreeControlsTest, ToolBarHasNoBorder) {
+  CMyToolBar bar;
+  EXPECT_EQ(bar.contentsMargins(), QMargins(0, 0, 0, 0));
+  EXPECT_TRUE(bar.styleSheet().contains(QStringLiteral("border: 0px")));
+}
+
+}  // namespace
+}  // namespace qo::shell

@@ -1,0 +1,157 @@
+// The chassis file and the command line of the server program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "chassis_json.h"
+#include "cli_options.h"
+#include "json.h"
+
+namespace qoemu {
+namespace {
+
+TEST(ChassisFile, ExampleDescribesControllerAndModulesOfTwoKinds) {
+  ChassisConfig config;
+  std::string error;
+  ASSERT_TRUE(LoadChassisFile(QOEMU_EXAMPLE_CHASSIS, &config, &error)) << error;
+  ASSERT_FALSE(config.ports.empty());
+  EXPECT_EQ(config.ports[0].address, (PortAddress{1, 1, 1}));
+  EXPECT_EQ(config.ports[0].card_type, 49);
+  std::set<int> moduleTypes;
+  for (const auto& p : config.ports) {
+    if (p.address.slot != 1) moduleTypes.insert(p.card_type);
+  }
+  EXPECT_GE(moduleTypes.size(), 2u);
+  EXPECT_EQ(config.versions.firmware, (std::array<std::uint16_t, 3>{3, 2, 20}));
+  const auto a = std::find_if(config.ports.begin(), config.ports.end(), [](const PortConfig& p) {
+    return p.address == PortAddress{1, 2, 1};
+  });
+  ASSERT_NE(a, config.ports.end());
+  EXPECT_EQ(a->peer, (PortAddress{1, 2, 2}));
+}
+
+TEST(ChassisFile, ReadsEveryMember) {
+  ChassisConfig config;
+  std::string error;
+  ASSERT_TRUE(ParseChassisJson(R"({"chassis": 3, "server_version": "v9",
+      "controller": {"card_type": 48, "slot": 18, "eeprom": "0102"},
+      "modules": [{"slot": 5, "card_type": 84, "ports": 2, "link_code": 12, "eeprom": "aBcD"}],
+      "links": [[[5, 1], [5, 2]]], "phantom_locked": [[5, 2]]})",
+                               &config, &error))
+      << error;
+  ASSERT_EQ(config.ports.size(), 3u);
+  EXPECT_EQ(config.server_version, "v9");
+  EXPECT_EQ(config.ports[0].address, (PortAddress{3, 18, 1}));
+  EXPECT_EQ(config.ports[0].eeprom, (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_EQ(config.ports[2].address, (PortAddress{3, 5, 2}));
+  EXPECT_EQ(config.ports[2].eeprom, (std::vector<std::uint8_t>{0xAB, 0xCD}));
+  EXPECT_EQ(config.ports[2].link_code, 12);
+  EXPECT_EQ(config.ports[2].owner, kPhantomClient);
+  EXPECT_EQ(config.ports[2].peer, (PortAddress{3, 5, 1}));
+}
+
+struct BadFile {
+  const char* name;
+  const char* text;
+};
+
+class BadChassisFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadChassisFile, IsRefusedWithAReason) {
+  ChassisConfig config;
+  config.server_version = "untouched";
+  std::string error;
+  EXPECT_FALSE(ParseChassisJson(GetParam().text, &config, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(config.server_version, "untouched");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadChassisFile,
+    ::testing::Values(BadFile{"NotJson", "{"}, BadFile{"NotAnObject", "[1]"}, BadFile{"TrailingText", "{} x"},
+                      BadFile{"ChassisTooLarge", R"({"chassis": 256})"}, BadFile{"ChassisFraction", R"({"chassis": 1.5})"},
+                      BadFile{"UnknownModel", R"({"modules": [{"slot": 2, "model": "Nope"}]})"},
+                      BadFile{"ModuleWithoutSlot", R"({"modules": [{"card_type": 54}]})"},
+                      BadFile{"SlotOutOfRange", R"({"modules": [{"slot": 18, "card_type": 54}]})"},
+                      BadFile{"TooManyPorts", R"({"modules": [{"slot": 2, "card_type": 54, "ports": 9}]})"},
+                      BadFile{"BadHex", R"({"modules": [{"slot": 2, "card_type": 54, "eeprom": "0g"}]})"},
+                      BadFile{"OddHex", R"({"modules": [{"slot": 2, "card_type": 54, "eeprom": "012"}]})"},
+                      BadFile{"ModuleAsController", R"({"controller": {"card_type": 54}})"},
+                      BadFile{"ControllerSlot", R"({"controller": {"card_type": 49, "slot": 5}})"},
+                      BadFile{"BadLink", R"({"links": [[[2, 1]]]})"},
+                      BadFile{"BadVersion", R"({"versions": {"firmware": [1, 2]}})"},
+                      BadFile{"DeepNesting", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                                             "1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"},
+                      BadFile{"UnterminatedString", R"({"server_version": "abc)"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(ChassisFile, MissingFileIsAnError) {
+  ChassisConfig config;
+  std::string error;
+  EXPECT_FALSE(LoadChassisFile("/nonexistent/chassis.json", &config, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(Json, StringsEscapesAndNumbers) {
+  json::Value v;
+  std::string error;
+  ASSERT_TRUE(json::Parse(R"({"a": "x\"\\\n\u0041", "b": -1.5e2, "c": [true, false, null]})", &v, &error)) << error;
+  EXPECT_EQ(v.Find("a")->String(), "x\"\\\nA");
+  EXPECT_EQ(v.Find("b")->Number(), -150);
+  EXPECT_EQ(v.Find("c")->Items().size(), 3u);
+  EXPECT_EQ(v.Find("missing"), nullptr);
+}
+
+std::vector<char*> Args(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  return argv;
+}
+
+TEST(CommandLine, DefaultsAreTheServersPorts) {
+  std::vector<std::string> words{"qoemu"};
+  auto argv = Args(words);
+  CliOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseCliOptions(static_cast<int>(argv.size()), argv.data(), &o, &error));
+  EXPECT_EQ(o.emulator.bind_address, "127.0.0.1");
+  EXPECT_EQ(o.emulator.command_port, 4000);
+  EXPECT_EQ(o.emulator.receive_port, 4001);
+  EXPECT_EQ(o.emulator.discovery_ports, (std::vector<std::uint16_t>{8787, 8788, 8789}));
+  EXPECT_FALSE(o.help);
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+  std::vector<std::string> words{"qoemu", "--chassis", "c.json", "--bind", "127.0.0.5", "--command-port", "0",
+                                 "--receive-port", "5001", "--discovery-ports", "9000,9001", "--time-scale", "0.5"};
+  auto argv = Args(words);
+  CliOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseCliOptions(static_cast<int>(argv.size()), argv.data(), &o, &error)) << error;
+  EXPECT_EQ(o.chassis_file, "c.json");
+  EXPECT_EQ(o.emulator.bind_address, "127.0.0.5");
+  EXPECT_EQ(o.emulator.command_port, 0);
+  EXPECT_EQ(o.emulator.receive_port, 5001);
+  EXPECT_EQ(o.emulator.discovery_ports, (std::vector<std::uint16_t>{9000, 9001}));
+  EXPECT_DOUBLE_EQ(o.time_scale, 0.5);
+}
+
+TEST(CommandLine, RefusesBadValues) {
+  for (std::vector<std::string> words : {std::vector<std::string>{"qoemu", "--command-port", "65536"},
+                                         {"qoemu", "--command-port", "12x"},
+                                         {"qoemu", "--discovery-ports", "1,,2"},
+                                         {"qoemu", "--time-scale", "0"},
+                                         {"qoemu", "--time-scale", "fast"},
+                                         {"qoemu", "--chassis"},
+                                         {"qoemu", "--what", "1"}}) {
+    auto argv = Args(words);
+    CliOptions o;
+    std::string error;
+    EXPECT_FALSE(ParseCliOptions(static_cast<int>(argv.size()), argv.data(), &o, &error)) << words[1];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace qoemu

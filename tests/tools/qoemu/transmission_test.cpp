@@ -1,0 +1,104 @@
+// Transmissions: arming, the chassis-wide start, ends of transmission and counters.
+#include "emulator_fixture.h"
+#include "qo/wire/module_commands.h"
+#include "qo/wire/module_reports.h"
+
+namespace qoemu::test {
+namespace {
+
+namespace wire = qo::wire;
+namespace cmd = qo::wire::cmd;
+namespace rep = qo::wire::report;
+
+Packet Arm(PortAddress port, std::uint64_t frames, bool atOnce) {
+  Packet p = ModuleCommand(cmd::kStartTx, 0, port.chassis, port.slot, port.port, 46);
+  wire::PutU64BE(p.data() + cmd::kStartTxPacketCount, frames);
+  wire::PutU16BE(p.data() + cmd::kStartTxFlag, atOnce ? 1 : 0);
+  return p;
+}
+
+Packet GlobalStart(std::uint32_t mask) {
+  Packet p = ModuleCommand(cmd::kGlobal, cmd::kGlobalStartTx, kChassis, kController.slot, kController.port, 32);
+  wire::PutU32BE(p.data() + cmd::kGlobalMaskOffset, mask);
+  return p;
+}
+
+std::uint32_t MaskBit(PortAddress port) { return 1u << cmd::GlobalMaskBit(port.slot, port.port); }
+
+class TransmissionTest : public EmulatorTest {
+ protected:
+  void SetUp() override {
+    EmulatorTest::SetUp();
+    client_ = NewClient();
+    Lock(*client_, {1, 2, 3});
+  }
+
+  PortAddress TxEndPort(const Packet& p) { return PortAddress{wire::GetU16BE(p.data() + 20), p[22], p[23]}; }
+
+  std::unique_ptr<RawClient> client_;
+};
+
+TEST_F(TransmissionTest, GlobalStartOnTwoArmedPortsGivesTwoEnds) {
+  ASSERT_TRUE(client_->SendCommand(Arm(kPortA, 1000, false)));
+  ASSERT_TRUE(client_->SendCommand(Arm(kPortB, 500, false)));
+  ASSERT_TRUE(client_->command.WaitForCommand(wire::ReplyId(cmd::kStartTx)));
+  ASSERT_TRUE(client_->command.WaitForCommand(wire::ReplyId(cmd::kStartTx)));
+  // Port C is in the mask but not armed: it does not start.
+  ASSERT_TRUE(client_->SendCommand(GlobalStart(MaskBit(kPortA) | MaskBit(kPortB) | MaskBit(kPortC))));
+  const auto ack = client_->command.WaitForCommand(wire::ReplyId(cmd::kGlobal));
+  ASSERT_TRUE(ack);
+  EXPECT_EQ((*ack)[22], kController.slot);
+  std::vector<PortAddress> ended;
+  for (int i = 0; i < 2; ++i) {
+    const auto end = client_->receive.WaitForCommand(wire::msg::kTxEndReport);
+    ASSERT_TRUE(end);
+    ended.push_back(TxEndPort(*end));
+  }
+  std::sort(ended.begin(), ended.end());
+  EXPECT_EQ(ended, (std::vector<PortAddress>{kPortA, kPortB}));
+  PortSnapshot a, b;
+  ASSERT_TRUE(emulator_->Snapshot(kPortA, &a));
+  ASSERT_TRUE(emulator_->Snapshot(kPortB, &b));
+  EXPECT_EQ(a.counters.tx_frames, 1000u);
+  EXPECT_EQ(a.counters.rx_frames, 500u);
+  EXPECT_EQ(b.counters.tx_frames, 500u);
+  EXPECT_EQ(b.counters.rx_frames, 1000u);
+  EXPECT_FALSE(a.transmitting);
+}
+
+TEST_F(TransmissionTest, StartAtOnceEndsAndCountersReportIt) {
+  ASSERT_TRUE(client_->SendCommand(Arm(kPortA, 250, true)));
+  ASSERT_TRUE(client_->receive.WaitForCommand(wire::msg::kTxEndReport));
+  ASSERT_TRUE(client_->SendCommand(ModuleCommand(cmd::kReadCounterStatistics, 0, kChassis, 2, 2)));
+  const auto report = client_->receive.WaitForCommand(wire::msg::kCounterReport);
+  ASSERT_TRUE(report);
+  ASSERT_EQ(report->size(), rep::kCounterReportSize);
+  const std::uint8_t* record = report->data() + rep::kCounterRecordOffset;
+  EXPECT_EQ(wire::GetU64BE(record + rep::kRxFrames), 250u);
+  EXPECT_EQ(wire::GetU64BE(record + rep::kTxFrames), 0u);
+  EXPECT_EQ(wire::GetU64BE(record + rep::kRxBytes), 250u * 64);
+  EXPECT_EQ(wire::GetU64BE(record + rep::kRxSizeClass64), 250u);  // 60 + 4 bytes: the 64-byte class
+
+  ASSERT_TRUE(client_->SendCommand(ModuleCommand(cmd::kClearCounterStatistics, 0, kChassis, 2, 2)));
+  ASSERT_TRUE(client_->SendCommand(ModuleCommand(cmd::kReadCounterStatistics, 0, kChassis, 2, 2)));
+  const auto cleared = client_->receive.WaitForCommand(wire::msg::kCounterReport);
+  ASSERT_TRUE(cleared);
+  EXPECT_EQ(wire::GetU64BE(cleared->data() + rep::kCounterRecordOffset + rep::kRxFrames), 0u);
+}
+
+TEST_F(TransmissionTest, StopEndsALongTransmissionEarly) {
+  // A billion frames would take minutes even scaled.
+  ASSERT_TRUE(client_->SendCommand(Arm(kPortA, 1000000000ull, true)));
+  ASSERT_TRUE(client_->command.WaitForCommand(wire::ReplyId(cmd::kStartTx)));
+  PortSnapshot snap;
+  ASSERT_TRUE(emulator_->Snapshot(kPortA, &snap));
+  EXPECT_TRUE(snap.transmitting);
+  ASSERT_TRUE(client_->SendCommand(ModuleCommand(cmd::kStopTx, 0, kChassis, 2, 1)));
+  ASSERT_TRUE(client_->receive.WaitForCommand(wire::msg::kTxEndReport));
+  ASSERT_TRUE(emulator_->Snapshot(kPortA, &snap));
+  EXPECT_FALSE(snap.transmitting);
+  EXPECT_LT(snap.counters.tx_frames, 1000000000ull);
+}
+
+}  // namespace
+}  // namespace qoemu::test

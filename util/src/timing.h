@@ -1,0 +1,16 @@
+#pragma once
+// Every wait of the utility library, with its design value in milliseconds.
+#include "qo/platform/timing.h"
+
+namespace qo::util::timing {
+
+using qo::platform::TimingConstant;
+
+// How long a discovery run listens for answers after its probes.
+inline constexpr TimingConstant kDiscoveryListenWindow{"DiscoveryListenWindow", 600};
+// One wait for a discovery socket to become readable.
+inline constexpr TimingConstant kDiscoveryReceivePoll{"DiscoveryReceivePoll", 50};
+// How long a discovery socket may take to become writable before its probes are skipped.
+inline constexpr TimingConstant kDiscoveryWritableWait{"DiscoveryWritableWait", 50};
+
+}  // namespace qo::util::timing
