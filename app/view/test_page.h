@@ -5,16 +5,21 @@
 // stay put while it runs.
 #include <cstdint>
 
+#include "qo/model/benchmark_config.h"
 #include "qo/model/port_info.h"
 
 namespace qo::view {
 
-enum TestTopologyKind : int { kOneToOne = 0, kOneToMany = 1, kManyToOne = 2, kRotate = 3, kFullyMeshed = 4 };
+using model::kFullyMeshed;
+using model::kManyToOne;
+using model::kOneToMany;
+using model::kOneToOne;
+using model::kRotate;
 
 class TestConfigPage {
  public:
   virtual ~TestConfigPage() = default;
-  virtual int TestTopology() const = 0;
+  virtual int TestTopology() const = 0;  // model::TestTopology
   virtual std::uint8_t TestProtocol() const = 0;  // model::TestProtocol
   virtual int MeshPortCount() const = 0;
   // `Select_Bidirect` of the benchmark (0 to 3).
