@@ -9,5 +9,30 @@ using qo::platform::TimingConstant;
 
 // Server link.
 inline constexpr TimingConstant kConnectTimeout{"ConnectTimeout", 3000};
+inline constexpr TimingConstant kHelloPause{"HelloPause", 500};
+inline constexpr TimingConstant kConnectSettle{"ConnectSettle", 400};
+inline constexpr TimingConstant kKeepaliveInterval{"KeepaliveInterval", 5000};
+inline constexpr TimingConstant kKeepaliveSilence{"KeepaliveSilence", 5000};
+inline constexpr TimingConstant kClientCountWait{"ClientCountWait", 1000};
+
+// Discovery.
+inline constexpr TimingConstant kDiscoveryPause{"DiscoveryPause", 50};
+inline constexpr TimingConstant kDiscoveryReceiveWait{"DiscoveryReceiveWait", 50};
+
+// Commands.
+inline constexpr TimingConstant kModuleAckWait{"ModuleAckWait", 4000};
+inline constexpr TimingConstant kReservationWait{"ReservationWait", 4000};
+inline constexpr TimingConstant kControllerAckWait{"ControllerAckWait", 4000};
+// A chassis-wide command waits this long, at most ten times per port, for each port whose
+// start of transmission is still being acknowledged.
+inline constexpr TimingConstant kControllerStartPause{"ControllerStartPause", 100};
+inline constexpr TimingConstant kGlobalTxPause{"GlobalTxPause", 250};
+inline constexpr TimingConstant kControllerEepromPause{"ControllerEepromPause", 1000};
+inline constexpr TimingConstant kControllerEepromShortPause{"ControllerEepromShortPause", 500};
+
+// Waits and polls.
+inline constexpr TimingConstant kFlagPoll{"FlagPoll", 200};
+// How often a wait on the owner thread runs the host's pump hook when nothing else wakes it.
+inline constexpr TimingConstant kHostPumpInterval{"HostPumpInterval", 10};
 
 }  // namespace qo::api::timing

@@ -4,6 +4,7 @@
 // Threads: the thread that calls Qo_SYS_Init is the library's owner thread. Packets the
 // server sends on the receive connection are queued and handed to the receive callback only
 // on the owner thread, whenever it pumps (see the delivery calls below). No call throws.
+#include <stddef.h>
 #include <stdint.h>
 
 #if defined(__GNUC__)
@@ -19,6 +20,548 @@ extern "C" {
 // The application's receive function. The buffer belongs to the library and is valid only
 // during the call: 17408 bytes, the packet first, zero after it. Copy what you keep.
 typedef void (*RxPacketCallback)(uint8_t* packet, uint32_t length);
+
+// A port address: chassis, slot, port (4 bytes).
+#pragma pack(push, 1)
+typedef struct QO_SYS_SIMPLE_TYPE_T {
+  uint16_t chassis;
+  uint8_t slot;
+  uint8_t port;
+} QO_SYS_SIMPLE_TYPE_T;
+
+// The 22-byte answer of a chassis server to a discovery probe. Its 16-bit fields are in the
+// host's (little-endian) order.
+typedef struct QO_SYS_PKT_SERVERINFO_T {
+  char name[8];               // "QoServer", no terminator
+  uint16_t version;           // copied from the answer, not read
+  uint8_t reserved[6];
+  uint16_t kind;
+  uint16_t command_port;      // TCP port of the command connection
+  uint16_t receive_port;      // TCP port of the receive connection
+} QO_SYS_PKT_SERVERINFO_T;
+
+// One lease of the DHCP server settings (13 bytes).
+typedef struct QO_SYS_DHCP_LEASE_T {
+  uint8_t mac[6];
+  uint8_t ip[4];  // dotted order
+  uint16_t value;
+  uint8_t flag;
+} QO_SYS_DHCP_LEASE_T;
+
+// The by-value argument of Qo_SYS_SstDHCPServerConfig (3328 bytes).
+typedef struct QO_SYS_DHCPSERVER_CONFIG_T {
+  uint8_t unused[12];
+  uint16_t value_a;
+  uint8_t value_b;
+  uint8_t value_c;
+  uint8_t value_d;
+  uint8_t server_ip[4];  // dotted order
+  uint8_t subnet_mask[4];
+  QO_SYS_DHCP_LEASE_T leases[254];
+  uint8_t unused_tail;
+} QO_SYS_DHCPSERVER_CONFIG_T;
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(sizeof(QO_SYS_SIMPLE_TYPE_T) == 4, "port address");
+static_assert(sizeof(QO_SYS_PKT_SERVERINFO_T) == 22, "discovery answer");
+static_assert(offsetof(QO_SYS_PKT_SERVERINFO_T, command_port) == 18, "discovery answer");
+static_assert(offsetof(QO_SYS_PKT_SERVERINFO_T, receive_port) == 20, "discovery answer");
+static_assert(sizeof(QO_SYS_DHCP_LEASE_T) == 13, "lease");
+static_assert(sizeof(QO_SYS_DHCPSERVER_CONFIG_T) == 3328, "DHCP settings");
+static_assert(offsetof(QO_SYS_DHCPSERVER_CONFIG_T, value_a) == 12, "DHCP settings");
+static_assert(offsetof(QO_SYS_DHCPSERVER_CONFIG_T, server_ip) == 17, "DHCP settings");
+static_assert(offsetof(QO_SYS_DHCPSERVER_CONFIG_T, subnet_mask) == 21, "DHCP settings");
+static_assert(offsetof(QO_SYS_DHCPSERVER_CONFIG_T, leases) == 25, "DHCP settings");
+static_assert(offsetof(QO_SYS_DHCPSERVER_CONFIG_T, unused_tail) == 3327, "DHCP settings");
+#endif
+
+// ---- Set-up, connection and system requests --------------------------------------------
+// Durations the caller gives in whole seconds are scaled by QO_TIME_SCALE like the library's
+// own; durations in milliseconds are taken as given.
+//
+// Registers the receive callback and makes the calling thread the owner thread; clears the
+// port table's presence, group keys and lock states, the client count and the sequence
+// counter; resets the DHCP settings and the server ports (4000, 4001). The flag is kept only.
+QOAPI_EXPORT void Qo_SYS_Init(RxPacketCallback callback, uint8_t flag);
+// Clears the abort state and sends a keepalive; 1.
+QOAPI_EXPORT int Qo_SYS_Init_API(void);
+// Probes the server by UDP, opens both connections and greets the server on both; the port
+// table arrives through the callback. 1 connected; 4 the command connection did not connect
+// within 3 s; 5 its hello failed; 6 the receive connection did not connect; 7 its hello
+// failed; 8 no discovery answer (nothing else done). 2 and 3 are not produced on Linux.
+// The discovery ports are 8787, 8788 and 8789, or the comma-separated list in the
+// environment variable QO_DISCOVERY_PORTS.
+QOAPI_EXPORT uint32_t Qo_SYS_ConnectToServer(const char* serverIp);
+// The number of clients the server counts, or 0 when no answer came within 1 s.
+QOAPI_EXPORT uint32_t Qo_SYS_QueryNumOfClient(void);
+QOAPI_EXPORT int Qo_SYS_ReconnectServer(void);
+// The reply reaches the receive callback.
+QOAPI_EXPORT int Qo_SYS_GetServerVersion(void);
+QOAPI_EXPORT int Qo_SYS_TerminateServer(void);
+// Sets the abort state: every wait ends and every command fails at once until
+// Qo_SYS_Init_API or the next connect. 1.
+QOAPI_EXPORT int Qo_SYS_StopProcess(void);
+// Stops the keepalive, aborts, closes both connections; 1 (also when not connected).
+QOAPI_EXPORT int Qo_SYS_TerminateProcess(void);
+// Writes "3.2b020" and its terminating zero (8 bytes).
+QOAPI_EXPORT void Qo_SYS_GetVerNum(char* out);
+// Sends a caller-built packet (24 to 17408 bytes) on the command connection; 1 or 0.
+QOAPI_EXPORT int Qo_SYS_GenPkt(uint8_t* packet, uint32_t length, uint32_t unused);
+// Sleeps ms milliseconds, pumping on the owner thread; ends at once while aborted.
+QOAPI_EXPORT void Qo_SYS_Sleep(uint32_t ms);
+
+// ---- Discovery ----------------------------------------------------------------------------
+// Probes one server address from the local addresses (only from 127.0.0.1 for "127.0.0.1").
+// Only an answer from the probed address with two non-zero ports counts; it sets the ports
+// of the next connect. 1 with the answer in out, else 0.
+QOAPI_EXPORT int Qo_SYS_GetQoServerInfo(const char* serverIp, QO_SYS_PKT_SERVERINFO_T* out);
+// Broadcasts the probe; the IPv4 address (first octet highest) of the first server that
+// answered, or 0.
+QOAPI_EXPORT uint32_t Qo_SYS_FindQoServer(void);
+
+// ---- DHCP server settings and user receive hooks (stored only) -------------------------------
+QOAPI_EXPORT void Qo_SYS_SstDHCPServerConfig(QO_SYS_DHCPSERVER_CONFIG_T config);
+QOAPI_EXPORT void Qo_SYS_StartDHCPServer(uint16_t valueA, uint8_t valueB, uint8_t valueC);
+QOAPI_EXPORT void Qo_SYS_StopDHCPServer(void);
+// 1 when added, 0 when already listed.
+QOAPI_EXPORT int AppendUserRxPkt(RxPacketCallback callback);
+// 1 when removed, 0 when not listed.
+QOAPI_EXPORT int RemoveUserRxPkt(RxPacketCallback callback);
+
+// ---- Delivery on Linux -----------------------------------------------------------------------
+// A descriptor that is readable while deliveries are pending for the owner thread (watch it
+// with poll or a QSocketNotifier); -1 before Qo_SYS_Init.
+QOAPI_EXPORT int Qo_SYS_GetNotifyFd(void);
+// Runs the pending deliveries on the owner thread: the receive callback gets every queued
+// packet. Returns how many delivery tasks ran; 0 on any other thread.
+QOAPI_EXPORT int Qo_SYS_DispatchPending(void);
+// A host function that the library's waits on the owner thread call on every wake-up (and
+// at least every 10 ms), so that the host's own events keep flowing. Null removes it.
+typedef void (*Qo_PumpHook)(void* context);
+QOAPI_EXPORT void Qo_SYS_SetPumpHook(Qo_PumpHook hook, void* context);
+// Where the library's messages go (default: standard error). Null restores the default.
+typedef void (*Qo_MessageHook)(const char* text, const char* caption, void* context);
+QOAPI_EXPORT void Qo_SYS_SetMessageHook(Qo_MessageHook hook, void* context);
+
+// ---- End of transmission -----------------------------------------------------------------------
+// 1 once the port's end-of-transmission report arrived (polled every 200 ms for up to
+// `seconds`), 0 when the port is not in the table or the time ran out. The flag is not
+// cleared; the abort state does not end the wait. One function under every family's name.
+#define QOAPI_CHECKTXEND_FAMILIES(X)                                                            \
+  X(Fy500GG) X(Fy500GN) X(Kd237) X(Kd277) X(Kd257) X(Kd227) X(Kd247) X(Kd267) X(Kd497) X(Kd487) \
+  X(Kd487L) X(Kd427) X(Kd427L) X(Kd467) X(Kd467L) X(Kd4W7) X(Kd647) X(Kd647L) X(Kd6675)         \
+  X(Kd6675L) X(Kd667) X(Kd667L) X(Kd617) X(Kd617L) X(KdModule) X(Vz5535) X(Vz55L6) X(Vz55R0)    \
+  X(Vz55R0F) X(Vz5937) X(Vz5937G) X(Vz59L0) X(Vz59L0G) X(Vz59R5) X(Vz59R5G) X(Vz56L7)           \
+  X(Vz56L7A) X(Vz56L7CX0) X(Wq5227) X(Wq5247) X(Wq5267) X(Wq5497) X(Wq5498) X(Wq5487)           \
+  X(Wq5427) X(Wq5467) X(Wq5617) X(Wq5Module)
+#define QOAPI_DECLARE_CHECKTXEND(model) \
+  QOAPI_EXPORT int Qo_##model##_CheckTxEnd(uint16_t chassis, uint8_t slot, uint8_t port, uint32_t seconds);
+QOAPI_CHECKTXEND_FAMILIES(QOAPI_DECLARE_CHECKTXEND)
+#undef QOAPI_DECLARE_CHECKTXEND
+
+// ---- Generic module commands: by-value records -----------------------------------------
+// Each record begins with a port address that the library ignores: the port is always the
+// one named by the call's own chassis, slot and port. Multi-byte fields are in host order;
+// the library writes them big-endian into the packet. Every call returns 1 when the port
+// acknowledged the command, else 0 (the error list says why).
+#pragma pack(push, 1)
+typedef struct KdModule_MEDIACHANGE_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t med;       // media code
+  uint16_t cap;       // capability mask
+  uint16_t manu;
+  uint16_t value10;   // passed through
+  uint8_t kind;       // selects the media-code adjustment; not sent
+  uint8_t reserved[3];
+} KdModule_MEDIACHANGE_T;
+
+typedef struct KdModule_PORTCONFIG_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t option_bytes[8];
+  uint16_t option_words[10];  // option_words[9] is the MDI/MDI-X mode
+  uint32_t option_value;
+  uint16_t extra_words[8];
+  uint8_t option_byte;
+  uint8_t reserved[3];
+} KdModule_PORTCONFIG_T;
+
+typedef struct KdModule_TXENTRY_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t entry;          // index of the stream entry
+  uint32_t value8;
+  uint32_t gap;
+  uint32_t burst;
+  uint32_t value20;
+  uint16_t value24;
+  uint16_t payload_ctrl;   // payload pattern code
+  uint16_t words28[5];
+  uint16_t len;            // frame length without the check sequence
+  uint16_t next_entry;
+  uint16_t value42;
+  uint16_t stream_tag;
+  uint16_t words46[16];
+  uint16_t hearder_len;    // template bytes that follow; at most 2048 are sent
+  uint8_t header_mode;     // 3: parameter in header_param; 4; 255; or sent as it is
+  uint8_t header_param;
+  uint16_t value82;
+  uint8_t reserved84[16];  // not sent: the packet carries 0xFF there
+  uint16_t words100[4];
+  uint8_t header[2048];    // frame template
+} KdModule_TXENTRY_T;
+
+typedef struct KdModule_TXCONFIG_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t bytes4[20];
+  uint8_t mode;            // sent when 0 or 1, else 0xFF
+  uint8_t bytes25[3];
+  uint32_t values28[4];
+  uint16_t words44[8];
+} KdModule_TXCONFIG_T;
+
+typedef struct KdModule_STARTTX_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t value4;
+  uint16_t value6;
+  uint64_t pktcnt;         // packet count
+  uint32_t value16;
+  uint16_t value20;
+  uint16_t flag;
+} KdModule_STARTTX_T;
+
+typedef struct KdModule_PING_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t target_ip[4];
+  uint8_t own_ip[4];
+  uint8_t gateway_ip[4];
+  uint16_t value16;
+  uint16_t retries;
+  uint32_t values20[3];
+  uint16_t value32;
+  uint16_t prefix_len;
+  uint8_t mac[6];
+  uint8_t reserved[2];
+} KdModule_PING_T;
+
+typedef struct KdModule_PINGV6_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t target_ip[16];
+  uint8_t own_ip[16];
+  uint8_t gateway_ip[16];
+  uint16_t value52;
+  uint16_t retries;
+  uint32_t values56[3];
+  uint16_t value68;
+  uint16_t prefix_len;
+  uint8_t mac[6];
+  uint8_t reserved[2];
+} KdModule_PINGV6_T;
+
+typedef struct KdModule_RXCAPTURE_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t mac_filters[48];   // four (value, mask) pairs of 6 bytes
+  uint16_t word_filters[6];  // three (value, mask) pairs
+  uint32_t long_filter[2];   // value, mask
+  uint8_t ip_filters[32];    // four (value, mask) pairs of 4 bytes
+  uint16_t port_filters[4];  // two (value, mask) pairs
+  uint32_t value_filters[4]; // two (value, mask) pairs
+  uint32_t options[5];
+  uint32_t trigger[2];
+  uint16_t settings[4];
+} KdModule_RXCAPTURE_T;
+
+typedef struct KdModule_STREAMCOUNTER_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t first_tag;
+  uint32_t value8;
+  uint8_t table1[64];
+  uint8_t table2[64];
+  uint8_t unused[512];       // not sent
+  uint8_t tail[4];           // copied as stored
+  uint8_t value656;
+  uint8_t reserved[3];
+} KdModule_STREAMCOUNTER_T;
+
+typedef struct KdModule_AUTOARP_ENTRY_T {
+  uint8_t mac[6];
+  uint8_t vlan[4];
+  uint8_t fill[4];
+  uint8_t ipv4[4];
+  uint8_t ipv4_gateway[4];
+  uint8_t ipv6[16];
+  uint8_t ipv6_gateway[16];
+  uint8_t ipv4_prefix;
+  uint8_t ipv6_prefix;
+  uint16_t flags;
+} KdModule_AUTOARP_ENTRY_T;
+
+typedef struct KdModule_AUTOARP_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t options[4];
+  uint16_t first_index;
+  uint16_t count;            // at most 64 are used
+  KdModule_AUTOARP_ENTRY_T entries[64];
+} KdModule_AUTOARP_T;
+
+typedef struct KdModule_NICSEND_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t frame_len;        // at most 1514 are sent
+  uint16_t unused;
+  uint8_t frame[1514];
+  uint8_t reserved[2];
+} KdModule_NICSEND_T;
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(sizeof(KdModule_MEDIACHANGE_T) == 16, "record size");
+static_assert(offsetof(KdModule_MEDIACHANGE_T, med) == 4 && offsetof(KdModule_MEDIACHANGE_T, value10) == 10 &&
+                  offsetof(KdModule_MEDIACHANGE_T, kind) == 12, "record layout");
+static_assert(sizeof(KdModule_PORTCONFIG_T) == 56, "record size");
+static_assert(offsetof(KdModule_PORTCONFIG_T, option_words) == 12 && offsetof(KdModule_PORTCONFIG_T, option_value) == 32 &&
+                  offsetof(KdModule_PORTCONFIG_T, extra_words) == 36 && offsetof(KdModule_PORTCONFIG_T, option_byte) == 52,
+              "record layout");
+static_assert(sizeof(KdModule_TXENTRY_T) == 2156, "record size");
+static_assert(offsetof(KdModule_TXENTRY_T, value24) == 24 && offsetof(KdModule_TXENTRY_T, len) == 38 &&
+                  offsetof(KdModule_TXENTRY_T, stream_tag) == 44 && offsetof(KdModule_TXENTRY_T, hearder_len) == 78 &&
+                  offsetof(KdModule_TXENTRY_T, header_mode) == 80 && offsetof(KdModule_TXENTRY_T, value82) == 82 &&
+                  offsetof(KdModule_TXENTRY_T, words100) == 100 && offsetof(KdModule_TXENTRY_T, header) == 108,
+              "record layout");
+static_assert(sizeof(KdModule_TXCONFIG_T) == 60, "record size");
+static_assert(offsetof(KdModule_TXCONFIG_T, mode) == 24 && offsetof(KdModule_TXCONFIG_T, values28) == 28 &&
+                  offsetof(KdModule_TXCONFIG_T, words44) == 44, "record layout");
+static_assert(sizeof(KdModule_STARTTX_T) == 24, "record size");
+static_assert(offsetof(KdModule_STARTTX_T, pktcnt) == 8 && offsetof(KdModule_STARTTX_T, value16) == 16 &&
+                  offsetof(KdModule_STARTTX_T, flag) == 22, "record layout");
+static_assert(sizeof(KdModule_PING_T) == 44, "record size");
+static_assert(offsetof(KdModule_PING_T, value16) == 16 && offsetof(KdModule_PING_T, values20) == 20 &&
+                  offsetof(KdModule_PING_T, value32) == 32 && offsetof(KdModule_PING_T, mac) == 36, "record layout");
+static_assert(sizeof(KdModule_PINGV6_T) == 80, "record size");
+static_assert(offsetof(KdModule_PINGV6_T, value52) == 52 && offsetof(KdModule_PINGV6_T, values56) == 56 &&
+                  offsetof(KdModule_PINGV6_T, value68) == 68 && offsetof(KdModule_PINGV6_T, mac) == 72, "record layout");
+static_assert(sizeof(KdModule_RXCAPTURE_T) == 164, "record size");
+static_assert(offsetof(KdModule_RXCAPTURE_T, word_filters) == 52 && offsetof(KdModule_RXCAPTURE_T, long_filter) == 64 &&
+                  offsetof(KdModule_RXCAPTURE_T, ip_filters) == 72 && offsetof(KdModule_RXCAPTURE_T, port_filters) == 104 &&
+                  offsetof(KdModule_RXCAPTURE_T, value_filters) == 112 && offsetof(KdModule_RXCAPTURE_T, options) == 128 &&
+                  offsetof(KdModule_RXCAPTURE_T, trigger) == 148 && offsetof(KdModule_RXCAPTURE_T, settings) == 156,
+              "record layout");
+static_assert(sizeof(KdModule_STREAMCOUNTER_T) == 660, "record size");
+static_assert(offsetof(KdModule_STREAMCOUNTER_T, table1) == 12 && offsetof(KdModule_STREAMCOUNTER_T, table2) == 76 &&
+                  offsetof(KdModule_STREAMCOUNTER_T, tail) == 652 && offsetof(KdModule_STREAMCOUNTER_T, value656) == 656,
+              "record layout");
+static_assert(sizeof(KdModule_AUTOARP_ENTRY_T) == 58 && offsetof(KdModule_AUTOARP_ENTRY_T, flags) == 56, "entry");
+static_assert(sizeof(KdModule_AUTOARP_T) == 3724, "record size");
+static_assert(offsetof(KdModule_AUTOARP_T, first_index) == 8 && offsetof(KdModule_AUTOARP_T, count) == 10 &&
+                  offsetof(KdModule_AUTOARP_T, entries) == 12, "record layout");
+static_assert(sizeof(KdModule_NICSEND_T) == 1524, "record size");
+static_assert(offsetof(KdModule_NICSEND_T, frame) == 8, "record layout");
+#endif
+
+// ---- Generic module commands: the main road -----------------------------------------------
+#define QOAPI_PORT uint16_t chassis, uint8_t slot, uint8_t port
+QOAPI_EXPORT uint32_t Qo_KdModule_MediaTypeChange(QOAPI_PORT, KdModule_MEDIACHANGE_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_PortConfig(QOAPI_PORT, KdModule_PORTCONFIG_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_AddEntry(QOAPI_PORT, KdModule_TXENTRY_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_TxConfig(QOAPI_PORT, KdModule_TXCONFIG_T record);
+// Clears the port's transmit-end flag; the end-of-transmission report sets it again.
+QOAPI_EXPORT uint32_t Qo_KdModule_StartTxPkt(QOAPI_PORT, KdModule_STARTTX_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_StopTxPkt(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_StartRxCapture(QOAPI_PORT, KdModule_RXCAPTURE_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_StopRxCapture(QOAPI_PORT);
+// A mode above 2 is refused (0) after the header took its sequence number.
+QOAPI_EXPORT uint32_t Qo_KdModule_StartCounterStatistics(QOAPI_PORT, uint16_t interval, uint8_t mode);
+QOAPI_EXPORT uint32_t Qo_KdModule_StopCounterStatistics(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ReadCounterStatistics(QOAPI_PORT, uint8_t selector);
+QOAPI_EXPORT uint32_t Qo_KdModule_ClearCounterStatistics(QOAPI_PORT);
+// Link status, board status, the NIC-mode commands and the EEPROM read need no reservation.
+QOAPI_EXPORT uint32_t Qo_KdModule_LinkStatus(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_BoardStatus(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_Ping(QOAPI_PORT, KdModule_PING_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_Pingv6(QOAPI_PORT, KdModule_PINGV6_T record);
+// One packet per 24 entries under one sequence number; stops at the first unacknowledged.
+QOAPI_EXPORT uint32_t Qo_KdModule_StartAutoARPReply(QOAPI_PORT, KdModule_AUTOARP_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_NICModeSend(QOAPI_PORT, KdModule_NICSEND_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_SetStreamCounter(QOAPI_PORT, KdModule_STREAMCOUNTER_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_StartStreamCounter(QOAPI_PORT, uint32_t value);
+QOAPI_EXPORT uint32_t Qo_KdModule_StopStreamCounter(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ReadStreamCounter(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ClearAllStreamCounter(QOAPI_PORT);
+// The image arrives later as an EEPROM report (KdModule_eeprom_93c56 and the model's image).
+QOAPI_EXPORT uint32_t Qo_KdModule_93C56_Read(QOAPI_PORT);
+#undef QOAPI_PORT
+
+// ---- Port reservation ------------------------------------------------------------------------------
+// mask words: bit i of word w selects slot 2 + 4w + i/8, port i%8 + 1. Results: 1 when every
+// selected port sent its lock report (not that the lock was granted: see the lock state
+// in the reports), 0 otherwise; a request that selects no port is refused (0, nothing sent).
+QOAPI_EXPORT uint32_t Qo_SetupPortStatus(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2,
+                                         uint32_t word3, uint16_t force, uint16_t mode);
+QOAPI_EXPORT uint32_t Qo_LockPortStatus(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3);
+QOAPI_EXPORT uint32_t Qo_ForceLockPortStatus(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2,
+                                             uint32_t word3);
+QOAPI_EXPORT uint32_t Qo_UnLockPortStatus(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2,
+                                          uint32_t word3);
+QOAPI_EXPORT uint32_t Qo_ForceUnLockPortStatus(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2,
+                                               uint32_t word3);
+QOAPI_EXPORT uint32_t Qo_ForceUnLockPortQuery(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2,
+                                              uint32_t word3);
+QOAPI_EXPORT uint32_t Qo_ForceUnLockPortResponse(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2,
+                                                 uint32_t word3);
+// Unlocks every port this client holds, one request per chassis in table order (at most four
+// chassis; ports the mask cannot hold are skipped).
+QOAPI_EXPORT uint32_t Qo_AutoUnlock_AllSelfLockedPortStatus(void);
+
+// ---- Chassis-controller families -----------------------------------------------------------
+// One family per controller model, Qo_<model>_<operation>. A family's call on a chassis whose
+// controller is another model sends nothing and returns 0. Results: 1 acknowledged (for the
+// Tgh533 and Vz5S31 families: sent), else 0.
+#pragma pack(push, 1)
+typedef struct CTRL_MEDIATYPE_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t mask;
+  uint8_t media[7];
+} CTRL_MEDIATYPE_T;
+typedef struct CTRL_MEDIATYPE64_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint64_t mask;
+  uint8_t media[16];
+} CTRL_MEDIATYPE64_T;
+typedef struct CTRL_SINGLEMEDIA_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t mask;
+  uint8_t media;
+} CTRL_SINGLEMEDIA_T;
+typedef struct CTRL_SINGLEMEDIA64_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint64_t mask;
+  uint8_t media;
+} CTRL_SINGLEMEDIA64_T;
+typedef struct CTRL_SLOTCONTROL_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t value;
+} CTRL_SLOTCONTROL_T;
+typedef struct CTRL_COUNTERSTART_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t mode;
+  uint8_t option;
+} CTRL_COUNTERSTART_T;
+typedef struct CTRL_MANUALCONFIG_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t words[3];
+} CTRL_MANUALCONFIG_T;
+typedef struct CTRL_AUTOARP_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t address_a[4];
+  uint8_t address_b[4];
+  uint8_t address_c[4];
+  uint8_t mac[6];
+} CTRL_AUTOARP_T;
+typedef struct CTRL_DBGREAD_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t reg;
+} CTRL_DBGREAD_T;
+typedef struct CTRL_DOWNLOAD_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  char path[100];  // at most 99 characters and a terminating NUL; without a NUL the call is refused
+} CTRL_DOWNLOAD_T;
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(sizeof(CTRL_MEDIATYPE_T) == 15 && offsetof(CTRL_MEDIATYPE_T, media) == 8, "record layout");
+static_assert(sizeof(CTRL_MEDIATYPE64_T) == 28 && offsetof(CTRL_MEDIATYPE64_T, media) == 12, "record layout");
+static_assert(sizeof(CTRL_SINGLEMEDIA_T) == 9 && offsetof(CTRL_SINGLEMEDIA_T, media) == 8, "record layout");
+static_assert(sizeof(CTRL_SINGLEMEDIA64_T) == 13 && offsetof(CTRL_SINGLEMEDIA64_T, media) == 12, "record layout");
+static_assert(sizeof(CTRL_SLOTCONTROL_T) == 6, "record layout");
+static_assert(sizeof(CTRL_COUNTERSTART_T) == 9 && offsetof(CTRL_COUNTERSTART_T, option) == 8, "record layout");
+static_assert(sizeof(CTRL_MANUALCONFIG_T) == 16, "record layout");
+static_assert(sizeof(CTRL_AUTOARP_T) == 22 && offsetof(CTRL_AUTOARP_T, mac) == 16, "record layout");
+static_assert(sizeof(CTRL_DBGREAD_T) == 8, "record layout");
+static_assert(sizeof(CTRL_DOWNLOAD_T) == 104, "record layout");
+#endif
+
+// The operation lists. OP(model, operation, implementation, parameters, arguments).
+#define QOAPI_CTRL_PORT uint16_t chassis, uint8_t slot, uint8_t port
+#define QOAPI_CTRL_GLOBAL_OPS(model, OP, PARAMS, ARGS)                 \
+  OP(model, GlobalCmd_StartTx, GlobalStartTx, PARAMS, ARGS)            \
+  OP(model, GlobalCmd_StopTx, GlobalStopTx, PARAMS, ARGS)              \
+  OP(model, GlobalCmd_ClearTS, GlobalClearTimestamps, PARAMS, ARGS)    \
+  OP(model, GlobalCmd_PauseTx, GlobalPauseTx, PARAMS, ARGS)            \
+  OP(model, GlobalCmd_ResumeTx, GlobalResumeTx, PARAMS, ARGS)
+// Global port mask forms: one u32, one u64, or two u32 words.
+#define QOAPI_CTRL_GLOBAL32(model, OP) \
+  QOAPI_CTRL_GLOBAL_OPS(model, OP, (uint16_t chassis, uint32_t mask), (chassis, mask))
+#define QOAPI_CTRL_GLOBAL64(model, OP) \
+  QOAPI_CTRL_GLOBAL_OPS(model, OP, (uint16_t chassis, uint64_t mask), (chassis, mask))
+#define QOAPI_CTRL_GLOBAL2W(model, OP) \
+  QOAPI_CTRL_GLOBAL_OPS(model, OP, (uint16_t chassis, uint32_t word1, uint32_t word2), (chassis, word1, word2))
+#define QOAPI_CTRL_MEDIA32(model, OP)                                                                            \
+  OP(model, GlobalCmd_MediaType, MediaType, (QOAPI_CTRL_PORT, CTRL_MEDIATYPE_T record), (chassis, slot, port, record)) \
+  OP(model, GlobalCmd_SingleMediaType, SingleMediaType, (QOAPI_CTRL_PORT, CTRL_SINGLEMEDIA_T record),               \
+     (chassis, slot, port, record))
+#define QOAPI_CTRL_MEDIA64(model, OP)                                                                   \
+  OP(model, GlobalCmd_MediaType, MediaType, (QOAPI_CTRL_PORT, CTRL_MEDIATYPE64_T record),               \
+     (chassis, slot, port, record))                                                                     \
+  OP(model, GlobalCmd_SingleMediaType, SingleMediaType, (QOAPI_CTRL_PORT, CTRL_SINGLEMEDIA64_T record), \
+     (chassis, slot, port, record))
+#define QOAPI_CTRL_READ(model, OP) OP(model, 93C56_Read, EepromRead, (QOAPI_CTRL_PORT), (chassis, slot, port, 0))
+#define QOAPI_CTRL_READ_BANK(model, OP) \
+  OP(model, 93C56_Read, EepromRead, (QOAPI_CTRL_PORT, uint16_t bank), (chassis, slot, port, bank))
+#define QOAPI_CTRL_WRITE(model, OP)                                                      \
+  OP(model, 93C56_Write, EepromWrite, (QOAPI_CTRL_PORT, uint8_t start, uint8_t count), \
+     (chassis, slot, port, 0, start, count))
+#define QOAPI_CTRL_WRITE_BANK(model, OP)                                                                \
+  OP(model, 93C56_Write, EepromWrite, (QOAPI_CTRL_PORT, uint16_t bank, uint8_t start, uint8_t count), \
+     (chassis, slot, port, bank, start, count))
+#define QOAPI_CTRL_DOWNLOAD(model, OP, name, implementation) \
+  OP(model, name, implementation, (QOAPI_CTRL_PORT, CTRL_DOWNLOAD_T path), (chassis, slot, port, path))
+#define QOAPI_CTRL_DL_FW(model, OP) QOAPI_CTRL_DOWNLOAD(model, OP, DownLoadFW, DownloadFirmware)
+#define QOAPI_CTRL_DL_FPGA(model, OP) \
+  QOAPI_CTRL_DL_FW(model, OP) QOAPI_CTRL_DOWNLOAD(model, OP, DownLoadFPGA, DownloadFpga)
+#define QOAPI_CTRL_DL_64(model, OP)                                      \
+  QOAPI_CTRL_DL_FW(model, OP)                                            \
+  QOAPI_CTRL_DOWNLOAD(model, OP, DownLoadPROM, DownloadProm)             \
+  QOAPI_CTRL_DOWNLOAD(model, OP, DownLoadFPGA1, DownloadFpga1)           \
+  QOAPI_CTRL_DOWNLOAD(model, OP, DownLoadFPGA2, DownloadFpga2)
+#define QOAPI_CTRL_COMMON(model, OP)                                                                                \
+  OP(model, SlotControl_Powerup, SlotPowerup, (QOAPI_CTRL_PORT, CTRL_SLOTCONTROL_T record), (chassis, slot, port, record)) \
+  OP(model, SlotControl_Reset, SlotReset, (QOAPI_CTRL_PORT, CTRL_SLOTCONTROL_T record), (chassis, slot, port, record))     \
+  OP(model, SlotControl_Reserve, SlotReset, (QOAPI_CTRL_PORT, CTRL_SLOTCONTROL_T record), (chassis, slot, port, record))   \
+  OP(model, FanMode, FanMode, (QOAPI_CTRL_PORT, uint16_t mode), (chassis, slot, port, mode))                               \
+  OP(model, AlertConfig, AlertConfig, (QOAPI_CTRL_PORT, uint32_t value), (chassis, slot, port, value))                    \
+  OP(model, ManualConfig, ManualConfig, (QOAPI_CTRL_PORT, CTRL_MANUALCONFIG_T record), (chassis, slot, port, record))     \
+  OP(model, StartCounterStatistics, StartCounterStatistics, (QOAPI_CTRL_PORT, CTRL_COUNTERSTART_T record),                 \
+     (chassis, slot, port, record))                                                                                       \
+  OP(model, StopCounterStatistics, StopCounterStatistics, (QOAPI_CTRL_PORT), (chassis, slot, port))                       \
+  OP(model, BoardStatus, BoardStatus, (QOAPI_CTRL_PORT), (chassis, slot, port))                                           \
+  OP(model, LinkStatus, LinkStatus, (QOAPI_CTRL_PORT), (chassis, slot, port))                                             \
+  OP(model, StartAutoARPReply, StartAutoArpReply, (QOAPI_CTRL_PORT, CTRL_AUTOARP_T record), (chassis, slot, port, record)) \
+  OP(model, StopAutoARPReply, StopAutoArpReply, (QOAPI_CTRL_PORT), (chassis, slot, port))                                 \
+  OP(model, DBGRead, DebugRead, (QOAPI_CTRL_PORT, CTRL_DBGREAD_T record), (chassis, slot, port, record))                  \
+  OP(model, ReadPhy, ReadPhy, (QOAPI_CTRL_PORT, uint16_t reg), (chassis, slot, port, reg))                                \
+  OP(model, WritePhy, WritePhy, (QOAPI_CTRL_PORT, uint16_t reg, uint16_t value), (chassis, slot, port, reg, value))       \
+  OP(model, 93C56_SetData, EepromSetData, (QOAPI_CTRL_PORT, uint8_t index, uint16_t value), (index, value))               \
+  OP(model, 93C56_ShowData, EepromShowData, (void), ())
+
+// X(model, global form, media form, EEPROM read, EEPROM write, downloads)
+#define QOAPI_CONTROLLER_FAMILIES(X)                                                                            \
+  X(Tgh533, QOAPI_CTRL_GLOBAL32, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ, QOAPI_CTRL_WRITE, QOAPI_CTRL_DL_FW)       \
+  X(Vz5S31, QOAPI_CTRL_GLOBAL32, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ, QOAPI_CTRL_WRITE, QOAPI_CTRL_DL_FPGA)     \
+  X(Vz5S73, QOAPI_CTRL_GLOBAL32, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ, QOAPI_CTRL_WRITE, QOAPI_CTRL_DL_FPGA)     \
+  X(Vz5S73L, QOAPI_CTRL_GLOBAL32, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ, QOAPI_CTRL_WRITE, QOAPI_CTRL_DL_FPGA)    \
+  X(Vz5SEP, QOAPI_CTRL_GLOBAL32, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ, QOAPI_CTRL_WRITE, QOAPI_CTRL_DL_FPGA)     \
+  X(Vz5S6G, QOAPI_CTRL_GLOBAL64, QOAPI_CTRL_MEDIA64, QOAPI_CTRL_READ_BANK, QOAPI_CTRL_WRITE_BANK, QOAPI_CTRL_DL_64)  \
+  X(Vz5S6GL, QOAPI_CTRL_GLOBAL64, QOAPI_CTRL_MEDIA64, QOAPI_CTRL_READ_BANK, QOAPI_CTRL_WRITE_BANK, QOAPI_CTRL_DL_64) \
+  X(Vz5SGP, QOAPI_CTRL_GLOBAL64, QOAPI_CTRL_MEDIA64, QOAPI_CTRL_READ_BANK, QOAPI_CTRL_WRITE_BANK, QOAPI_CTRL_DL_64)  \
+  X(Vz9S9A, QOAPI_CTRL_GLOBAL2W, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ_BANK, QOAPI_CTRL_WRITE_BANK, QOAPI_CTRL_DL_FPGA) \
+  X(Vz9S9GS, QOAPI_CTRL_GLOBAL2W, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ_BANK, QOAPI_CTRL_WRITE_BANK, QOAPI_CTRL_DL_FPGA)
+
+#define QOAPI_CTRL_DECLARE(model, name, implementation, params, args) \
+  QOAPI_EXPORT uint32_t Qo_##model##_##name params;
+#define QOAPI_CTRL_DECLARE_FAMILY(model, GLOBAL, MEDIA, READ, WRITE, DOWNLOADS)                   \
+  GLOBAL(model, QOAPI_CTRL_DECLARE) MEDIA(model, QOAPI_CTRL_DECLARE) READ(model, QOAPI_CTRL_DECLARE) \
+  WRITE(model, QOAPI_CTRL_DECLARE) DOWNLOADS(model, QOAPI_CTRL_DECLARE) QOAPI_CTRL_COMMON(model, QOAPI_CTRL_DECLARE)
+QOAPI_CONTROLLER_FAMILIES(QOAPI_CTRL_DECLARE_FAMILY)
+#undef QOAPI_CTRL_DECLARE_FAMILY
+#undef QOAPI_CTRL_DECLARE
 
 // ---- Logs -----------------------------------------------------------------------------
 // Writes the error list to "DebugLog.txt" in the current directory; 1, or 0 when the file
