@@ -200,6 +200,8 @@ TEST_F(SessionTest, AfterTerminateCallsFailAtOnceAndAConnectBringsThemBack) {
   Qo_SYS_Sleep(60000);
   EXPECT_LT(Clock::now() - start, milliseconds(500));
   EXPECT_EQ(Qo_SYS_TerminateProcess(), 1);  // not connected: nothing to do
+  // The server notices the closed connections on its own time; count from a clean start.
+  ASSERT_TRUE(PumpUntil([&] { return emulator_->ClientIds().empty(); }));
   ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
   EXPECT_EQ(Qo_SYS_QueryNumOfClient(), 1u);
 }
