@@ -144,6 +144,12 @@ TEST_F(SessionTest, AnAnswerFromAForeignAddressIsIgnored) {
   EXPECT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 8u);
 }
 
+TEST_F(SessionTest, BroadcastSearchWithoutAnswerFindsNothing) {
+  emulator_->SetDiscoveryMode(qoemu::DiscoveryMode::kMute);
+  EXPECT_EQ(Qo_SYS_FindQoServer(), 0u);
+  EXPECT_EQ(Session::Instance().CommandPort(), kDefaultCommandPort);
+}
+
 TEST_F(SessionTest, ServerInfoCarriesTheAnswer) {
   QO_SYS_PKT_SERVERINFO_T info{};
   ASSERT_EQ(Qo_SYS_GetQoServerInfo("127.0.0.1", &info), 1);
