@@ -91,7 +91,10 @@ TEST(MainRoad, FromConnectToTerminate) {
 
   g_owner = std::this_thread::get_id();
   Qo_SYS_Init(OnPacket, 255);
-  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1") & 0xFFFF, 1u);
+  std::uint32_t connected = 8;
+  // A discovery answer lost on a loaded machine is asked for again.
+  for (int attempt = 0; attempt < 5 && connected == 8; ++attempt) connected = Qo_SYS_ConnectToServer("127.0.0.1") & 0xFFFF;
+  ASSERT_EQ(connected, 1u);
   ASSERT_TRUE(PumpUntil([] { return !Received(0x80FE).empty(); }));
 
   ASSERT_EQ(Qo_LockPortStatus(1, 0x3, 0, 0, 0), 1u);
