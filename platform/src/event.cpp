@@ -1,7 +1,9 @@
 #include "qo/platform/event.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <thread>
 
 #include "qo/platform/task_queue.h"
 
@@ -131,6 +133,26 @@ Deadline NextWake(Deadline deadline, const PumpOptions* pump) {
   return tick.AtMs() < deadline.AtMs() ? tick : deadline;
 }
 
+// An acknowledgement on loopback comes within tens of microseconds: looking again for this
+// long before sleeping saves the waiting thread a wake-up through the scheduler. Only where
+// cores are to spare, so that the spinning thread never keeps the answering ones waiting.
+constexpr std::chrono::microseconds kSpinBeforeBlock{200};
+constexpr unsigned kMinCoresToSpin = 4;
+
+std::chrono::microseconds SpinBeforeBlock() {
+  static const std::chrono::microseconds spin =
+      std::thread::hardware_concurrency() >= kMinCoresToSpin ? kSpinBeforeBlock : std::chrono::microseconds{0};
+  return spin;
+}
+
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
 // The shared loop of the waits: `check` looks at the events (true ends the wait).
 template <typename Check>
 bool WaitLoop(std::span<Event* const> events, Deadline deadline, const PumpOptions* pump, Check check) {
@@ -138,6 +160,7 @@ bool WaitLoop(std::span<Event* const> events, Deadline deadline, const PumpOptio
   Event* tasks = PendingTasksEvent(pump, queue);
   detail::Waiter waiter;
   Registration registration(events, tasks, &waiter);
+  bool spun = false;
   for (;;) {
     {
       std::lock_guard lock(waiter.mutex);
@@ -148,6 +171,20 @@ bool WaitLoop(std::span<Event* const> events, Deadline deadline, const PumpOptio
     if (tasks != nullptr && tasks->IsSet()) {
       ServePump(pump);
       continue;
+    }
+    if (!spun && !events.empty() && SpinBeforeBlock().count() > 0) {
+      spun = true;
+      const auto until = std::chrono::steady_clock::now() + SpinBeforeBlock();
+      bool tasksArrived = false;
+      while (std::chrono::steady_clock::now() < until) {
+        if (check()) return true;
+        if (tasks != nullptr && tasks->IsSet()) {
+          tasksArrived = true;
+          break;
+        }
+        CpuRelax();
+      }
+      if (tasksArrived) continue;
     }
     const Deadline wake = NextWake(deadline, pump);
     Block(waiter, wake);
