@@ -19,7 +19,6 @@ bool ClientConnection::ConnectToServerPort(const char* host, std::uint16_t port)
 
 void ClientConnection::OnReceived(const std::uint8_t* data, std::size_t length) {
   if (!active_.load()) return;
-  if (hooks_.onChunk) hooks_.onChunk();
   std::size_t queued = 0;
   splitter_.Feed(data, length, [&](RxSlot& slot) {
     const bool keep = hooks_.dispatch ? hooks_.dispatch(slot) : true;
@@ -29,6 +28,8 @@ void ClientConnection::OnReceived(const std::uint8_t* data, std::size_t length) 
     }
   });
   if (queued > 0 && hooks_.onQueued) hooks_.onQueued();
+  // The keepalive follows the dispatch, so that a waiting caller is woken one send earlier.
+  if (hooks_.onChunk) hooks_.onChunk();
 }
 
 void ClientConnection::OnPeerClosed() {

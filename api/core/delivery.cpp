@@ -1,5 +1,7 @@
 #include "delivery.h"
 
+#include <vector>
+
 #include "rx_slot.h"
 
 namespace qo::api {
@@ -34,8 +36,17 @@ void Delivery::NotifyQueued() {
 
 void Delivery::DeliverRxPackets() {
   if (sourceOpen_ && !sourceOpen_()) return;
-  // The slot handed to the callback; one per nesting level, since a callback may pump.
-  auto slot = std::make_unique<RxSlot>();
+  // The slot handed to the callback: one per nesting level, since a callback may pump and
+  // deliver again; kept between deliveries.
+  thread_local std::vector<std::unique_ptr<RxSlot>> slots;
+  thread_local std::size_t depth = 0;
+  if (slots.size() <= depth) slots.push_back(std::make_unique<RxSlot>());
+  RxSlot* slot = slots[depth].get();
+  ++depth;
+  struct Leave {
+    std::size_t& depth;
+    ~Leave() { --depth; }
+  } leave{depth};
   while (ring_.Pop(*slot)) {
     // Without a callback the packet is discarded.
     if (RxPacketCallback callback = callback_.load()) callback(slot->bytes.data(), slot->length);

@@ -12,10 +12,17 @@ ServerLink& ServerLink::Instance() {
   return link;
 }
 
+// The core is made first so that it outlives the watcher threads at unload.
 ServerLink::ServerLink()
-    : command_(false, HooksFor(false)),
+    : core_(Core()),
+      command_(false, HooksFor(false)),
       receive_(true, HooksFor(true)),
       delivery_(receive_.Ring(), [this] { return receive_.IsOpen(); }) {}
+
+ServerLink::~ServerLink() {
+  command_.Close();
+  receive_.Close();
+}
 
 ClientConnection::Hooks ServerLink::HooksFor(bool receiveSide) {
   ClientConnection::Hooks hooks;
@@ -23,7 +30,7 @@ ClientConnection::Hooks ServerLink::HooksFor(bool receiveSide) {
     SendKeepAlive();
     StampActivityTime();
   };
-  hooks.dispatch = [](RxSlot& slot) { return DispatchRxPacket(Core(), slot); };
+  hooks.dispatch = [this](RxSlot& slot) { return DispatchRxPacket(core_, slot); };
   if (receiveSide) hooks.onQueued = [this] { delivery_.NotifyQueued(); };
   return hooks;
 }

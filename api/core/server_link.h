@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "client_connection.h"
+#include "core_state.h"
 #include "delivery.h"
 
 namespace qo::api {
@@ -12,6 +13,7 @@ namespace qo::api {
 class ServerLink {
  public:
   static ServerLink& Instance();
+  ~ServerLink();
 
   ClientConnection& Command() { return command_; }
   ClientConnection& Receive() { return receive_; }
@@ -26,6 +28,7 @@ class ServerLink {
   ServerLink();
   ClientConnection::Hooks HooksFor(bool receiveSide);
 
+  CoreState& core_;
   ClientConnection command_;
   ClientConnection receive_;
   Delivery delivery_;

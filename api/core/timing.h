@@ -9,5 +9,19 @@ using qo::platform::TimingConstant;
 
 // Server link.
 inline constexpr TimingConstant kConnectTimeout{"ConnectTimeout", 3000};
+inline constexpr TimingConstant kHelloPause{"HelloPause", 500};
+inline constexpr TimingConstant kConnectSettle{"ConnectSettle", 400};
+inline constexpr TimingConstant kKeepaliveInterval{"KeepaliveInterval", 5000};
+inline constexpr TimingConstant kKeepaliveSilence{"KeepaliveSilence", 5000};
+inline constexpr TimingConstant kClientCountWait{"ClientCountWait", 1000};
+
+// Discovery.
+inline constexpr TimingConstant kDiscoveryPause{"DiscoveryPause", 50};
+inline constexpr TimingConstant kDiscoveryReceiveWait{"DiscoveryReceiveWait", 50};
+
+// Waits and polls.
+inline constexpr TimingConstant kFlagPoll{"FlagPoll", 200};
+// How often a wait on the owner thread runs the host's pump hook when nothing else wakes it.
+inline constexpr TimingConstant kHostPumpInterval{"HostPumpInterval", 10};
 
 }  // namespace qo::api::timing

@@ -1,0 +1,134 @@
+#include "discovery.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "pump.h"
+#include "timing.h"
+
+namespace qo::api {
+
+namespace discovery = qo::wire::discovery;
+
+namespace {
+
+constexpr int kReceiveAttempts = 5;
+
+class UdpSocket {
+ public:
+  UdpSocket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
+  ~UdpSocket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  UdpSocket(const UdpSocket&) = delete;
+  UdpSocket& operator=(const UdpSocket&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Waits for one datagram and returns it when it is an acceptable answer.
+std::optional<DiscoveryAnswer> ReceiveAnswer(int fd, const in_addr& target, bool broadcast) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, static_cast<int>(timing::kDiscoveryReceiveWait.Ms())) <= 0) return std::nullopt;
+  std::uint8_t buffer[64];
+  sockaddr_in from{};
+  socklen_t fromLength = sizeof from;
+  const ssize_t n = ::recvfrom(fd, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength);
+  if (n <= 0) return std::nullopt;
+  const auto ports = discovery::ParseAnswer(buffer, static_cast<std::size_t>(n));
+  if (!ports || ports->command == 0 || ports->receive == 0) return std::nullopt;
+  // Anyone could answer a probe; only the server we asked may redirect the connection.
+  if (!broadcast && from.sin_addr.s_addr != target.s_addr) return std::nullopt;
+  DiscoveryAnswer answer;
+  std::copy(buffer, buffer + discovery::kDatagramSize, answer.bytes.begin());
+  answer.senderIPv4 = ntohl(from.sin_addr.s_addr);
+  answer.ports = *ports;
+  return answer;
+}
+
+// nullopt with `failed` set when no socket could be made for the source.
+std::optional<DiscoveryAnswer> ProbeFrom(const std::string& source, const in_addr& target, bool broadcast,
+                                         bool& failed) {
+  UdpSocket socket;
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  if (socket.fd() < 0 || ::inet_pton(AF_INET, source.c_str(), &local.sin_addr) != 1 ||
+      ::bind(socket.fd(), reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+    failed = true;
+    return std::nullopt;
+  }
+  if (broadcast) {
+    const int on = 1;
+    ::setsockopt(socket.fd(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+  }
+  const discovery::Datagram probe = discovery::BuildProbe();
+  WaitTicksPumping(timing::kDiscoveryPause.Ms());
+  for (std::uint16_t port : DiscoveryPorts()) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr = target;
+    to.sin_port = htons(port);
+    ::sendto(socket.fd(), probe.data(), probe.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    WaitTicksPumping(timing::kDiscoveryPause.Ms());
+  }
+  for (int attempt = 0; attempt < kReceiveAttempts; ++attempt) {
+    if (auto answer = ReceiveAnswer(socket.fd(), target, broadcast)) return answer;
+    PumpMessages();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> LocalAddresses() {
+  std::vector<std::string> addresses;
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return addresses;
+  for (ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
+    if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET || (i->ifa_flags & IFF_UP) == 0) continue;
+    char text[INET_ADDRSTRLEN];
+    const auto* a = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
+    if (::inet_ntop(AF_INET, &a->sin_addr, text, sizeof text) != nullptr) addresses.emplace_back(text);
+  }
+  ::freeifaddrs(list);
+  return addresses;
+}
+
+std::vector<std::uint16_t> DiscoveryPorts() {
+  const char* text = std::getenv("QO_DISCOVERY_PORTS");
+  std::vector<std::uint16_t> ports;
+  if (text != nullptr) {
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+      const long port = std::strtol(item.c_str(), nullptr, 10);
+      if (port > 0 && port <= 0xFFFF) ports.push_back(static_cast<std::uint16_t>(port));
+    }
+  }
+  if (ports.empty()) ports.assign(discovery::kServerPorts.begin(), discovery::kServerPorts.end());
+  return ports;
+}
+
+std::optional<DiscoveryAnswer> Discover(const std::string& target, const std::vector<std::string>& sources) {
+  in_addr to{};
+  if (::inet_pton(AF_INET, target.c_str(), &to) != 1) return std::nullopt;
+  const bool broadcast = to.s_addr == INADDR_BROADCAST;
+  for (const std::string& source : sources) {
+    bool failed = false;
+    if (auto answer = ProbeFrom(source, to, broadcast, failed)) return answer;
+    if (failed) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace qo::api

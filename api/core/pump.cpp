@@ -1,0 +1,74 @@
+#include "pump.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "server_link.h"
+#include "timing.h"
+
+namespace qo::api {
+
+namespace {
+
+struct PumpHook {
+  std::mutex mutex;
+  Qo_PumpHook hook = nullptr;
+  void* context = nullptr;
+};
+
+PumpHook& Hook() {
+  static PumpHook hook;
+  return hook;
+}
+
+void RunHook() {
+  Qo_PumpHook hook;
+  void* context;
+  {
+    std::lock_guard lock(Hook().mutex);
+    hook = Hook().hook;
+    context = Hook().context;
+  }
+  if (hook != nullptr) hook(context);
+}
+
+bool HasHook() {
+  std::lock_guard lock(Hook().mutex);
+  return Hook().hook != nullptr;
+}
+
+}  // namespace
+
+void SetPumpHook(Qo_PumpHook hook, void* context) {
+  std::lock_guard lock(Hook().mutex);
+  Hook().hook = hook;
+  Hook().context = context;
+}
+
+std::optional<qo::platform::PumpOptions> PumpForThisThread() {
+  if (!ServerLink::Instance().Deliveries().IsOwnerThread()) return std::nullopt;
+  qo::platform::PumpOptions pump;
+  pump.runTasks = true;
+  if (HasHook()) {
+    pump.hook = RunHook;
+    pump.hookIntervalMs = timing::kHostPumpInterval.Ms();
+  }
+  return pump;
+}
+
+void PumpMessages() {
+  if (!ServerLink::Instance().Deliveries().IsOwnerThread()) return;
+  qo::platform::PumpMessages();
+  RunHook();
+}
+
+int WaitAnyPumping(std::initializer_list<qo::platform::Event*> events, qo::platform::Deadline deadline) {
+  const std::vector<qo::platform::Event*> list(events);
+  const auto pump = PumpForThisThread();
+  return qo::platform::WaitForAny(list, deadline, pump ? &*pump : nullptr);
+}
+
+void WaitTicksPumping(std::uint32_t ms) { WaitAnyPumping({}, qo::platform::Deadline::After(ms)); }
+
+}  // namespace qo::api

@@ -1,0 +1,147 @@
+#include "session.h"
+
+#include "api_log.h"
+#include "core_state.h"
+#include "dhcp_settings.h"
+#include "discovery.h"
+#include "pump.h"
+#include "sends_and_waits.h"
+#include "server_link.h"
+#include "timing.h"
+
+namespace qo::api {
+
+namespace wire = qo::wire;
+
+namespace {
+
+// Sent in the hello when the command connection's local port cannot be read.
+constexpr std::uint32_t kUnknownLocalPort = 16;
+
+}  // namespace
+
+Session& Session::Instance() {
+  static Session session;
+  return session;
+}
+
+// The link and the core exist before the session, so they outlive it at unload.
+Session::Session() { ServerLink::Instance(); }
+
+Session::~Session() {
+  keepalive_.Stop();
+  CloseBoth();
+}
+
+void Session::Init(RxPacketCallback callback, std::uint8_t flag) {
+  CoreState& core = Core();
+  core.ports.ClearForInit();
+  NUM_OF_CLIENT = 0;
+  core.sequence.Reset();
+  core.abortEvent.Reset();
+  core.connectAckEvent.Reset();
+  ServerLink::Instance().Deliveries().Bind(callback);
+  initFlag_ = flag;
+  DhcpSettings::Instance().ResetToDefaults();
+  SetServerPorts(kDefaultCommandPort, kDefaultReceivePort);
+}
+
+void Session::InitApi() {
+  Core().abortEvent.Reset();
+  ServerLink::Instance().SendKeepAlive();
+}
+
+void Session::SetServerPorts(std::uint16_t command, std::uint16_t receive) {
+  commandPort_ = command;
+  receivePort_ = receive;
+}
+
+void Session::CloseBoth() {
+  ServerLink::Instance().Command().Close();
+  ServerLink::Instance().Receive().Close();
+}
+
+std::uint32_t Session::Connect(const char* serverIp) {
+  const std::string ip = serverIp != nullptr ? serverIp : "";
+  const auto sources = ip == "127.0.0.1" ? std::vector<std::string>{"127.0.0.1"} : LocalAddresses();
+  const auto answer = Discover(ip, sources);
+  if (!answer) return kNoDiscoveryAnswer;
+  SetServerPorts(answer->ports.command, answer->ports.receive);
+
+  ApiLog::Instance().DeleteLogFiles();
+  ApiLog::Instance().ReadLogConfig();
+  CoreState& core = Core();
+  if (core.connected) Terminate();
+  core.tableReceived = false;
+  core.connected = false;
+  core.sequence.Reset();
+  core.connectAckEvent.Reset();
+  core.abortEvent.Reset();
+
+  ServerLink& link = ServerLink::Instance();
+  CloseBoth();
+  if (!link.Command().ConnectToServerPort(ip.c_str(), CommandPort())) {
+    CloseBoth();
+    return kCommandConnectFailed;
+  }
+  const std::uint16_t localPort = link.Command().LocalPort();
+  const auto hello = wire::BuildHello(localPort != 0 ? localPort : kUnknownLocalPort);
+  if (link.Command().Send(hello.data(), hello.size()) <= 0) {
+    CloseBoth();
+    return kCommandHelloFailed;
+  }
+  WaitTicksPumping(timing::kHelloPause.Ms());
+  core.tableReceived = false;
+  if (!link.Receive().ConnectToServerPort(ip.c_str(), ReceivePort())) {
+    CloseBoth();
+    return kReceiveConnectFailed;
+  }
+  if (link.Receive().Send(hello.data(), hello.size()) <= 0) {
+    CloseBoth();
+    return kReceiveHelloFailed;
+  }
+  link.StampActivityTime();
+  keepalive_.Start();
+  core.stopFlag = false;
+  SleepUnlessAborted(timing::kConnectSettle.Ms());
+  core.connected = true;
+  return kConnected;
+}
+
+void Session::StopProcess() {
+  Core().abortEvent.Set();
+  Core().stopFlag = true;
+}
+
+void Session::Terminate() {
+  CoreState& core = Core();
+  if (!core.connected) return;
+  keepalive_.Stop();
+  StopProcess();
+  ServerLink& link = ServerLink::Instance();
+  link.Command().Shutdown();
+  link.Receive().Shutdown();
+  CloseBoth();
+  core.tableReceived = false;
+  core.connected = false;
+}
+
+bool Session::SendSystemRequest(std::uint16_t command) {
+  auto packet = wire::BuildSystemRequest(command, Core().sequence.Next());
+  return SendPacket(packet.data(), static_cast<std::uint32_t>(wire::kHeaderSize));
+}
+
+bool Session::WaitConnectAck(std::uint32_t timeoutMs) {
+  CoreState& core = Core();
+  const int woke = WaitAnyPumping({&core.abortEvent, &core.connectAckEvent}, qo::platform::Deadline::After(timeoutMs));
+  core.connectAckEvent.Reset();
+  return woke == 1;
+}
+
+std::uint32_t Session::QueryNumOfClient() {
+  Core().connectAckEvent.Reset();
+  if (!SendSystemRequest(wire::msg::kQueryClientNumber)) return 0;
+  return WaitConnectAck(timing::kClientCountWait.Ms()) ? NUM_OF_CLIENT : 0;
+}
+
+}  // namespace qo::api

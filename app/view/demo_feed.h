@@ -1,0 +1,14 @@
+#pragma once
+// The demo mode's start-up messages, fed through the receive callback like real ones.
+#include "view/server_event_decoder.h"
+
+namespace qo::view {
+
+// The demo port table; then every port is selected for the test. Returns the number of
+// Port_Info records.
+int FeedDemoPortTable(ServerEventDecoder& decoder);
+
+// One link-status report per Port_Info record, in record order.
+void SendDemoLinkStates(ServerEventDecoder& decoder);
+
+}  // namespace qo::view

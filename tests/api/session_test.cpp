@@ -1,0 +1,293 @@
+// The connection life cycle against the emulator on loopback, with scaled time.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core_state.h"
+#include "loopback_peer.h"
+#include "qo/platform/timing.h"
+#include "qo/wire/discovery.h"
+#include "qoapi.h"
+#include "qoemu/emulator.h"
+#include "sends_and_waits.h"
+#include "server_link.h"
+#include "session.h"
+#include "test_packets.h"
+
+namespace qo::api {
+namespace {
+
+namespace msg = qo::wire::msg;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+struct Received {
+  std::thread::id thread;
+  std::vector<std::uint8_t> bytes;
+  std::uint16_t Command() const { return qo::wire::GetU16BE(bytes.data()); }
+};
+
+std::vector<Received> g_received;
+std::function<void(const Received&)> g_onPacket;
+
+void OnPacket(std::uint8_t* packet, std::uint32_t length) {
+  g_received.push_back({std::this_thread::get_id(), std::vector<std::uint8_t>(packet, packet + length)});
+  if (g_onPacket) g_onPacket(g_received.back());
+}
+
+void SetDiscoveryPorts(const std::vector<std::uint16_t>& ports) {
+  std::string list;
+  for (std::uint16_t p : ports) list += (list.empty() ? "" : ",") + std::to_string(p);
+  ::setenv("QO_DISCOVERY_PORTS", list.c_str(), 1);
+}
+
+template <typename Predicate>
+bool PumpUntil(Predicate p, int timeoutMs = 5000) {
+  const auto end = Clock::now() + milliseconds(timeoutMs);
+  while (!p()) {
+    if (Clock::now() > end) return false;
+    Qo_SYS_Sleep(2);
+  }
+  return true;
+}
+
+class SessionTest : public ::testing::Test {
+ protected:
+  // Fast, yet leaves a loaded machine time to answer discovery (250 ms at full scale).
+  static constexpr double kScale = 0.1;
+
+  void SetUp() override {
+    qo::platform::SetTimeScale(kScale);
+    g_received.clear();
+    g_onPacket = nullptr;
+    qoemu::ChassisConfig chassis = qoemu::MakeChassis(1, 49, {{2, 54, 4}});
+    emulator_ = std::make_unique<qoemu::Emulator>(chassis);
+    std::string error;
+    ASSERT_TRUE(emulator_->Start(&error)) << error;
+    SetDiscoveryPorts(emulator_->DiscoveryPorts());
+    Qo_SYS_Init(OnPacket, 255);
+    owner_ = std::this_thread::get_id();
+  }
+  void TearDown() override {
+    Qo_SYS_TerminateProcess();
+    emulator_.reset();
+    g_onPacket = nullptr;
+  }
+  bool ReceivedCommand(std::uint16_t cmd) const {
+    for (const Received& r : g_received) {
+      if (r.Command() == cmd) return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<qoemu::Emulator> emulator_;
+  std::thread::id owner_;
+};
+
+TEST_F(SessionTest, ConnectDeliversThePortTableOnTheOwnerThread) {
+  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  EXPECT_EQ(Session::Instance().CommandPort(), emulator_->CommandPort());
+  EXPECT_EQ(Session::Instance().ReceivePort(), emulator_->ReceivePort());
+  ASSERT_TRUE(PumpUntil([&] { return ReceivedCommand(msg::kQueryAck); }));
+  for (const Received& r : g_received) EXPECT_EQ(r.thread, owner_);
+  EXPECT_TRUE(Core().tableReceived);
+  EXPECT_EQ(Core().ports.Count(), 5u);
+  EXPECT_GE(Core().ports.FindPortIndex(1, 2, 4), 0);
+  // The hellos went out first on each connection, naming the command connection's port.
+  const auto hellos = emulator_->recorder().Matching(qoemu::WithCommand(msg::kClientHello));
+  ASSERT_EQ(hellos.size(), 2u);
+  EXPECT_EQ(hellos[0].channel, qoemu::Channel::kCommand);
+  EXPECT_EQ(hellos[0].bytes.size(), 30u);
+  EXPECT_EQ(qo::wire::GetU32BE(hellos[0].bytes.data() + 20), ServerLink::Instance().Command().LocalPort());
+}
+
+TEST_F(SessionTest, DeliveriesCanBeDrivenThroughTheNotifyDescriptor) {
+  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  ASSERT_EQ(Qo_SYS_GetServerVersion(), 1);
+  const int fd = Qo_SYS_GetNotifyFd();
+  ASSERT_GE(fd, 0);
+  const auto end = Clock::now() + milliseconds(5000);
+  while (!ReceivedCommand(msg::kServerVersionAck) && Clock::now() < end) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) == 1) Qo_SYS_DispatchPending();
+  }
+  EXPECT_TRUE(ReceivedCommand(msg::kServerVersionAck));
+  int fromOtherThread = -1;
+  std::thread([&] { fromOtherThread = Qo_SYS_DispatchPending(); }).join();
+  EXPECT_EQ(fromOtherThread, 0);
+}
+
+TEST_F(SessionTest, NoDiscoveryAnswerGivesEightAndTouchesNothing) {
+  emulator_->SetDiscoveryMode(qoemu::DiscoveryMode::kMute);
+  EXPECT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 8u);
+  EXPECT_FALSE(ServerLink::Instance().Command().IsOpen());
+  EXPECT_FALSE(ServerLink::Instance().Receive().IsOpen());
+  EXPECT_EQ(Session::Instance().CommandPort(), kDefaultCommandPort);
+  EXPECT_TRUE(emulator_->recorder().Matching(qoemu::WithCommand(msg::kClientHello)).empty());
+}
+
+TEST_F(SessionTest, AnAnswerFromAForeignAddressIsIgnored) {
+  emulator_->SetDiscoveryMode(qoemu::DiscoveryMode::kForeignAddress);
+  QO_SYS_PKT_SERVERINFO_T info{};
+  EXPECT_EQ(Qo_SYS_GetQoServerInfo("127.0.0.1", &info), 0);
+  EXPECT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 8u);
+}
+
+TEST_F(SessionTest, ServerInfoCarriesTheAnswer) {
+  QO_SYS_PKT_SERVERINFO_T info{};
+  ASSERT_EQ(Qo_SYS_GetQoServerInfo("127.0.0.1", &info), 1);
+  EXPECT_EQ(std::string(info.name, 8), "QoServer");
+  EXPECT_EQ(info.command_port, emulator_->CommandPort());
+  EXPECT_EQ(info.receive_port, emulator_->ReceivePort());
+}
+
+TEST_F(SessionTest, ClientCountWithTwoClients) {
+  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  EXPECT_EQ(Qo_SYS_QueryNumOfClient(), 1u);
+  // A second client greets on both connections.
+  int command = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int receive = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(emulator_->CommandPort());
+  ASSERT_EQ(::connect(command, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  sockaddr_in local{};
+  socklen_t len = sizeof local;
+  ::getsockname(command, reinterpret_cast<sockaddr*>(&local), &len);
+  const auto hello = qo::wire::BuildHello(ntohs(local.sin_port));
+  ASSERT_TRUE(qo::test::SendAll(command, hello.data(), hello.size()));
+  a.sin_port = htons(emulator_->ReceivePort());
+  ASSERT_EQ(::connect(receive, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_TRUE(qo::test::SendAll(receive, hello.data(), hello.size()));
+  ASSERT_TRUE(PumpUntil([&] { return emulator_->ClientIds().size() == 2; }));
+  EXPECT_EQ(Qo_SYS_QueryNumOfClient(), 2u);
+  EXPECT_EQ(NUM_OF_CLIENT, 2u);
+  ::close(command);
+  ::close(receive);
+}
+
+TEST_F(SessionTest, AfterStopEveryWaitFailsAtOnceUntilInitApi) {
+  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  Qo_SYS_StopProcess();
+  const auto start = Clock::now();
+  EXPECT_EQ(Qo_SYS_QueryNumOfClient(), 0u);
+  Qo_SYS_Sleep(60000);
+  EXPECT_LT(Clock::now() - start, milliseconds(500));
+  EXPECT_EQ(Qo_SYS_Init_API(), 1);
+  EXPECT_EQ(Qo_SYS_QueryNumOfClient(), 1u);
+}
+
+TEST_F(SessionTest, AfterTerminateCallsFailAtOnceAndAConnectBringsThemBack) {
+  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  EXPECT_EQ(Qo_SYS_TerminateProcess(), 1);
+  EXPECT_FALSE(ServerLink::Instance().Command().IsOpen());
+  EXPECT_FALSE(Session::Instance().KeepaliveRunning());
+  const auto start = Clock::now();
+  EXPECT_EQ(Qo_SYS_QueryNumOfClient(), 0u);
+  EXPECT_EQ(Qo_SYS_GetServerVersion(), 0);
+  Qo_SYS_Sleep(60000);
+  EXPECT_LT(Clock::now() - start, milliseconds(500));
+  EXPECT_EQ(Qo_SYS_TerminateProcess(), 1);  // not connected: nothing to do
+  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  EXPECT_EQ(Qo_SYS_QueryNumOfClient(), 1u);
+}
+
+TEST_F(SessionTest, ASilentServerGetsTimerKeepalives) {
+  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return ReceivedCommand(msg::kQueryAck); }));
+  const std::size_t afterTables = emulator_->recorder().KeepaliveCount();
+  qo::platform::SetTimeScale(0.01);
+  EXPECT_TRUE(emulator_->recorder().WaitFor([](const qoemu::RecordedPacket& p) { return p.IsKeepalive(); },
+                                            afterTables + 3, 10000));
+  for (const auto& p : emulator_->recorder().Matching([](const qoemu::RecordedPacket& r) { return r.IsKeepalive(); }))
+    EXPECT_EQ(p.channel, qoemu::Channel::kReceive);
+}
+
+TEST_F(SessionTest, AChattyServerGetsOneKeepalivePerChunk) {
+  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return ReceivedCommand(msg::kQueryAck); }));
+  const std::uint16_t client = emulator_->ClientIds().front();
+  // Unscaled from here: the timer, which waits for 5 s of silence, stays out of the count
+  // once its wait begun at the old scale is over.
+  qo::platform::SetTimeScale(1.0);
+  Qo_SYS_Sleep(static_cast<std::uint32_t>(5000 * kScale) + 100);
+  constexpr int kChunks = 5;
+  const std::size_t before = emulator_->recorder().KeepaliveCount();
+  for (int i = 0; i < kChunks; ++i) {
+    ASSERT_TRUE(emulator_->SendPacket(client, qoemu::Channel::kReceive, qo::test::MakePacket(0x0400, 60)));
+    ASSERT_TRUE(emulator_->recorder().WaitFor([](const qoemu::RecordedPacket& p) { return p.IsKeepalive(); },
+                                              before + static_cast<std::size_t>(i) + 1, 2000));
+  }
+  EXPECT_EQ(emulator_->recorder().KeepaliveCount(), before + kChunks);
+  qo::platform::SetTimeScale(kScale);
+}
+
+TEST_F(SessionTest, ACommandFromTheCallbackInsideAWaitCompletes) {
+  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return ReceivedCommand(msg::kQueryAck); }));
+  std::uint32_t countFromCallback = 0;
+  g_onPacket = [&](const Received& r) {
+    if (r.Command() == 0x0400) countFromCallback = Qo_SYS_QueryNumOfClient();
+  };
+  const int index = Core().ports.FindPortIndex(1, 2, 1);
+  ASSERT_GE(index, 0);
+  Core().ports[static_cast<std::size_t>(index)].ackcmdid = 0x8077;  // never answered
+  std::thread reporter([&] {
+    std::this_thread::sleep_for(milliseconds(20));
+    emulator_->SendPacket(emulator_->ClientIds().front(), qoemu::Channel::kReceive, qo::test::MakePacket(0x0400, 60));
+  });
+  EXPECT_FALSE(WaitPortAck(index, 1000));
+  reporter.join();
+  EXPECT_EQ(countFromCallback, 1u);
+}
+
+// A server that answers discovery with a command port that listens and a receive port
+// that refuses; the emulator always serves both, so this peer stands in for it.
+TEST_F(SessionTest, RefusedReceivePortGivesSixAndClosesBoth) {
+  qo::test::LoopbackListener command;
+  std::uint16_t closedPort = 0;
+  {
+    qo::test::LoopbackListener closed;
+    closedPort = closed.Port();
+  }
+  const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(udp, reinterpret_cast<sockaddr*>(&a), &len);
+  SetDiscoveryPorts({ntohs(a.sin_port)});
+  std::thread responder([&] {
+    qo::wire::discovery::Datagram probe{};
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    pollfd p{udp, POLLIN, 0};
+    if (::poll(&p, 1, 5000) != 1) return;
+    ::recvfrom(udp, probe.data(), probe.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    const auto answer = qo::wire::discovery::BuildAnswer(probe, command.Port(), closedPort);
+    ::sendto(udp, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+  });
+  EXPECT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 6u);
+  responder.join();
+  ::close(udp);
+  EXPECT_FALSE(ServerLink::Instance().Command().IsOpen());
+  EXPECT_FALSE(ServerLink::Instance().Receive().IsOpen());
+  EXPECT_FALSE(Core().connected);
+  EXPECT_FALSE(IsAborted());
+}
+
+}  // namespace
+}  // namespace qo::api
