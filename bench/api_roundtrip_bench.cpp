@@ -108,6 +108,12 @@ class LibrarySession {
   ~LibrarySession() { Qo_SYS_TerminateProcess(); }
   bool Connected() const { return connected_; }
   bool RoundTrip() { return Qo_SYS_QueryNumOfClient() == 1; }
+  // An armed start of transmission (no frames) and its acknowledgement on a locked port.
+  bool StartTxRoundTrip() {
+    KdModule_STARTTX_T start{};
+    return Qo_KdModule_StartTxPkt(1, 2, 1, start) == 1;
+  }
+  bool LockFirstPort() { return Qo_LockPortStatus(1, 0x1, 0, 0, 0) == 1; }
 
  private:
   qoemu::Emulator emulator_;
@@ -135,10 +141,12 @@ void BM_LibraryRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_LibraryRoundTrip)->UseRealTime();
 
 // Both, interleaved in one loop, so that the machine's load falls on both alike.
+// Argument 0: the client-count request; 1: StartTxPkt and its acknowledgement.
 void BM_RoundTripRatio(benchmark::State& state) {
   PlainPingPong plain;
   LibrarySession library;
-  if (!library.Connected()) {
+  const bool startTx = state.range(0) == 1;
+  if (!library.Connected() || (startTx && !library.LockFirstPort())) {
     state.SkipWithError("no connection");
     return;
   }
@@ -147,7 +155,7 @@ void BM_RoundTripRatio(benchmark::State& state) {
     const auto t0 = Clock::now();
     plain.RoundTrip();
     const auto t1 = Clock::now();
-    library.RoundTrip();
+    if (!(startTx ? library.StartTxRoundTrip() : library.RoundTrip())) state.SkipWithError("no answer");
     const auto t2 = Clock::now();
     plainTime += t1 - t0;
     libraryTime += t2 - t1;
@@ -159,6 +167,6 @@ void BM_RoundTripRatio(benchmark::State& state) {
   state.counters["library_us"] = libraryUs;
   state.counters["ratio"] = libraryUs / plainUs;
 }
-BENCHMARK(BM_RoundTripRatio)->UseRealTime();
+BENCHMARK(BM_RoundTripRatio)->Arg(0)->Arg(1)->UseRealTime();
 
 }  // namespace

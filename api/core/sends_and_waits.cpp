@@ -45,14 +45,14 @@ bool SendPacket(std::uint8_t* packet, std::uint32_t length) {
   return command.Send(packet, length) > 0;
 }
 
-bool WaitPortAck(int index, std::uint32_t timeoutMs) {
-  if (index < 0 || index >= static_cast<int>(PortTable::kCapacity)) return false;
+AckWait WaitPortAckResult(int index, std::uint32_t timeoutMs) {
+  if (index < 0 || index >= static_cast<int>(PortTable::kCapacity)) return AckWait::kTimedOut;
   PortRecord& r = Core().ports[static_cast<std::size_t>(index)];
   const int woke = WaitAnyPumping({&Core().abortEvent, &r.ack_event}, platform::Deadline::After(timeoutMs));
-  if (woke == 0) return false;
+  if (woke == 0) return AckWait::kAborted;
   r.ackcmdid = 0;
   r.ack_event.Reset();
-  return woke == 1;
+  return woke == 1 ? AckWait::kAcknowledged : AckWait::kTimedOut;
 }
 
 bool WaitPortEvents(std::span<platform::Event* const> events, std::uint32_t timeoutMs, bool withAbort) {

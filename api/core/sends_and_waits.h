@@ -31,8 +31,12 @@ bool IsAborted();
 bool SendPacket(std::uint8_t* packet, std::uint32_t length);
 
 // Waits for the port's armed acknowledgement. On acknowledgement or time-out the port is
-// disarmed; on abort it stays armed and the wait returns false at once.
-bool WaitPortAck(int index, std::uint32_t timeoutMs);
+// disarmed; on abort it stays armed and the wait returns at once.
+enum class AckWait { kAcknowledged, kTimedOut, kAborted };
+AckWait WaitPortAckResult(int index, std::uint32_t timeoutMs);
+inline bool WaitPortAck(int index, std::uint32_t timeoutMs) {
+  return WaitPortAckResult(index, timeoutMs) == AckWait::kAcknowledged;
+}
 // Waits until every event was signalled, in chunks of 63 (62 with the abort event), each
 // chunk with its own deadline. An event signalled twice counts once. Empty: false.
 bool WaitPortEvents(std::span<qo::platform::Event* const> events, std::uint32_t timeoutMs, bool withAbort);

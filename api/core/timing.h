@@ -19,6 +19,10 @@ inline constexpr TimingConstant kClientCountWait{"ClientCountWait", 1000};
 inline constexpr TimingConstant kDiscoveryPause{"DiscoveryPause", 50};
 inline constexpr TimingConstant kDiscoveryReceiveWait{"DiscoveryReceiveWait", 50};
 
+// Commands.
+inline constexpr TimingConstant kModuleAckWait{"ModuleAckWait", 4000};
+inline constexpr TimingConstant kReservationWait{"ReservationWait", 4000};
+
 // Waits and polls.
 inline constexpr TimingConstant kFlagPoll{"FlagPoll", 200};
 // How often a wait on the owner thread runs the host's pump hook when nothing else wakes it.

@@ -160,6 +160,256 @@ QOAPI_EXPORT void Qo_SYS_SetMessageHook(Qo_MessageHook hook, void* context);
 QOAPI_CHECKTXEND_FAMILIES(QOAPI_DECLARE_CHECKTXEND)
 #undef QOAPI_DECLARE_CHECKTXEND
 
+// ---- Generic module commands: by-value records -----------------------------------------
+// Each record begins with a port address that the library ignores: the port is always the
+// one named by the call's own chassis, slot and port. Multi-byte fields are in host order;
+// the library writes them big-endian into the packet. Every call returns 1 when the port
+// acknowledged the command, else 0 (the error list says why).
+#pragma pack(push, 1)
+typedef struct KdModule_MEDIACHANGE_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t med;       // media code
+  uint16_t cap;       // capability mask
+  uint16_t manu;
+  uint16_t value10;   // passed through
+  uint8_t kind;       // selects the media-code adjustment; not sent
+  uint8_t reserved[3];
+} KdModule_MEDIACHANGE_T;
+
+typedef struct KdModule_PORTCONFIG_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t option_bytes[8];
+  uint16_t option_words[10];  // option_words[9] is the MDI/MDI-X mode
+  uint32_t option_value;
+  uint16_t extra_words[8];
+  uint8_t option_byte;
+  uint8_t reserved[3];
+} KdModule_PORTCONFIG_T;
+
+typedef struct KdModule_TXENTRY_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t entry;          // index of the stream entry
+  uint32_t value8;
+  uint32_t gap;
+  uint32_t burst;
+  uint32_t value20;
+  uint16_t value24;
+  uint16_t payload_ctrl;   // payload pattern code
+  uint16_t words28[5];
+  uint16_t len;            // frame length without the check sequence
+  uint16_t next_entry;
+  uint16_t value42;
+  uint16_t stream_tag;
+  uint16_t words46[16];
+  uint16_t hearder_len;    // template bytes that follow; at most 2048 are sent
+  uint8_t header_mode;     // 3: parameter in header_param; 4; 255; or sent as it is
+  uint8_t header_param;
+  uint16_t value82;
+  uint8_t reserved84[16];  // not sent: the packet carries 0xFF there
+  uint16_t words100[4];
+  uint8_t header[2048];    // frame template
+} KdModule_TXENTRY_T;
+
+typedef struct KdModule_TXCONFIG_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t bytes4[20];
+  uint8_t mode;            // sent when 0 or 1, else 0xFF
+  uint8_t bytes25[3];
+  uint32_t values28[4];
+  uint16_t words44[8];
+} KdModule_TXCONFIG_T;
+
+typedef struct KdModule_STARTTX_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t value4;
+  uint16_t value6;
+  uint64_t pktcnt;         // packet count
+  uint32_t value16;
+  uint16_t value20;
+  uint16_t flag;
+} KdModule_STARTTX_T;
+
+typedef struct KdModule_PING_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t target_ip[4];
+  uint8_t own_ip[4];
+  uint8_t gateway_ip[4];
+  uint16_t value16;
+  uint16_t retries;
+  uint32_t values20[3];
+  uint16_t value32;
+  uint16_t prefix_len;
+  uint8_t mac[6];
+  uint8_t reserved[2];
+} KdModule_PING_T;
+
+typedef struct KdModule_PINGV6_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t target_ip[16];
+  uint8_t own_ip[16];
+  uint8_t gateway_ip[16];
+  uint16_t value52;
+  uint16_t retries;
+  uint32_t values56[3];
+  uint16_t value68;
+  uint16_t prefix_len;
+  uint8_t mac[6];
+  uint8_t reserved[2];
+} KdModule_PINGV6_T;
+
+typedef struct KdModule_RXCAPTURE_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t mac_filters[48];   // four (value, mask) pairs of 6 bytes
+  uint16_t word_filters[6];  // three (value, mask) pairs
+  uint32_t long_filter[2];   // value, mask
+  uint8_t ip_filters[32];    // four (value, mask) pairs of 4 bytes
+  uint16_t port_filters[4];  // two (value, mask) pairs
+  uint32_t value_filters[4]; // two (value, mask) pairs
+  uint32_t options[5];
+  uint32_t trigger[2];
+  uint16_t settings[4];
+} KdModule_RXCAPTURE_T;
+
+typedef struct KdModule_STREAMCOUNTER_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t first_tag;
+  uint32_t value8;
+  uint8_t table1[64];
+  uint8_t table2[64];
+  uint8_t unused[512];       // not sent
+  uint8_t tail[4];           // copied as stored
+  uint8_t value656;
+  uint8_t reserved[3];
+} KdModule_STREAMCOUNTER_T;
+
+typedef struct KdModule_AUTOARP_ENTRY_T {
+  uint8_t mac[6];
+  uint8_t vlan[4];
+  uint8_t fill[4];
+  uint8_t ipv4[4];
+  uint8_t ipv4_gateway[4];
+  uint8_t ipv6[16];
+  uint8_t ipv6_gateway[16];
+  uint8_t ipv4_prefix;
+  uint8_t ipv6_prefix;
+  uint16_t flags;
+} KdModule_AUTOARP_ENTRY_T;
+
+typedef struct KdModule_AUTOARP_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t options[4];
+  uint16_t first_index;
+  uint16_t count;            // at most 64 are used
+  KdModule_AUTOARP_ENTRY_T entries[64];
+} KdModule_AUTOARP_T;
+
+typedef struct KdModule_NICSEND_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t frame_len;        // at most 1514 are sent
+  uint16_t unused;
+  uint8_t frame[1514];
+  uint8_t reserved[2];
+} KdModule_NICSEND_T;
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(sizeof(KdModule_MEDIACHANGE_T) == 16, "record size");
+static_assert(offsetof(KdModule_MEDIACHANGE_T, med) == 4 && offsetof(KdModule_MEDIACHANGE_T, value10) == 10 &&
+                  offsetof(KdModule_MEDIACHANGE_T, kind) == 12, "record layout");
+static_assert(sizeof(KdModule_PORTCONFIG_T) == 56, "record size");
+static_assert(offsetof(KdModule_PORTCONFIG_T, option_words) == 12 && offsetof(KdModule_PORTCONFIG_T, option_value) == 32 &&
+                  offsetof(KdModule_PORTCONFIG_T, extra_words) == 36 && offsetof(KdModule_PORTCONFIG_T, option_byte) == 52,
+              "record layout");
+static_assert(sizeof(KdModule_TXENTRY_T) == 2156, "record size");
+static_assert(offsetof(KdModule_TXENTRY_T, value24) == 24 && offsetof(KdModule_TXENTRY_T, len) == 38 &&
+                  offsetof(KdModule_TXENTRY_T, stream_tag) == 44 && offsetof(KdModule_TXENTRY_T, hearder_len) == 78 &&
+                  offsetof(KdModule_TXENTRY_T, header_mode) == 80 && offsetof(KdModule_TXENTRY_T, value82) == 82 &&
+                  offsetof(KdModule_TXENTRY_T, words100) == 100 && offsetof(KdModule_TXENTRY_T, header) == 108,
+              "record layout");
+static_assert(sizeof(KdModule_TXCONFIG_T) == 60, "record size");
+static_assert(offsetof(KdModule_TXCONFIG_T, mode) == 24 && offsetof(KdModule_TXCONFIG_T, values28) == 28 &&
+                  offsetof(KdModule_TXCONFIG_T, words44) == 44, "record layout");
+static_assert(sizeof(KdModule_STARTTX_T) == 24, "record size");
+static_assert(offsetof(KdModule_STARTTX_T, pktcnt) == 8 && offsetof(KdModule_STARTTX_T, value16) == 16 &&
+                  offsetof(KdModule_STARTTX_T, flag) == 22, "record layout");
+static_assert(sizeof(KdModule_PING_T) == 44, "record size");
+static_assert(offsetof(KdModule_PING_T, value16) == 16 && offsetof(KdModule_PING_T, values20) == 20 &&
+                  offsetof(KdModule_PING_T, value32) == 32 && offsetof(KdModule_PING_T, mac) == 36, "record layout");
+static_assert(sizeof(KdModule_PINGV6_T) == 80, "record size");
+static_assert(offsetof(KdModule_PINGV6_T, value52) == 52 && offsetof(KdModule_PINGV6_T, values56) == 56 &&
+                  offsetof(KdModule_PINGV6_T, value68) == 68 && offsetof(KdModule_PINGV6_T, mac) == 72, "record layout");
+static_assert(sizeof(KdModule_RXCAPTURE_T) == 164, "record size");
+static_assert(offsetof(KdModule_RXCAPTURE_T, word_filters) == 52 && offsetof(KdModule_RXCAPTURE_T, long_filter) == 64 &&
+                  offsetof(KdModule_RXCAPTURE_T, ip_filters) == 72 && offsetof(KdModule_RXCAPTURE_T, port_filters) == 104 &&
+                  offsetof(KdModule_RXCAPTURE_T, value_filters) == 112 && offsetof(KdModule_RXCAPTURE_T, options) == 128 &&
+                  offsetof(KdModule_RXCAPTURE_T, trigger) == 148 && offsetof(KdModule_RXCAPTURE_T, settings) == 156,
+              "record layout");
+static_assert(sizeof(KdModule_STREAMCOUNTER_T) == 660, "record size");
+static_assert(offsetof(KdModule_STREAMCOUNTER_T, table1) == 12 && offsetof(KdModule_STREAMCOUNTER_T, table2) == 76 &&
+                  offsetof(KdModule_STREAMCOUNTER_T, tail) == 652 && offsetof(KdModule_STREAMCOUNTER_T, value656) == 656,
+              "record layout");
+static_assert(sizeof(KdModule_AUTOARP_ENTRY_T) == 58 && offsetof(KdModule_AUTOARP_ENTRY_T, flags) == 56, "entry");
+static_assert(sizeof(KdModule_AUTOARP_T) == 3724, "record size");
+static_assert(offsetof(KdModule_AUTOARP_T, first_index) == 8 && offsetof(KdModule_AUTOARP_T, count) == 10 &&
+                  offsetof(KdModule_AUTOARP_T, entries) == 12, "record layout");
+static_assert(sizeof(KdModule_NICSEND_T) == 1524, "record size");
+static_assert(offsetof(KdModule_NICSEND_T, frame) == 8, "record layout");
+#endif
+
+// ---- Generic module commands: the main road -----------------------------------------------
+#define QOAPI_PORT uint16_t chassis, uint8_t slot, uint8_t port
+QOAPI_EXPORT uint32_t Qo_KdModule_MediaTypeChange(QOAPI_PORT, KdModule_MEDIACHANGE_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_PortConfig(QOAPI_PORT, KdModule_PORTCONFIG_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_AddEntry(QOAPI_PORT, KdModule_TXENTRY_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_TxConfig(QOAPI_PORT, KdModule_TXCONFIG_T record);
+// Clears the port's transmit-end flag; the end-of-transmission report sets it again.
+QOAPI_EXPORT uint32_t Qo_KdModule_StartTxPkt(QOAPI_PORT, KdModule_STARTTX_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_StopTxPkt(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_StartRxCapture(QOAPI_PORT, KdModule_RXCAPTURE_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_StopRxCapture(QOAPI_PORT);
+// A mode above 2 is refused (0) after the header took its sequence number.
+QOAPI_EXPORT uint32_t Qo_KdModule_StartCounterStatistics(QOAPI_PORT, uint16_t interval, uint8_t mode);
+QOAPI_EXPORT uint32_t Qo_KdModule_StopCounterStatistics(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ReadCounterStatistics(QOAPI_PORT, uint8_t selector);
+QOAPI_EXPORT uint32_t Qo_KdModule_ClearCounterStatistics(QOAPI_PORT);
+// Link status, board status, the NIC-mode commands and the EEPROM read need no reservation.
+QOAPI_EXPORT uint32_t Qo_KdModule_LinkStatus(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_BoardStatus(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_Ping(QOAPI_PORT, KdModule_PING_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_Pingv6(QOAPI_PORT, KdModule_PINGV6_T record);
+// One packet per 24 entries under one sequence number; stops at the first unacknowledged.
+QOAPI_EXPORT uint32_t Qo_KdModule_StartAutoARPReply(QOAPI_PORT, KdModule_AUTOARP_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_NICModeSend(QOAPI_PORT, KdModule_NICSEND_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_SetStreamCounter(QOAPI_PORT, KdModule_STREAMCOUNTER_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_StartStreamCounter(QOAPI_PORT, uint32_t value);
+QOAPI_EXPORT uint32_t Qo_KdModule_StopStreamCounter(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ReadStreamCounter(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ClearAllStreamCounter(QOAPI_PORT);
+// The image arrives later as an EEPROM report (KdModule_eeprom_93c56 and the model's image).
+QOAPI_EXPORT uint32_t Qo_KdModule_93C56_Read(QOAPI_PORT);
+#undef QOAPI_PORT
+
+// ---- Port reservation ------------------------------------------------------------------------------
+// mask words: bit i of word w selects slot 2 + 4w + i/8, port i%8 + 1. Results: 1 when every
+// selected port sent its lock report (not that the lock was granted: see the lock state
+// in the reports), 0 otherwise; a request that selects no port is refused (0, nothing sent).
+QOAPI_EXPORT uint32_t Qo_SetupPortStatus(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2,
+                                         uint32_t word3, uint16_t force, uint16_t mode);
+QOAPI_EXPORT uint32_t Qo_LockPortStatus(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3);
+QOAPI_EXPORT uint32_t Qo_ForceLockPortStatus(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2,
+                                             uint32_t word3);
+QOAPI_EXPORT uint32_t Qo_UnLockPortStatus(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2,
+                                          uint32_t word3);
+QOAPI_EXPORT uint32_t Qo_ForceUnLockPortStatus(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2,
+                                               uint32_t word3);
+QOAPI_EXPORT uint32_t Qo_ForceUnLockPortQuery(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2,
+                                              uint32_t word3);
+QOAPI_EXPORT uint32_t Qo_ForceUnLockPortResponse(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2,
+                                                 uint32_t word3);
+// Unlocks every port this client holds, one request per chassis in table order (at most four
+// chassis; ports the mask cannot hold are skipped).
+QOAPI_EXPORT uint32_t Qo_AutoUnlock_AllSelfLockedPortStatus(void);
+
 // ---- Logs -----------------------------------------------------------------------------
 // Writes the error list to "DebugLog.txt" in the current directory; 1, or 0 when the file
 // cannot be opened. The list keeps its entries.

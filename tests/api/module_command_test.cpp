@@ -1,0 +1,425 @@
+// The main road of the generic module command set against a loopback peer that acknowledges
+// every command. Expected bytes are written out from the packet layouts, field by field; the
+// encoder under test never produces them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "api_log.h"
+#include "command_peer.h"
+#include "core_state.h"
+#include "qo/platform/timing.h"
+#include "qoapi.h"
+
+namespace qo::api {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint8_t Hi(unsigned v) { return static_cast<std::uint8_t>(v >> 8); }
+std::uint8_t Lo(unsigned v) { return static_cast<std::uint8_t>(v); }
+
+// A packet as the server must see it: the header written out by hand, zeros elsewhere.
+struct Expected {
+  Expected(std::uint16_t cmd, std::uint16_t sub, std::uint16_t card, std::uint32_t length, std::uint32_t seq,
+           std::uint8_t slot, std::uint8_t port)
+      : bytes(std::max<std::uint32_t>(length, 60), 0) {
+    const std::uint32_t sent = std::max<std::uint32_t>(length, 60);
+    const Bytes header = {Hi(cmd),  Lo(cmd),  0,    0,    Lo(seq >> 24), Lo(seq >> 16), Lo(seq >> 8), Lo(seq),
+                          Hi(card), Lo(card), Hi(sub), Lo(sub), Hi(sent), Lo(sent),      6,            0,
+                          0,        0,        0,    0,    0,             1,             slot,         port};
+    std::copy(header.begin(), header.end(), bytes.begin());
+  }
+  Expected& At(std::size_t offset, const Bytes& b) {
+    std::copy(b.begin(), b.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    return *this;
+  }
+  Expected& Fill(std::size_t offset, std::size_t n, std::uint8_t v) {
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), n, v);
+    return *this;
+  }
+  Expected& Mark(std::size_t offset) { return At(offset, {0xFF, 0xEE}); }
+  Bytes bytes;
+};
+
+// A record whose byte i is i * 7 + 3, so that every field has its own bytes.
+template <typename Record>
+Record Patterned() {
+  Record r;
+  auto* p = reinterpret_cast<std::uint8_t*>(&r);
+  for (std::size_t i = 0; i < sizeof r; ++i) p[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  return r;
+}
+template <typename Record>
+std::uint8_t ByteOf(const Record& r, std::size_t i) {
+  return reinterpret_cast<const std::uint8_t*>(&r)[i];
+}
+// The wire bytes of `words` host-order fields of `width` bytes from record offset n.
+template <typename Record>
+Bytes Swapped(const Record& r, std::size_t n, std::size_t width, std::size_t words = 1) {
+  Bytes out;
+  for (std::size_t w = 0; w < words; ++w)
+    for (std::size_t i = width; i-- > 0;) out.push_back(ByteOf(r, n + w * width + i));
+  return out;
+}
+template <typename Record>
+Bytes Copied(const Record& r, std::size_t n, std::size_t count) {
+  return Bytes(reinterpret_cast<const std::uint8_t*>(&r) + n, reinterpret_cast<const std::uint8_t*>(&r) + n + count);
+}
+
+constexpr std::uint8_t kKd487 = 54, kKd667 = 88, kKd237 = 60, kKd467 = 53;
+
+class ModuleCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qo::platform::SetTimeScale(0.01);
+    Qo_SYS_Init(nullptr, 0);
+    peer_ = std::make_unique<qo::test::CommandPeer>(std::initializer_list<qo::test::PortEntry>{
+        {1, 2, 1, kKd487, 2}, {1, 2, 2, kKd667, 2}, {1, 2, 3, kKd237, 2}, {1, 2, 4, kKd487, 0}, {1, 3, 1, kKd467, 2}});
+  }
+  void TearDown() override { peer_.reset(); }
+  std::uint32_t NextSeq() const { return Core().sequence.Peek(); }
+  // Runs the call, expecting result 1 and exactly these packets.
+  void ExpectSent(const std::function<std::uint32_t()>& call, const std::vector<Bytes>& expected) {
+    const std::size_t before = peer_->Count();
+    EXPECT_EQ(call(), 1u);
+    const auto packets = peer_->Packets();
+    ASSERT_EQ(packets.size() - before, expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(packets[before + i], expected[i]) << "packet " << i;
+  }
+  std::unique_ptr<qo::test::CommandPeer> peer_;
+};
+
+struct SimpleCase {
+  const char* name;
+  std::uint32_t (*call)(std::uint16_t, std::uint8_t, std::uint8_t);
+  std::uint16_t cmd, sub;
+  bool mark;
+};
+
+TEST_F(ModuleCommandTest, CommandsWithoutArguments) {
+  const SimpleCase cases[] = {
+      {"StopTxPkt", Qo_KdModule_StopTxPkt, 0x05, 0, true},
+      {"StopRxCapture", Qo_KdModule_StopRxCapture, 0x09, 0, true},
+      {"StopCounterStatistics", Qo_KdModule_StopCounterStatistics, 0x0B, 0, true},
+      {"ClearCounterStatistics", Qo_KdModule_ClearCounterStatistics, 0x0D, 0, true},
+      {"LinkStatus", Qo_KdModule_LinkStatus, 0x0F, 0, false},
+      {"BoardStatus", Qo_KdModule_BoardStatus, 0x10, 0, false},
+      {"StopStreamCounter", Qo_KdModule_StopStreamCounter, 0x2D, 0, true},
+      {"ReadStreamCounter", Qo_KdModule_ReadStreamCounter, 0x2E, 0, true},
+      {"ClearAllStreamCounter", Qo_KdModule_ClearAllStreamCounter, 0x2F, 0, true},
+  };
+  for (const SimpleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Expected e(c.cmd, c.sub, kKd487, 60, NextSeq(), 2, 1);
+    if (c.mark) e.Mark(24);
+    ExpectSent([&] { return c.call(1, 2, 1); }, {e.bytes});
+    EXPECT_EQ(Core().ports[0].cmd_done, 1);
+  }
+}
+
+TEST_F(ModuleCommandTest, MediaTypeChangeAdjustsTheCodeByCardType) {
+  KdModule_MEDIACHANGE_T r{};
+  r.med = 0x0305;
+  r.cap = 0x1122;
+  r.manu = 0x3344;
+  r.value10 = 0x5566;
+  r.kind = 0;
+  // Kd487: bits 12..15 clear, so the low byte goes out with 0x4000 (kind 0).
+  Expected e(0x02, 0, kKd487, 34, NextSeq(), 2, 1);
+  e.At(24, {0x40, 0x05, 0x11, 0x22, 0x33, 0x44, 0xFF, 0xEE, 0x55, 0x66});
+  ExpectSent([&] { return Qo_KdModule_MediaTypeChange(1, 2, 1, r); }, {e.bytes});
+  r.kind = 2;
+  Expected e2(0x02, 0, kKd487, 34, NextSeq(), 2, 1);
+  e2.At(24, {0x90, 0x05, 0x11, 0x22, 0x33, 0x44, 0xFF, 0xEE, 0x55, 0x66});
+  ExpectSent([&] { return Qo_KdModule_MediaTypeChange(1, 2, 1, r); }, {e2.bytes});
+  // Kd467 sends the code unchanged.
+  Expected e3(0x02, 0, kKd467, 34, NextSeq(), 3, 1);
+  e3.At(24, {0x03, 0x05, 0x11, 0x22, 0x33, 0x44, 0xFF, 0xEE, 0x55, 0x66});
+  ExpectSent([&] { return Qo_KdModule_MediaTypeChange(1, 3, 1, r); }, {e3.bytes});
+}
+
+TEST_F(ModuleCommandTest, PortConfigWithTheStartUpRecord) {
+  KdModule_PORTCONFIG_T r;
+  std::memset(&r, 0xFF, sizeof r);
+  r.option_words[0] = 1;
+  r.option_words[1] = 0;
+  r.option_words[2] = 1;
+  r.option_words[3] = 0;
+  r.option_words[5] = 1;
+  r.option_words[9] = 2;  // MDI/MDI-X mode
+  r.option_value = 0x7FFFFFFF;
+  Expected e(0x93, 0, kKd487, 97, NextSeq(), 2, 1);
+  e.Fill(24, 8, 0xFF)
+      .At(32, {0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+               0xFF, 0x00, 0x02})
+      .At(52, {0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
+      .Fill(58, 16, 0xFF)
+      .At(74, {0xFF})
+      .Fill(75, 20, 0xFF)
+      .Mark(95);
+  ExpectSent([&] { return Qo_KdModule_PortConfig(1, 2, 1, r); }, {e.bytes});
+}
+
+Expected TxEntryExpected(const KdModule_TXENTRY_T& r, std::uint32_t seq, std::size_t templateBytes,
+                         std::uint16_t headerModeWord) {
+  Expected e(0x03, 1, kKd487, static_cast<std::uint32_t>(162 + templateBytes), seq, 2, 1);
+  e.At(24, Swapped(r, 4, 4, 5))     // entry, s+8, gap, burst, s+20
+      .At(44, Swapped(r, 24, 2, 27))  // s+24 .. s+77 as words
+      .At(98, Swapped(r, 78, 2))
+      .At(100, {Hi(headerModeWord), Lo(headerModeWord)})
+      .At(102, Swapped(r, 82, 2))
+      .Fill(104, 16, 0xFF)
+      .At(120, Swapped(r, 100, 2, 4))
+      .Fill(128, 32, 0xFF)
+      .Mark(160)
+      .At(162, Copied(r, 108, templateBytes));
+  return e;
+}
+
+TEST_F(ModuleCommandTest, AddEntryTemplateLengthsAndHeaderModes) {
+  struct Case {
+    std::uint16_t headerLength;
+    std::size_t sent;
+    std::uint8_t mode, parameter;
+    std::uint16_t modeWord;
+  };
+  const Case cases[] = {{0, 0, 3, 2, 8},     {100, 100, 3, 18, 14}, {3000, 2048, 3, 0, 8},
+                        {64, 64, 4, 0, 3},   {64, 64, 255, 0, 0xFFFF}, {64, 64, 7, 9, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headerLength);
+    auto r = Patterned<KdModule_TXENTRY_T>();
+    r.hearder_len = c.headerLength;
+    r.header_mode = c.mode;
+    r.header_param = c.parameter;
+    const Expected e = TxEntryExpected(r, NextSeq(), c.sent, c.modeWord);
+    EXPECT_EQ(e.bytes.size(), std::max<std::size_t>(162 + c.sent, 60));
+    ExpectSent([&] { return Qo_KdModule_FillTxPkt_AddEntry(1, 2, 1, r); }, {e.bytes});
+    // The declared template length goes out even when it is above what is sent.
+    EXPECT_EQ(peer_->Packets().back()[98], Hi(c.headerLength));
+  }
+}
+
+TEST_F(ModuleCommandTest, TxConfigSendsTheModeOnlyWhenZeroOrOne) {
+  for (std::uint8_t mode : {0, 1, 2}) {
+    auto r = Patterned<KdModule_TXCONFIG_T>();
+    r.mode = mode;
+    Expected e(0x03, 2, kKd487, 114, NextSeq(), 2, 1);
+    e.At(24, Copied(r, 4, 20))
+        .At(44, {mode <= 1 ? mode : std::uint8_t{0xFF}})
+        .At(45, Copied(r, 25, 3))
+        .At(48, Swapped(r, 28, 4, 4))
+        .At(64, Swapped(r, 44, 2, 8))
+        .Fill(80, 32, 0xFF)
+        .Mark(112);
+    ExpectSent([&] { return Qo_KdModule_FillTxPkt_TxConfig(1, 2, 1, r); }, {e.bytes});
+  }
+}
+
+TEST_F(ModuleCommandTest, StartTxPktClearsTheTransmitEnd) {
+  KdModule_STARTTX_T r{};
+  r.value4 = 0x0102;
+  r.value6 = 0x0304;
+  r.pktcnt = 0x05060708090A0B0CULL;
+  r.value16 = 0x0D0E0F10;
+  r.value20 = 0x1112;
+  r.flag = 1;
+  Core().ports[0].txend = 1;
+  Expected e(0x04, 0, kKd487, 46, NextSeq(), 2, 1);
+  e.At(24, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12,
+            0x00, 0x01, 0xFF, 0xEE});
+  ExpectSent([&] { return Qo_KdModule_StartTxPkt(1, 2, 1, r); }, {e.bytes});
+  EXPECT_EQ(Core().ports[0].txend, 0);
+  EXPECT_EQ(Core().ports[0].cmd_done, 1);
+  EXPECT_EQ(Core().ports[0].cmd_sent, 1);
+}
+
+TEST_F(ModuleCommandTest, PingAndPingv6) {
+  auto p4 = Patterned<KdModule_PING_T>();
+  Expected e4(0x14, 0, kKd487, 64, NextSeq(), 2, 1);
+  e4.At(24, Copied(p4, 4, 12))
+      .At(36, Swapped(p4, 16, 2, 2))
+      .At(40, Swapped(p4, 20, 4, 3))
+      .At(52, Swapped(p4, 32, 2, 2))
+      .At(56, Copied(p4, 36, 6))
+      .Mark(62);
+  ExpectSent([&] { return Qo_KdModule_Ping(1, 2, 1, p4); }, {e4.bytes});
+
+  auto p6 = Patterned<KdModule_PINGV6_T>();
+  Expected e6(0x14, 3, kKd487, 100, NextSeq(), 2, 1);
+  e6.At(24, Copied(p6, 4, 48))
+      .At(72, Swapped(p6, 52, 2, 2))
+      .At(76, Swapped(p6, 56, 4, 3))
+      .At(88, Swapped(p6, 68, 2, 2))
+      .At(92, Copied(p6, 72, 6))
+      .Mark(98);
+  ExpectSent([&] { return Qo_KdModule_Pingv6(1, 2, 1, p6); }, {e6.bytes});
+}
+
+TEST_F(ModuleCommandTest, StartRxCapture) {
+  auto r = Patterned<KdModule_RXCAPTURE_T>();
+  Expected e(0x08, 0, kKd487, 186, NextSeq(), 2, 1);
+  e.At(24, Copied(r, 4, 48))
+      .At(72, Swapped(r, 52, 2, 6))
+      .At(84, Swapped(r, 64, 4, 2))
+      .At(92, Copied(r, 72, 32))
+      .At(124, Swapped(r, 104, 2, 4))
+      .At(132, Swapped(r, 112, 4, 4))
+      .At(148, Swapped(r, 128, 4, 5))
+      .At(168, Swapped(r, 148, 4, 2))
+      .At(176, Swapped(r, 156, 2, 4))
+      .Mark(184);
+  ExpectSent([&] { return Qo_KdModule_StartRxCapture(1, 2, 1, r); }, {e.bytes});
+}
+
+TEST_F(ModuleCommandTest, SetStreamCounterLeavesTheUnsentTableOut) {
+  auto r = Patterned<KdModule_STREAMCOUNTER_T>();
+  Expected e(0x2B, 0, kKd487, 680, NextSeq(), 2, 1);
+  e.At(24, Swapped(r, 4, 4, 2)).At(32, Copied(r, 12, 64)).At(96, Copied(r, 76, 64));
+  e.At(672, Copied(r, 652, 4)).At(676, {ByteOf(r, 656)}).Mark(678);
+  ExpectSent([&] { return Qo_KdModule_SetStreamCounter(1, 2, 1, r); }, {e.bytes});
+}
+
+TEST_F(ModuleCommandTest, ScalarCommands) {
+  Expected stats(0x0A, 0, kKd487, 31, NextSeq(), 2, 1);
+  stats.At(24, {0, 0, 0, 1, 0xFF, 0xEE, 2});  // interval 0 goes out as 1
+  ExpectSent([] { return Qo_KdModule_StartCounterStatistics(1, 2, 1, 0, 2); }, {stats.bytes});
+
+  Expected read(0x0C, 0, kKd487, 27, NextSeq(), 2, 1);
+  read.At(24, {0xFF, 0xEE, 5});
+  ExpectSent([] { return Qo_KdModule_ReadCounterStatistics(1, 2, 1, 5); }, {read.bytes});
+
+  Expected stream(0x2C, 0, kKd487, 30, NextSeq(), 2, 1);
+  stream.At(24, {0, 0, 0x56, 0x78, 0xFF, 0xEE});  // the low 16 bits only
+  ExpectSent([] { return Qo_KdModule_StartStreamCounter(1, 2, 1, 0x12345678); }, {stream.bytes});
+}
+
+TEST_F(ModuleCommandTest, CounterStatisticsRefusesAModeAboveTwoAfterTakingASequenceNumber) {
+  const std::uint32_t seq = NextSeq();
+  EXPECT_EQ(Qo_KdModule_StartCounterStatistics(1, 2, 1, 1, 3), 0u);
+  EXPECT_EQ(peer_->Count(), 0u);
+  EXPECT_EQ(NextSeq(), seq + 1);
+}
+
+TEST_F(ModuleCommandTest, EepromReadSizeByCardType) {
+  Expected big(0xE0, 0, kKd667, 282, NextSeq(), 2, 2);
+  big.Fill(24, 64, 0xFF).Mark(280);
+  ExpectSent([] { return Qo_KdModule_93C56_Read(1, 2, 2); }, {big.bytes});
+  Expected small(0xE0, 0, kKd237, 60, NextSeq(), 2, 3);
+  small.Fill(24, 16, 0xFF).Mark(40);
+  ExpectSent([] { return Qo_KdModule_93C56_Read(1, 2, 3); }, {small.bytes});
+}
+
+TEST_F(ModuleCommandTest, NicModeSendClampsTheFrame) {
+  auto r = Patterned<KdModule_NICSEND_T>();
+  r.frame_len = 0;
+  Expected empty(0x28, 2, kKd487, 60, NextSeq(), 2, 1);
+  empty.At(28, Copied(r, 8, 32));  // the zero fill up to 60 carries frame bytes
+  ExpectSent([&] { return Qo_KdModule_NICModeSend(1, 2, 1, r); }, {empty.bytes});
+  r.frame_len = 2000;
+  Expected full(0x28, 2, kKd487, 1514 + 28, NextSeq(), 2, 1);
+  full.At(24, {Hi(1514), Lo(1514)}).At(28, Copied(r, 8, 1514));
+  ExpectSent([&] { return Qo_KdModule_NICModeSend(1, 2, 1, r); }, {full.bytes});
+}
+
+Expected ArpPacket(const KdModule_AUTOARP_T& r, std::uint32_t seq, std::size_t first, std::size_t n) {
+  Expected e(0x21, 0, kKd487, 1426, seq, 2, 1);
+  const std::uint16_t index = static_cast<std::uint16_t>(r.first_index + first);
+  e.At(24, Copied(r, 4, 4)).At(28, {Hi(index), Lo(index), Hi(n), Lo(n)});
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t source = 12 + 58 * (first + i);
+    e.At(32 + 58 * i, Copied(r, source, 56)).At(32 + 58 * i + 56, Swapped(r, source + 56, 2));
+  }
+  e.Mark(1424);
+  return e;
+}
+
+TEST_F(ModuleCommandTest, AutoArpSplitsEntriesIntoPacketsUnderOneSequenceNumber) {
+  auto r = Patterned<KdModule_AUTOARP_T>();
+  r.first_index = 100;
+  r.count = 25;
+  const std::uint32_t seq = NextSeq();
+  ExpectSent([&] { return Qo_KdModule_StartAutoARPReply(1, 2, 1, r); },
+             {ArpPacket(r, seq, 0, 24).bytes, ArpPacket(r, seq, 24, 1).bytes});
+  EXPECT_EQ(NextSeq(), seq + 1);
+
+  r.count = 200;  // clamped to 64: three packets
+  const std::uint32_t seq2 = NextSeq();
+  ExpectSent([&] { return Qo_KdModule_StartAutoARPReply(1, 2, 1, r); },
+             {ArpPacket(r, seq2, 0, 24).bytes, ArpPacket(r, seq2, 24, 24).bytes, ArpPacket(r, seq2, 48, 16).bytes});
+
+  r.count = 0;
+  const std::size_t before = peer_->Count();
+  EXPECT_EQ(Qo_KdModule_StartAutoARPReply(1, 2, 1, r), 1u);
+  EXPECT_EQ(peer_->Count(), before);
+}
+
+TEST_F(ModuleCommandTest, AutoArpStopsAtTheFirstUnacknowledgedPacket) {
+  peer_->SetAcknowledge([](const Bytes&) { return false; });
+  auto r = Patterned<KdModule_AUTOARP_T>();
+  r.count = 25;
+  EXPECT_EQ(Qo_KdModule_StartAutoARPReply(1, 2, 1, r), 0u);
+  const auto packets = peer_->Packets();
+  ASSERT_EQ(packets.size(), 3u);  // three tries of the first packet, no second packet
+  for (const Bytes& p : packets) EXPECT_EQ(p[31], 24);
+}
+
+TEST_F(ModuleCommandTest, UnlockedPortIsRefusedExceptForTheExemptCommands) {
+  const std::size_t errorsBefore = ApiLog::Instance().DebugErrEntries().size();
+  const std::uint32_t seq = NextSeq();
+  EXPECT_EQ(Qo_KdModule_StopTxPkt(1, 2, 4), 0u);
+  EXPECT_EQ(Qo_KdModule_StopTxPkt(1, 9, 9), 0u);
+  EXPECT_EQ(peer_->Count(), 0u);
+  EXPECT_EQ(NextSeq(), seq);
+  const auto errors = ApiLog::Instance().DebugErrEntries();
+  ASSERT_EQ(errors.size(), errorsBefore + 2);
+  EXPECT_EQ(errors[errorsBefore].text, "No Lock Error");
+  EXPECT_EQ(errors[errorsBefore].cardType, kKd487);
+  EXPECT_EQ(errors[errorsBefore].commandId, 0x05);
+  EXPECT_EQ(errors[errorsBefore + 1].text, "CardType Error");
+  EXPECT_EQ(errors[errorsBefore + 1].cardType, 0);
+
+  KdModule_NICSEND_T frame{};
+  EXPECT_EQ(Qo_KdModule_LinkStatus(1, 2, 4), 1u);
+  EXPECT_EQ(Qo_KdModule_BoardStatus(1, 2, 4), 1u);
+  EXPECT_EQ(Qo_KdModule_93C56_Read(1, 2, 4), 1u);
+  EXPECT_EQ(Qo_KdModule_NICModeSend(1, 2, 4, frame), 1u);
+  EXPECT_EQ(peer_->Count(), 4u);
+}
+
+TEST_F(ModuleCommandTest, UnacknowledgedCommandIsSentThreeTimesWithOneSequenceNumber) {
+  peer_->SetAcknowledge([](const Bytes&) { return false; });
+  const std::size_t errorsBefore = ApiLog::Instance().DebugErrEntries().size();
+  EXPECT_EQ(Qo_KdModule_ClearCounterStatistics(1, 2, 1), 0u);
+  const auto packets = peer_->Packets();
+  ASSERT_EQ(packets.size(), 3u);
+  EXPECT_EQ(packets[0], packets[1]);
+  EXPECT_EQ(packets[1], packets[2]);
+  const auto errors = ApiLog::Instance().DebugErrEntries();
+  ASSERT_EQ(errors.size(), errorsBefore + 3);
+  for (std::size_t i = errorsBefore; i < errors.size(); ++i) {
+    EXPECT_EQ(errors[i].text, "No ACK Error");
+    EXPECT_EQ(errors[i].commandId, 0x800D);
+  }
+  EXPECT_EQ(Core().ports[0].cmd_done, 1);
+  EXPECT_EQ(Core().ports[0].ackcmdid, 0);
+}
+
+TEST_F(ModuleCommandTest, NoFurtherTriesOnceAborted) {
+  peer_->SetAcknowledge([](const Bytes&) {
+    Qo_SYS_StopProcess();  // the abort arrives while the first try waits
+    return false;
+  });
+  EXPECT_EQ(Qo_KdModule_ClearCounterStatistics(1, 2, 1), 0u);
+  EXPECT_EQ(peer_->Count(), 1u);
+  const std::uint32_t seq = NextSeq();
+  EXPECT_EQ(Qo_KdModule_ClearCounterStatistics(1, 2, 1), 0u);  // aborted: nothing built
+  EXPECT_EQ(NextSeq(), seq);
+  Qo_SYS_Init_API();
+}
+
+}  // namespace
+}  // namespace qo::api
