@@ -14,12 +14,19 @@ PACKAGES=(
   poppler-utils xvfb xauth binutils
   # a font with Chinese characters (the Simplified Chinese user interface)
   fonts-wqy-microhei
+  # locale sources, for the tests that run under a German locale
+  locales
 )
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
 # The configuration-file tests write numbers under a German locale.
-if command -v localedef >/dev/null && ! locale -a | grep -qi '^de_DE\.utf-\?8$'; then $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true; fi
+ensure_german_locale() {
+  if command -v localedef >/dev/null && ! locale -a | grep -qi '^de_DE\.utf-\?8$'; then
+    $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true
+  fi
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -27,9 +34,11 @@ for p in "${PACKAGES[@]}"; do
 done
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all packages present"
+  ensure_german_locale
   exit 0
 fi
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_german_locale

@@ -22,6 +22,13 @@ inline constexpr TimingConstant kDiscoveryReceiveWait{"DiscoveryReceiveWait", 50
 // Commands.
 inline constexpr TimingConstant kModuleAckWait{"ModuleAckWait", 4000};
 inline constexpr TimingConstant kReservationWait{"ReservationWait", 4000};
+inline constexpr TimingConstant kControllerAckWait{"ControllerAckWait", 4000};
+// A chassis-wide command waits this long, at most ten times per port, for each port whose
+// start of transmission is still being acknowledged.
+inline constexpr TimingConstant kControllerStartPause{"ControllerStartPause", 100};
+inline constexpr TimingConstant kGlobalTxPause{"GlobalTxPause", 250};
+inline constexpr TimingConstant kControllerEepromPause{"ControllerEepromPause", 1000};
+inline constexpr TimingConstant kControllerEepromShortPause{"ControllerEepromShortPause", 500};
 
 // Waits and polls.
 inline constexpr TimingConstant kFlagPoll{"FlagPoll", 200};

@@ -410,6 +410,159 @@ QOAPI_EXPORT uint32_t Qo_ForceUnLockPortResponse(uint32_t chassis, uint32_t word
 // chassis; ports the mask cannot hold are skipped).
 QOAPI_EXPORT uint32_t Qo_AutoUnlock_AllSelfLockedPortStatus(void);
 
+// ---- Chassis-controller families -----------------------------------------------------------
+// One family per controller model, Qo_<model>_<operation>. A family's call on a chassis whose
+// controller is another model sends nothing and returns 0. Results: 1 acknowledged (for the
+// Tgh533 and Vz5S31 families: sent), else 0.
+#pragma pack(push, 1)
+typedef struct CTRL_MEDIATYPE_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t mask;
+  uint8_t media[7];
+} CTRL_MEDIATYPE_T;
+typedef struct CTRL_MEDIATYPE64_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint64_t mask;
+  uint8_t media[16];
+} CTRL_MEDIATYPE64_T;
+typedef struct CTRL_SINGLEMEDIA_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t mask;
+  uint8_t media;
+} CTRL_SINGLEMEDIA_T;
+typedef struct CTRL_SINGLEMEDIA64_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint64_t mask;
+  uint8_t media;
+} CTRL_SINGLEMEDIA64_T;
+typedef struct CTRL_SLOTCONTROL_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t value;
+} CTRL_SLOTCONTROL_T;
+typedef struct CTRL_COUNTERSTART_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t mode;
+  uint8_t option;
+} CTRL_COUNTERSTART_T;
+typedef struct CTRL_MANUALCONFIG_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t words[3];
+} CTRL_MANUALCONFIG_T;
+typedef struct CTRL_AUTOARP_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t address_a[4];
+  uint8_t address_b[4];
+  uint8_t address_c[4];
+  uint8_t mac[6];
+} CTRL_AUTOARP_T;
+typedef struct CTRL_DBGREAD_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t reg;
+} CTRL_DBGREAD_T;
+typedef struct CTRL_DOWNLOAD_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  char path[100];  // at most 99 characters and a terminating NUL; without a NUL the call is refused
+} CTRL_DOWNLOAD_T;
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(sizeof(CTRL_MEDIATYPE_T) == 15 && offsetof(CTRL_MEDIATYPE_T, media) == 8, "record layout");
+static_assert(sizeof(CTRL_MEDIATYPE64_T) == 28 && offsetof(CTRL_MEDIATYPE64_T, media) == 12, "record layout");
+static_assert(sizeof(CTRL_SINGLEMEDIA_T) == 9 && offsetof(CTRL_SINGLEMEDIA_T, media) == 8, "record layout");
+static_assert(sizeof(CTRL_SINGLEMEDIA64_T) == 13 && offsetof(CTRL_SINGLEMEDIA64_T, media) == 12, "record layout");
+static_assert(sizeof(CTRL_SLOTCONTROL_T) == 6, "record layout");
+static_assert(sizeof(CTRL_COUNTERSTART_T) == 9 && offsetof(CTRL_COUNTERSTART_T, option) == 8, "record layout");
+static_assert(sizeof(CTRL_MANUALCONFIG_T) == 16, "record layout");
+static_assert(sizeof(CTRL_AUTOARP_T) == 22 && offsetof(CTRL_AUTOARP_T, mac) == 16, "record layout");
+static_assert(sizeof(CTRL_DBGREAD_T) == 8, "record layout");
+static_assert(sizeof(CTRL_DOWNLOAD_T) == 104, "record layout");
+#endif
+
+// The operation lists. OP(model, operation, implementation, parameters, arguments).
+#define QOAPI_CTRL_PORT uint16_t chassis, uint8_t slot, uint8_t port
+#define QOAPI_CTRL_GLOBAL_OPS(model, OP, PARAMS, ARGS)                 \
+  OP(model, GlobalCmd_StartTx, GlobalStartTx, PARAMS, ARGS)            \
+  OP(model, GlobalCmd_StopTx, GlobalStopTx, PARAMS, ARGS)              \
+  OP(model, GlobalCmd_ClearTS, GlobalClearTimestamps, PARAMS, ARGS)    \
+  OP(model, GlobalCmd_PauseTx, GlobalPauseTx, PARAMS, ARGS)            \
+  OP(model, GlobalCmd_ResumeTx, GlobalResumeTx, PARAMS, ARGS)
+// Global port mask forms: one u32, one u64, or two u32 words.
+#define QOAPI_CTRL_GLOBAL32(model, OP) \
+  QOAPI_CTRL_GLOBAL_OPS(model, OP, (uint16_t chassis, uint32_t mask), (chassis, mask))
+#define QOAPI_CTRL_GLOBAL64(model, OP) \
+  QOAPI_CTRL_GLOBAL_OPS(model, OP, (uint16_t chassis, uint64_t mask), (chassis, mask))
+#define QOAPI_CTRL_GLOBAL2W(model, OP) \
+  QOAPI_CTRL_GLOBAL_OPS(model, OP, (uint16_t chassis, uint32_t word1, uint32_t word2), (chassis, word1, word2))
+#define QOAPI_CTRL_MEDIA32(model, OP)                                                                            \
+  OP(model, GlobalCmd_MediaType, MediaType, (QOAPI_CTRL_PORT, CTRL_MEDIATYPE_T record), (chassis, slot, port, record)) \
+  OP(model, GlobalCmd_SingleMediaType, SingleMediaType, (QOAPI_CTRL_PORT, CTRL_SINGLEMEDIA_T record),               \
+     (chassis, slot, port, record))
+#define QOAPI_CTRL_MEDIA64(model, OP)                                                                   \
+  OP(model, GlobalCmd_MediaType, MediaType, (QOAPI_CTRL_PORT, CTRL_MEDIATYPE64_T record),               \
+     (chassis, slot, port, record))                                                                     \
+  OP(model, GlobalCmd_SingleMediaType, SingleMediaType, (QOAPI_CTRL_PORT, CTRL_SINGLEMEDIA64_T record), \
+     (chassis, slot, port, record))
+#define QOAPI_CTRL_READ(model, OP) OP(model, 93C56_Read, EepromRead, (QOAPI_CTRL_PORT), (chassis, slot, port, 0))
+#define QOAPI_CTRL_READ_BANK(model, OP) \
+  OP(model, 93C56_Read, EepromRead, (QOAPI_CTRL_PORT, uint16_t bank), (chassis, slot, port, bank))
+#define QOAPI_CTRL_WRITE(model, OP)                                                      \
+  OP(model, 93C56_Write, EepromWrite, (QOAPI_CTRL_PORT, uint8_t start, uint8_t count), \
+     (chassis, slot, port, 0, start, count))
+#define QOAPI_CTRL_WRITE_BANK(model, OP)                                                                \
+  OP(model, 93C56_Write, EepromWrite, (QOAPI_CTRL_PORT, uint16_t bank, uint8_t start, uint8_t count), \
+     (chassis, slot, port, bank, start, count))
+#define QOAPI_CTRL_DOWNLOAD(model, OP, name, implementation) \
+  OP(model, name, implementation, (QOAPI_CTRL_PORT, CTRL_DOWNLOAD_T path), (chassis, slot, port, path))
+#define QOAPI_CTRL_DL_FW(model, OP) QOAPI_CTRL_DOWNLOAD(model, OP, DownLoadFW, DownloadFirmware)
+#define QOAPI_CTRL_DL_FPGA(model, OP) \
+  QOAPI_CTRL_DL_FW(model, OP) QOAPI_CTRL_DOWNLOAD(model, OP, DownLoadFPGA, DownloadFpga)
+#define QOAPI_CTRL_DL_64(model, OP)                                      \
+  QOAPI_CTRL_DL_FW(model, OP)                                            \
+  QOAPI_CTRL_DOWNLOAD(model, OP, DownLoadPROM, DownloadProm)             \
+  QOAPI_CTRL_DOWNLOAD(model, OP, DownLoadFPGA1, DownloadFpga1)           \
+  QOAPI_CTRL_DOWNLOAD(model, OP, DownLoadFPGA2, DownloadFpga2)
+#define QOAPI_CTRL_COMMON(model, OP)                                                                                \
+  OP(model, SlotControl_Powerup, SlotPowerup, (QOAPI_CTRL_PORT, CTRL_SLOTCONTROL_T record), (chassis, slot, port, record)) \
+  OP(model, SlotControl_Reset, SlotReset, (QOAPI_CTRL_PORT, CTRL_SLOTCONTROL_T record), (chassis, slot, port, record))     \
+  OP(model, SlotControl_Reserve, SlotReset, (QOAPI_CTRL_PORT, CTRL_SLOTCONTROL_T record), (chassis, slot, port, record))   \
+  OP(model, FanMode, FanMode, (QOAPI_CTRL_PORT, uint16_t mode), (chassis, slot, port, mode))                               \
+  OP(model, AlertConfig, AlertConfig, (QOAPI_CTRL_PORT, uint32_t value), (chassis, slot, port, value))                    \
+  OP(model, ManualConfig, ManualConfig, (QOAPI_CTRL_PORT, CTRL_MANUALCONFIG_T record), (chassis, slot, port, record))     \
+  OP(model, StartCounterStatistics, StartCounterStatistics, (QOAPI_CTRL_PORT, CTRL_COUNTERSTART_T record),                 \
+     (chassis, slot, port, record))                                                                                       \
+  OP(model, StopCounterStatistics, StopCounterStatistics, (QOAPI_CTRL_PORT), (chassis, slot, port))                       \
+  OP(model, BoardStatus, BoardStatus, (QOAPI_CTRL_PORT), (chassis, slot, port))                                           \
+  OP(model, LinkStatus, LinkStatus, (QOAPI_CTRL_PORT), (chassis, slot, port))                                             \
+  OP(model, StartAutoARPReply, StartAutoArpReply, (QOAPI_CTRL_PORT, CTRL_AUTOARP_T record), (chassis, slot, port, record)) \
+  OP(model, StopAutoARPReply, StopAutoArpReply, (QOAPI_CTRL_PORT), (chassis, slot, port))                                 \
+  OP(model, DBGRead, DebugRead, (QOAPI_CTRL_PORT, CTRL_DBGREAD_T record), (chassis, slot, port, record))                  \
+  OP(model, ReadPhy, ReadPhy, (QOAPI_CTRL_PORT, uint16_t reg), (chassis, slot, port, reg))                                \
+  OP(model, WritePhy, WritePhy, (QOAPI_CTRL_PORT, uint16_t reg, uint16_t value), (chassis, slot, port, reg, value))       \
+  OP(model, 93C56_SetData, EepromSetData, (QOAPI_CTRL_PORT, uint8_t index, uint16_t value), (index, value))               \
+  OP(model, 93C56_ShowData, EepromShowData, (void), ())
+
+// X(model, global form, media form, EEPROM read, EEPROM write, downloads)
+#define QOAPI_CONTROLLER_FAMILIES(X)                                                                            \
+  X(Tgh533, QOAPI_CTRL_GLOBAL32, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ, QOAPI_CTRL_WRITE, QOAPI_CTRL_DL_FW)       \
+  X(Vz5S31, QOAPI_CTRL_GLOBAL32, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ, QOAPI_CTRL_WRITE, QOAPI_CTRL_DL_FPGA)     \
+  X(Vz5S73, QOAPI_CTRL_GLOBAL32, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ, QOAPI_CTRL_WRITE, QOAPI_CTRL_DL_FPGA)     \
+  X(Vz5S73L, QOAPI_CTRL_GLOBAL32, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ, QOAPI_CTRL_WRITE, QOAPI_CTRL_DL_FPGA)    \
+  X(Vz5SEP, QOAPI_CTRL_GLOBAL32, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ, QOAPI_CTRL_WRITE, QOAPI_CTRL_DL_FPGA)     \
+  X(Vz5S6G, QOAPI_CTRL_GLOBAL64, QOAPI_CTRL_MEDIA64, QOAPI_CTRL_READ_BANK, QOAPI_CTRL_WRITE_BANK, QOAPI_CTRL_DL_64)  \
+  X(Vz5S6GL, QOAPI_CTRL_GLOBAL64, QOAPI_CTRL_MEDIA64, QOAPI_CTRL_READ_BANK, QOAPI_CTRL_WRITE_BANK, QOAPI_CTRL_DL_64) \
+  X(Vz5SGP, QOAPI_CTRL_GLOBAL64, QOAPI_CTRL_MEDIA64, QOAPI_CTRL_READ_BANK, QOAPI_CTRL_WRITE_BANK, QOAPI_CTRL_DL_64)  \
+  X(Vz9S9A, QOAPI_CTRL_GLOBAL2W, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ_BANK, QOAPI_CTRL_WRITE_BANK, QOAPI_CTRL_DL_FPGA) \
+  X(Vz9S9GS, QOAPI_CTRL_GLOBAL2W, QOAPI_CTRL_MEDIA32, QOAPI_CTRL_READ_BANK, QOAPI_CTRL_WRITE_BANK, QOAPI_CTRL_DL_FPGA)
+
+#define QOAPI_CTRL_DECLARE(model, name, implementation, params, args) \
+  QOAPI_EXPORT uint32_t Qo_##model##_##name params;
+#define QOAPI_CTRL_DECLARE_FAMILY(model, GLOBAL, MEDIA, READ, WRITE, DOWNLOADS)                   \
+  GLOBAL(model, QOAPI_CTRL_DECLARE) MEDIA(model, QOAPI_CTRL_DECLARE) READ(model, QOAPI_CTRL_DECLARE) \
+  WRITE(model, QOAPI_CTRL_DECLARE) DOWNLOADS(model, QOAPI_CTRL_DECLARE) QOAPI_CTRL_COMMON(model, QOAPI_CTRL_DECLARE)
+QOAPI_CONTROLLER_FAMILIES(QOAPI_CTRL_DECLARE_FAMILY)
+#undef QOAPI_CTRL_DECLARE_FAMILY
+#undef QOAPI_CTRL_DECLARE
+
 // ---- Logs -----------------------------------------------------------------------------
 // Writes the error list to "DebugLog.txt" in the current directory; 1, or 0 when the file
 // cannot be opened. The list keeps its entries.

@@ -2,6 +2,7 @@
 // A benchmark's check box in the navigation tree was clicked (WM_SELECT_TEST_PAGE): the
 // selected benchmarks, the description and the test configuration page follow it, unless
 // the user keeps unsaved results.
+#include "qo/model/benchmark_config.h"
 #include "view/shared_test_data.h"
 #include "view/view_log.h"
 #include "view/view_pages.h"
@@ -9,7 +10,7 @@
 namespace qo::view {
 
 inline constexpr int kFirstBenchmarkItem = 5;  // navigation item data 5 to 8
-inline constexpr int kBenchmarkCount = 4;
+using model::kBenchmarkCount;
 
 // The windows the selection touches.
 class BenchmarkSelectionUi {

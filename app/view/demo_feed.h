@@ -5,7 +5,7 @@
 namespace qo::view {
 
 // The demo port table; then every port is selected for the test. Returns the number of
-// Port_Info records.
+// Port_Info records. DemoMode must be set: the table's count is in the host's order.
 int FeedDemoPortTable(ServerEventDecoder& decoder);
 
 // One link-status report per Port_Info record, in record order.

@@ -13,6 +13,8 @@
 namespace qo::view {
 
 // The grid of the live monitor. Row 0 is the heading row; data rows are 1 .. RowCount().
+// The demo counters call it from the run worker: an implementation forwards those calls to
+// the GUI thread and waits for them (a blocking queued call).
 class LiveMonitorGrid {
  public:
   virtual ~LiveMonitorGrid() = default;

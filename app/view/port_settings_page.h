@@ -1,7 +1,8 @@
 #pragma once
 // What the receive callback uses of the port settings page and its port configuration grid.
-// Implementations may be called from the GUI thread only (the reports these serve arrive
-// there); window work goes through the page's own calls.
+// ProtocolTabShown and DhcpClientIdle are read for every message, also from the run worker's
+// demo counters, so they read atomic values; the other calls come from the GUI thread only
+// (the reports they serve arrive there).
 #include <cstdint>
 #include <vector>
 

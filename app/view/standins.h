@@ -15,14 +15,14 @@ class StandInTestConfigPage : public TestConfigPage {
   std::uint8_t TestProtocol() const override { return protocol; }
   int MeshPortCount() const override { return meshPortCount; }
   bool SelectBidirect(int benchmark) const override {
-    return benchmark >= 0 && benchmark < 4 && bidirectional[benchmark];
+    return benchmark >= 0 && benchmark < model::kBenchmarkCount && bidirectional[benchmark];
   }
   bool RelearnEnabled() const override { return relearn; }
 
   int topology = kOneToOne;
   std::uint8_t protocol = model::kLayer2;
   int meshPortCount = 0;
-  bool bidirectional[4] = {};
+  bool bidirectional[model::kBenchmarkCount] = {};
   bool relearn = false;
 };
 

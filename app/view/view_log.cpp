@@ -23,22 +23,34 @@ std::string FormatText(const char* format, ...) {
   return text;
 }
 
+namespace {
+
+void Emit(ViewLog& log, bool stamped, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
+void Emit(ViewLog& log, bool stamped, const char* format, va_list args) {
+  const std::string text = FormatTextV(format, args);
+  if (stamped) {
+    log.WriteStamped(text);
+  } else {
+    log.Write(text);
+  }
+}
+
+}  // namespace
+
 void LogPrintf(ViewLog& log, const char* format, ...) {
   if (!log.Enabled()) return;
   va_list args;
   va_start(args, format);
-  const std::string text = FormatTextV(format, args);
+  Emit(log, false, format, args);
   va_end(args);
-  log.Write(text);
 }
 
 void LogPrintfStamped(ViewLog& log, const char* format, ...) {
   if (!log.Enabled()) return;
   va_list args;
   va_start(args, format);
-  const std::string text = FormatTextV(format, args);
+  Emit(log, true, format, args);
   va_end(args);
-  log.WriteStamped(text);
 }
 
 std::string HexDump(std::string_view bytes) {

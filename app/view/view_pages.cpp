@@ -37,6 +37,12 @@ bool ViewNavigation::ShowPage(int page) {
   return true;
 }
 
+bool ViewNavigation::OnTestConfigPage(int selectedBenchmarkTab) {
+  if (!ShowPage(kTestConfigPage)) return false;
+  ShowTestDescription(selectedBenchmarkTab);
+  return true;
+}
+
 void ViewNavigation::ShowTestDescription(int index, bool forceRefresh) {
   if (!forceRefresh && index == lastDescriptionIndex_) return;
   lastDescriptionIndex_ = index;

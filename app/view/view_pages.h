@@ -61,6 +61,8 @@ class ViewNavigation {
   // Shows one page and hides the four others; nothing happens when it is already shown.
   // Returns whether the page changed.
   bool ShowPage(int page);
+  // Command 32777: the test configuration page, then the description of its selected tab.
+  bool OnTestConfigPage(int selectedBenchmarkTab);
   // `forceRefresh`: a language is being applied, so the same description is loaded again.
   void ShowTestDescription(int index, bool forceRefresh = false);
 

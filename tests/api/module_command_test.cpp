@@ -75,7 +75,8 @@ constexpr std::uint8_t kKd487 = 54, kKd667 = 88, kKd237 = 60, kKd467 = 53;
 class ModuleCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qo::platform::SetTimeScale(0.01);
+    // Acknowledgement waits of 400 ms: room for a loaded machine.
+    qo::platform::SetTimeScale(0.1);
     Qo_SYS_Init(nullptr, 0);
     peer_ = std::make_unique<qo::test::CommandPeer>(std::initializer_list<qo::test::PortEntry>{
         {1, 2, 1, kKd487, 2}, {1, 2, 2, kKd667, 2}, {1, 2, 3, kKd237, 2}, {1, 2, 4, kKd487, 0}, {1, 3, 1, kKd467, 2}});

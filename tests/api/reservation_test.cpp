@@ -64,6 +64,8 @@ TEST_F(ReservationTest, PortHeldByAnotherClientNeedsForce) {
   // Refused by the server, or by the library once the server's report has told it.
   Qo_LockPortStatus(1, 0x4, 0, 0, 0);
   EXPECT_EQ(Port(1, 2, 3).lock_state, kLockedByOther);
+  // Reports are not matched to requests: let a second report of the refusal land first.
+  Qo_SYS_Sleep(100);
   const std::size_t before = Requests(*emulator_).size();
   EXPECT_EQ(Qo_LockPortStatus(1, 0x4, 0, 0, 0), 0u);  // known to be taken: nothing sent
   EXPECT_EQ(Requests(*emulator_).size(), before);

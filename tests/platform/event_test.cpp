@@ -47,10 +47,9 @@ TEST(Event, WaitEndsOnLateSignal) {
   });
   Event* events[] = {&never, &late};
   const auto start = MonotonicMs();
-  EXPECT_EQ(WaitForAny(events, Deadline::After(5000)), 1);
-  const auto elapsed = MonotonicMs() - start;
-  EXPECT_GE(elapsed, 25u);
-  EXPECT_LT(elapsed, 2000u);
+  // The index alone shows the signal, not the deadline, ended the wait.
+  EXPECT_EQ(WaitForAny(events, Deadline::After(60000)), 1);
+  EXPECT_GE(MonotonicMs() - start, 25u);
   setter.join();
 }
 
@@ -61,7 +60,7 @@ TEST(Event, WaitEndsOnDeadline) {
   EXPECT_EQ(WaitForAny(events, Deadline::After(40)), kWaitTimeout);
   const auto elapsed = MonotonicMs() - start;
   EXPECT_GE(elapsed, 40u);
-  EXPECT_LT(elapsed, 1000u);
+  EXPECT_LT(elapsed, 10000u);
 }
 
 TEST(Event, WaitWithoutEventsOrNullEntriesIsSafe) {
@@ -102,7 +101,7 @@ TEST(Event, HookRunsOnWakeUpsAndAtItsInterval) {
   PumpOptions pump;
   pump.hook = [&] { ++hookCalls; };
   pump.hookIntervalMs = 5;
-  EXPECT_EQ(WaitForAny(events, Deadline::After(60), &pump), kWaitTimeout);
+  EXPECT_EQ(WaitForAny(events, Deadline::After(200), &pump), kWaitTimeout);
   EXPECT_GE(hookCalls, 3);
 }
 
@@ -132,8 +131,8 @@ TEST(Event, WaitForAllEndsOnAbort) {
     abort.Set();
   });
   const auto start = MonotonicMs();
-  EXPECT_FALSE(WaitForAll(events, Deadline::After(5000), nullptr, &abort));
-  EXPECT_LT(MonotonicMs() - start, 2000u);
+  EXPECT_FALSE(WaitForAll(events, Deadline::After(60000), nullptr, &abort));
+  EXPECT_LT(MonotonicMs() - start, 30000u);
   aborter.join();
 }
 

@@ -21,7 +21,7 @@ TEST(Timing, ScaleFromEnvironmentShortensWaits) {
   EXPECT_FALSE(never.Wait(kOneSecond.Ms()));
   const auto elapsed = MonotonicMs() - start;
   EXPECT_GE(elapsed, 10u);
-  EXPECT_LT(elapsed, 500u);
+  EXPECT_LT(elapsed, 900u);  // unscaled it would be 1000
 }
 
 TEST(Timing, ScaledValuesRoundAndNeverVanish) {

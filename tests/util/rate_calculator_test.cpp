@@ -227,19 +227,19 @@ TEST(Generators, EffectOnThreeStreams) {
       {"generator with step 0", [](StreamRateList* l) { QoAPI_AutoGenerateTxRate(1000, 0, l); }, generated},
       {"loop of 0.5 s",
        [](StreamRateList* l) { QoAPI_AutoGenerateTxRateLoopTime(1000, 8, l, 0.5); },
-       {{99.998976, 9.9998976, 74404, 64, 160, 96244728, 74404},
-        {250.499648, 25.0499648, 29429, 512, 952, 96244728, 29429},
-        {9.990848, 0.9990848, 406, 1518, 2736, 96244728, 406}}},
+       {{99.998976, 9.9998976, 74404, 64, 1288, 74536, 74404},
+        {250.499648, 25.0499648, 29429, 512, 7640, 74536, 29429},
+        {9.990848, 0.9990848, 406, 1518, 21920, 74536, 406}}},
       {"corrected loop of 0.1 s",
        [](StreamRateList* l) { QoAPI_AutoGenerateTxRateLoopTimeEx(1000, 8, l, 0.1); },
-       {{99.993599999999986, 9.99936, 14880, 64, 160, 19252528, 14880},
-        {250.4656, 25.04656, 5885, 512, 952, 19252528, 5885},
-        {9.9662399999999991, 0.996624, 81, 1518, 2736, 19252528, 81}}},
+       {{99.993599999999986, 9.99936, 14880, 64, 1288, 29048, 14880},
+        {250.4656, 25.04656, 5885, 512, 7640, 29048, 5885},
+        {9.9662399999999991, 0.996624, 81, 1518, 21920, 29048, 81}}},
       {"corrected loop of 0.3 s",
        [](StreamRateList* l) { QoAPI_AutoGenerateTxRateLoopTimeEx(1000, 8, l, 0.3); },
-       {{99.99808, 9.999808, 44642, 64, 160, 68862224, 44642},
-        {250.49397333333332, 25.049397333333335, 17657, 512, 952, 68862224, 17657},
-        {9.96624, 0.99662400000000018, 243, 1518, 2736, 68862224, 243}}},
+       {{99.99808, 9.999808, 44642, 64, 1288, 11168592, 44642},
+        {250.49397333333332, 25.049397333333335, 17657, 512, 7640, 11168592, 17657},
+        {9.96624, 0.99662400000000018, 243, 1518, 21920, 11168592, 243}}},
       {"smooth: bursts in proportion to the smallest stream",
        [](StreamRateList* l) { QoAPI_AutoGenerateTxRateSoomth(1000, 8, l); },
        {{99.999648, 9.9999647999999993, 148809, 64, 1288, 1288, 183},
@@ -252,6 +252,24 @@ TEST(Generators, EffectOnThreeStreams) {
     c.generate(list.get());
     ExpectRecords(*list, c.expected);
   }
+}
+
+// A loop spaces its frames like the one-second generator and fills its own time.
+TEST(Generators, LoopSpacesFramesAtTheTotalRateAndFillsTheLoop) {
+  auto second = ThreeStreams();
+  QoAPI_AutoGenerateTxRate(1000, 8, second.get());
+  auto loop = ThreeStreams();
+  QoAPI_AutoGenerateTxRateLoopTime(1000, 8, loop.get(), 0.5);
+  std::uint64_t loopBytes = 0;
+  for (int i = 0; i < 3; ++i) {
+    const Row looped = RowOf(*loop, i);
+    EXPECT_EQ(looped.interFrameGap, RowOf(*second, i).interFrameGap) << "record " << i;
+    const std::uint64_t gap1 = looped.interFrameGap / 8;
+    loopBytes += std::uint64_t{looped.framesPerBurst} * (looped.frameLength + 8 + gap1) - gap1 + looped.interBurstGap / 8;
+  }
+  const std::uint64_t lineBytesPerLoop = 1000ull * 1000 * 1000 / 8 / 2;
+  EXPECT_LE(loopBytes, lineBytesPerLoop);
+  EXPECT_GT(loopBytes, lineBytesPerLoop - 3 * 8) << "only the gap step is left over";
 }
 
 TEST(Generators, RateAboveTheSpeedIsCutFirst) {

@@ -9,6 +9,12 @@ void Inherit(std::optional<T>& field, const std::optional<T>& from) {
 }
 }  // namespace
 
+void SetCellGreyed(GridCell& cell, bool greyed) {
+  cell.readOnly = greyed;
+  cell.background = greyed ? kGreyedBackground : QColor(Qt::white);
+  cell.textColor = greyed ? kGreyedText : QColor(Qt::black);
+}
+
 GridCell MergeCell(const GridCell& over, const GridCell& under) {
   GridCell cell = over;
   Inherit(cell.cellType, under.cellType);

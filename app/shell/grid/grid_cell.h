@@ -51,6 +51,11 @@ struct GridCell {
   bool HasText() const { return !text.isEmpty(); }
 };
 
+// Greyed cells are read-only, grey text on grey; enabled ones editable, black on white.
+inline const QColor kGreyedBackground{230, 230, 230};
+inline const QColor kGreyedText{170, 170, 170};
+void SetCellGreyed(GridCell& cell, bool greyed);
+
 // `over` with every empty inheritable property taken from `under`.
 GridCell MergeCell(const GridCell& over, const GridCell& under);
 

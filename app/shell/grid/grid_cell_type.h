@@ -14,8 +14,12 @@ namespace qo::shell {
 
 class GridCtrl;
 
+// A type is registered with one grid and must outlive it.
 class GridCellType {
  public:
+  GridCellType() = default;
+  GridCellType(const GridCellType&) = delete;
+  GridCellType& operator=(const GridCellType&) = delete;
   virtual ~GridCellType() = default;
 
   virtual QString Name() const = 0;

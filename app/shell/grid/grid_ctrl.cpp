@@ -28,10 +28,8 @@ GridCtrl::GridCtrl(QWidget* parent)
   horizontalHeader()->setDefaultSectionSize(GridModel::kDefaultColWidth);
   connect(model_, &GridModel::RowHeightChanged, this, &GridCtrl::ApplyRowHeight);
   connect(model_, &GridModel::ColWidthChanged, this, &GridCtrl::ApplyColWidth);
-  connect(model_, &GridModel::CellsJoined, this, [this](const CellRange& range) {
-    setSpan(range.startRow, range.startColumn, range.endRow - range.startRow + 1,
-            range.endColumn - range.startColumn + 1);
-  });
+  // A new join may replace joins it overlaps, so the spans are laid anew.
+  connect(model_, &GridModel::CellsJoined, this, &GridCtrl::ApplyJoins);
   connect(model_, &GridModel::rowsInserted, this, [this] { ApplyAllSizes(); });
   connect(model_, &GridModel::columnsInserted, this, [this] { ApplyAllSizes(); });
   connect(model_, &GridModel::rowsRemoved, this, [this] { ApplyJoins(); });
@@ -42,7 +40,10 @@ GridCtrl::GridCtrl(QWidget* parent)
   });
 }
 
-GridCtrl::~GridCtrl() = default;
+GridCtrl::~GridCtrl() {
+  // The page's overrides are gone by now; an open editor must not call back into them.
+  delegate_->Detach();
+}
 
 int GridCtrl::AddCellType(GridCellType* type) {
   type->grid_ = this;
@@ -135,6 +136,7 @@ std::vector<int> GridCtrl::ShownRows() const { return qo::shell::ShownRows(*mode
 
 int GridCtrl::OnCellTypeNotify(int, int, int, int, const QVariant&) { return 1; }
 void GridCtrl::OnDClicked(int, int, const QRect&, const QPoint&) {}
+QLineEdit* GridCtrl::CreateLineEditor(QWidget* parent, int, int) { return new QLineEdit(parent); }
 bool GridCtrl::OnEditStart(int, int) { return true; }
 bool GridCtrl::OnEditVerify(int, int, QChar*) { return true; }
 bool GridCtrl::OnEditFinish(int, int, QString*, bool) { return true; }

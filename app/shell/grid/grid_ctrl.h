@@ -3,6 +3,7 @@
 // registered cell types, in-place editing with per-key and on-finish checks, headings,
 // hidden rows and columns (size 0) and joined cells. Pages derive from it and override
 // the notifications they need.
+#include <QLineEdit>
 #include <QTableView>
 
 #include <vector>
@@ -60,6 +61,8 @@ class GridCtrl : public QTableView, public GridNotify {
   int OnCellTypeNotify(int cellType, int column, int row, int code,
                        const QVariant& param) override;
   virtual void OnDClicked(int column, int row, const QRect& rect, const QPoint& point);
+  // The in-place editor of a text cell; a page may hand out its own kind (a numeric edit).
+  virtual QLineEdit* CreateLineEditor(QWidget* parent, int column, int row);
   virtual bool OnEditStart(int column, int row);
   // Called for every typed character; may rewrite *key; false refuses the key.
   virtual bool OnEditVerify(int column, int row, QChar* key);

@@ -19,10 +19,20 @@ namespace {
 constexpr char kColumnProperty[] = "qoGridColumn";
 constexpr char kRowProperty[] = "qoGridRow";
 constexpr char kDoneProperty[] = "qoGridEditDone";
+constexpr char kBusyProperty[] = "qoGridEditChecking";
+constexpr char kRefusedProperty[] = "qoGridEditRefusedText";
 constexpr int kDropArrowWidth = 14;
 
 int EditorColumn(const QWidget* editor) { return editor->property(kColumnProperty).toInt(); }
 int EditorRow(const QWidget* editor) { return editor->property(kRowProperty).toInt(); }
+
+// Implicit ends (focus lost, the view committing) do not offer a text again that the
+// grid has just refused, so a page's message about it shows once.
+bool ImplicitEndSkipped(const QLineEdit* line) {
+  if (line->property(kDoneProperty).toBool() || line->property(kBusyProperty).toBool()) return true;
+  const QVariant refused = line->property(kRefusedProperty);
+  return refused.isValid() && refused.toString() == line->text();
+}
 
 // Ctrl with a letter arrives as the letter; the checks see the control code instead.
 QChar KeyCode(const QKeyEvent* key) {
@@ -95,7 +105,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     });
     editor = combo;
   } else {
-    auto* line = new QLineEdit(parent);
+    QLineEdit* line = grid_->CreateLineEditor(parent, index.column(), index.row());
     line->setFrame(false);
     editor = line;
   }
@@ -119,7 +129,7 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
   // The view commits on its own when the current cell moves away: the text still goes
   // through the grid's check, and a refused text is dropped with the closing editor.
   auto* line = qobject_cast<QLineEdit*>(editor);
-  if (!line || line->property(kDoneProperty).toBool()) return;
+  if (!grid_ || !line || ImplicitEndSkipped(line)) return;
   line->setProperty(kDoneProperty, true);
   QString text = line->text();
   grid_->FinishEdit(EditorColumn(line), EditorRow(line), &text, false);
@@ -127,13 +137,20 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
 
 bool GridDelegate::EndLineEdit(QWidget* editor, Ending ending) {
   auto* line = qobject_cast<QLineEdit*>(editor);
-  if (!line || line->property(kDoneProperty).toBool()) return false;
+  if (!grid_ || !line || line->property(kDoneProperty).toBool() ||
+      line->property(kBusyProperty).toBool())
+    return false;
   const int column = EditorColumn(line);
   const int row = EditorRow(line);
   QString text = line->text();
-  if (!grid_->FinishEdit(column, row, &text, false)) {
+  // A page may show a message box here, which takes the focus from the editor.
+  line->setProperty(kBusyProperty, true);
+  const bool accepted = grid_->FinishEdit(column, row, &text, false);
+  line->setProperty(kBusyProperty, false);
+  if (!accepted) {
     line->setText(text);
     line->selectAll();
+    line->setProperty(kRefusedProperty, text);
     return false;
   }
   line->setProperty(kDoneProperty, true);
@@ -149,7 +166,7 @@ bool GridDelegate::EndLineEdit(QWidget* editor, Ending ending) {
 
 void GridDelegate::ChooseFromList(QWidget* editor) {
   auto* combo = qobject_cast<QComboBox*>(editor);
-  if (!combo || combo->property(kDoneProperty).toBool()) return;
+  if (!grid_ || !combo || combo->property(kDoneProperty).toBool()) return;
   combo->setProperty(kDoneProperty, true);
   SelectDropListChoice(grid_->Model(), *grid_, EditorColumn(combo), EditorRow(combo),
                        combo->currentText());
@@ -190,12 +207,13 @@ bool GridDelegate::FilterKey(QWidget* editor, QKeyEvent* key) {
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<QLineEdit*>(object);
+  if (!grid_) return false;
   if (!editor) return QStyledItemDelegate::eventFilter(object, event);
   if (event->type() == QEvent::KeyPress) return FilterKey(editor, static_cast<QKeyEvent*>(event));
   if (event->type() == QEvent::FocusOut) {
     const QWidget* focus = QApplication::focusWidget();
     if (focus && editor->isAncestorOf(focus)) return false;
-    if (!editor->property(kDoneProperty).toBool()) EndLineEdit(editor, Ending::FocusLost);
+    if (!ImplicitEndSkipped(editor)) EndLineEdit(editor, Ending::FocusLost);
     return false;
   }
   return QStyledItemDelegate::eventFilter(object, event);

@@ -13,6 +13,8 @@ class GridDelegate : public QStyledItemDelegate {
 
  public:
   explicit GridDelegate(GridCtrl* grid);
+  // The grid is going away: an open editor closes without any further check or change.
+  void Detach() { grid_ = nullptr; }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;

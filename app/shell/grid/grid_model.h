@@ -74,7 +74,6 @@ class GridModel : public QAbstractTableModel {
   void RowHeightChanged(int row, int height);
   void ColWidthChanged(int column, int width);
   void CellsJoined(const qo::shell::CellRange& range);
-  void JoinsCleared();
 
  private:
   struct Row {

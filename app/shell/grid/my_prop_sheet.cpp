@@ -51,6 +51,8 @@ void CMyPropSheet::SetTabPictures(const QImage& strip) {
     tabs_->setTabIcon(i, QIcon(QPixmap::fromImage(pictures[i])));
 }
 
+void CMyPropSheet::LoadTabPictures() { SetTabPictures(LoadBitmapResource(kTabPicturesBitmap)); }
+
 void CMyPropSheet::SetStartupComplete(bool complete) {
   startupComplete_ = complete;
   if (complete) LayOut();

@@ -15,6 +15,7 @@ class CMyPropSheet : public QWidget {
 
  public:
   static constexpr int kTabPictureSize = 16;
+  static constexpr int kTabPicturesBitmap = 239;  // throughput, latency, loss, back-to-back, counters
   static constexpr int kEdgeMargin = 5;
 
   explicit CMyPropSheet(QWidget* parent = nullptr);
@@ -30,6 +31,8 @@ class CMyPropSheet : public QWidget {
 
   // Tab i shows picture i of the strip (16 x 16 pictures side by side, white transparent).
   void SetTabPictures(const QImage& strip);
+  // The same with the program's own strip, once the pages are added.
+  void LoadTabPictures();
   // Until start-up is complete, resizing the sheet leaves its tab control where it is.
   void SetStartupComplete(bool complete);
 

@@ -35,9 +35,7 @@ NumericKey CNumericEdit::Classify(const QKeyEvent& event) {
   if ((event.modifiers() & Qt::ControlModifier) && IsKey(key, {Qt::Key_C, Qt::Key_X, Qt::Key_V}))
     return NumericKey::Control;
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return NumericKey::Digit;
-  if (keypad && IsKey(key, {Qt::Key_Period, Qt::Key_Comma, Qt::Key_Delete}) &&
-      !event.text().isEmpty())
-    return NumericKey::KeypadDecimal;
+  if (keypad && IsKey(key, {Qt::Key_Period, Qt::Key_Comma})) return NumericKey::KeypadDecimal;
   if (keypad && key == Qt::Key_Minus) return NumericKey::KeypadMinus;
   if (keypad && IsKey(key, {Qt::Key_Asterisk, Qt::Key_Plus, Qt::Key_Slash}))
     return NumericKey::KeypadOther;

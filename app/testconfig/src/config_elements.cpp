@@ -210,13 +210,15 @@ const std::array kTestConfigElements = {
 using model::CustomLoadEntry;
 using model::CustomThroughputEntry;
 
+// A file without it gets the finest minimum, not the dialog's default.
+void SetFinestMinRate(CustomThroughputEntry& entry) { entry.Min_Rate = 0.01; }
+
 const std::array kCustomThroughputElements = {
     Field<&CustomThroughputEntry::Frame_Size, Form::Int>("Frame_Size", kDefault),
     Field<&CustomThroughputEntry::Initial_Rate, Form::Real>("Initial_Rate", kDefault),
-    // A file without it gets the finest minimum, not the dialog's default.
     ElementRule<CustomThroughputEntry>{"Min_Rate", &WriteField<&CustomThroughputEntry::Min_Rate, Form::Real>,
                                        &ReadField<&CustomThroughputEntry::Min_Rate, Form::Real>, kDefault,
-                                       &SetValue<&CustomThroughputEntry::Min_Rate, 0.01>},
+                                       &SetFinestMinRate},
     Field<&CustomThroughputEntry::Max_Rate, Form::Real>("Max_Rate", kDefault),
     Field<&CustomThroughputEntry::Resolution_Rate, Form::Real>("Resolution_Rate", kDefault),
     Field<&CustomThroughputEntry::AcceptLoss_Rate, Form::UInt64>("AcceptLoss_Rate", kDefault),

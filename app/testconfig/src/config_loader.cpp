@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "qo/testconfig/config_elements.h"
+#include "qo/testconfig/topology_ports.h"
 #include "qo/testconfig/value_text.h"
 #include "qo/testconfig/xml_cursor.h"
 
@@ -213,25 +214,13 @@ const PortInfo_T* FindChassisPort(const std::vector<PortInfo_T>& ports, const Po
   return nullptr;
 }
 
-int RemapCountStart(int topology, int pairs, int portNumber) {
-  switch (topology) {
-    case kOneToOne: return 2 * pairs;
-    case kOneToMany:
-    case kManyToOne: return pairs + 1;
-    case kRotate: return pairs;
-    case kFullyMeshed: return portNumber;
-    default: return 0;
-  }
-}
-
 // The configuration's ports among the ends of pair i, checked against the chassis: a port
 // that is absent, of another card type, or reserved must be remapped.
 void CollectConfigurationPorts(const FilePair& pair, int i, int pairs, const std::vector<PortInfo_T>& chassis,
                                LoadedConfig& loaded) {
   const int t = loaded.topology;
   const bool last = i == pairs - 1;
-  // A mesh of one port has no pairs; taking every pair's source keeps a damaged file finite.
-  const int meshStep = loaded.portNumber >= 2 ? loaded.portNumber - 1 : 1;
+  const int meshStep = MeshSourceStep(loaded.portNumber);
   const bool source = t == kOneToOne || t == kManyToOne || t == kRotate || (t == kOneToMany && last) ||
                       (t == kFullyMeshed && i % meshStep == 0);
   const bool destination = t == kOneToOne || t == kOneToMany || (t == kManyToOne && last);
@@ -242,18 +231,11 @@ void CollectConfigurationPorts(const FilePair& pair, int i, int pairs, const std
   if (destination) ends.push_back({r.D_Chassis, r.D_Slot, r.D_Port, pair.destinationCardType, 0, 0, 0, 0});
   for (const PortMap_T& end : ends) loaded.configList.push_back(end);
   for (const PortMap_T& end : ends) {
-    if (FindChassisPort(chassis, end) != nullptr) {
-      --loaded.remapCount;
-    } else {
-      loaded.remapList.push_back(end);
-    }
+    if (FindChassisPort(chassis, end) == nullptr) loaded.remapList.push_back(end);
   }
   for (const PortMap_T& end : ends) {
     const PortInfo_T* port = FindChassisPort(chassis, end);
-    if (port != nullptr && port->PortLocked != 0) {
-      loaded.remapList.push_back(end);
-      ++loaded.remapCount;
-    }
+    if (port != nullptr && port->PortLocked != 0) loaded.remapList.push_back(end);
   }
 }
 
@@ -303,13 +285,15 @@ LoadedConfig CollectPairsAndPorts(FileData& data, ConfigLoadHost& host) {
   loaded.portNumber = data.portNumber;
   loaded.topology = host.TestTopology();
   const int pairs = static_cast<int>(data.pairs.size());
-  loaded.remapCount = RemapCountStart(loaded.topology, pairs, data.portNumber);
   loaded.relationsLoad.reserve(data.pairs.size());
   for (int i = 0; i < pairs; ++i) {
     const FilePair& pair = data.pairs[static_cast<std::size_t>(i)];
     loaded.relationsLoad.push_back(pair.relation);
     CollectConfigurationPorts(pair, i, pairs, host.PortInfo(), loaded);
   }
+  // Counted from the ports actually listed, so that a file whose pair count does not fit
+  // its port number cannot ask for remapping with nothing to remap, nor count below 0.
+  loaded.remapCount = static_cast<int>(loaded.remapList.size());
   loaded.configPorts = std::move(data.configPorts);
   return loaded;
 }

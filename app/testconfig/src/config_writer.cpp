@@ -46,19 +46,6 @@ const PortInfo_T* FindPort(const std::vector<PortInfo_T>& ports, std::uint16_t c
   return nullptr;
 }
 
-// Number of "Port%d" elements; -1 when the topology writes none.
-int PortNumber(const ConfigSnapshot& s) {
-  const int pairs = static_cast<int>(s.relations.size());
-  switch (s.topology) {
-    case kOneToOne: return 2 * pairs;
-    case kOneToMany:
-    case kManyToOne: return pairs + 1;
-    case kRotate: return pairs;
-    case kFullyMeshed: return s.meshPortCount;
-    default: return -1;
-  }
-}
-
 void AddPairs(pugi::xml_node root, const ConfigSnapshot& s) {
   pugi::xml_node relation = root.append_child("Port_Relation");
   Add(relation, "Relation_Ports", IntText(static_cast<std::int64_t>(s.relations.size())));
@@ -122,11 +109,12 @@ class CrLfWriter : public pugi::xml_writer {
  public:
   explicit CrLfWriter(std::string& out) : out_(out) {}
   void write(const void* data, size_t size) override {
-    const char* text = static_cast<const char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-      if (text[i] == '\n') out_ += '\r';
-      out_ += text[i];
+    std::string_view text(static_cast<const char*>(data), size);
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+      out_.append(text.substr(0, end)).append("\r\n");
+      text.remove_prefix(end + 1);
     }
+    out_.append(text);
   }
 
  private:
@@ -144,7 +132,9 @@ std::string BuildConfigDocument(const ConfigSnapshot& s) {
 
   Add(root, "DUT_NAME", s.dutName);
   Add(root, "Tester", s.testerName);
-  if (const int portNumber = PortNumber(s); portNumber >= 0) Add(root, "Port_Number", IntText(portNumber));
+  if (const int portNumber =
+          ConfigurationPortCount(s.topology, static_cast<int>(s.relations.size()), s.meshPortCount);
+      portNumber >= 0) Add(root, "Port_Number", IntText(portNumber));
   for (const PortCountElement& count : PortCountElements()) {
     Add(root, count.name, IntText(s.configPortCounts[static_cast<std::size_t>(count.kind - 1)]));
   }

@@ -4,6 +4,19 @@
 
 namespace qo::testconfig {
 
+int ConfigurationPortCount(int topology, int pairCount, int meshPortCount) {
+  switch (topology) {
+    case model::kOneToOne: return 2 * pairCount;
+    case model::kOneToMany:
+    case model::kManyToOne: return pairCount + 1;
+    case model::kRotate: return pairCount;
+    case model::kFullyMeshed: return meshPortCount;
+    default: return -1;
+  }
+}
+
+int MeshSourceStep(int meshPortCount) { return meshPortCount >= 2 ? meshPortCount - 1 : 1; }
+
 std::vector<PairEnd> ConfigurationPortEnds(int topology, int pairCount, int meshPortCount) {
   std::vector<PairEnd> ends;
   if (pairCount <= 0) return ends;
@@ -26,8 +39,7 @@ std::vector<PairEnd> ConfigurationPortEnds(int topology, int pairCount, int mesh
       for (int i = 0; i < pairCount; ++i) ends.push_back({i, true});
       break;
     case model::kFullyMeshed: {
-      // A mesh of one port has no pairs; stepping by at least 1 keeps a damaged count finite.
-      const int step = meshPortCount >= 2 ? meshPortCount - 1 : 1;
+      const int step = MeshSourceStep(meshPortCount);
       for (int i = 0; i < pairCount; i += step) ends.push_back({i, true});
       break;
     }

@@ -14,8 +14,9 @@ ViewStatusBridge::ViewStatusBridge(SharedTestData& data, shell::CMainFrame& fram
 ViewStatusBridge::~ViewStatusBridge() { data_.SetStatusPoster(nullptr); }
 
 void ViewStatusBridge::OnStatusText(int pane) {
-  if (frame_ == nullptr) return;
-  frame_->SetPaneText(pane, QString::fromStdString(data_.StatusTextCopy()));
+  shell::CMainFrame* frame = frame_.data();
+  if (frame == nullptr) return;
+  frame->SetPaneText(pane, QString::fromStdString(data_.StatusTextCopy()));
 }
 
 }  // namespace qo::view

@@ -3,7 +3,9 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "qo/resources/artwork.h"
 #include "qo/resources/string_table.h"
+#include "qo/shell/picture_ex.h"
 
 namespace qo::view {
 namespace {
@@ -18,8 +20,13 @@ void ViewWindowsQt::ShowServerMessage(const std::string& text) {
 }
 
 void ViewWindowsQt::ShowServerDisconnected() {
-  if (frame_ == nullptr) return;
-  frame_->SetPaneText(shell::CMainFrame::kPaneConnection, resources::LoadString(kDisconnectedString));
+  shell::CMainFrame* frame = frame_.data();
+  if (frame == nullptr) return;
+  if (shell::CPictureEx* picture = frame->StatusPicture()) {
+    picture->Load(resources::StatusFrames());
+    picture->Start();
+  }
+  frame->SetPaneText(shell::CMainFrame::kPaneConnection, resources::LoadString(kDisconnectedString));
 }
 
 }  // namespace qo::view

@@ -99,7 +99,6 @@ class RecordingHost : public ConfigLoadHost {
   void ApplyLoadedConfiguration(LoadedConfig& config) override { loaded = config; }
   void FinishLoad() override { ++finishCount; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  void Log(const std::string& line) override { logLines.push_back(line); }
 
   std::vector<PortInfo_T>& Chassis() { return chassis_; }
 
@@ -117,7 +116,6 @@ class RecordingHost : public ConfigLoadHost {
   std::optional<LoadedConfig> loaded;
   int finishCount = 0;
   std::vector<std::string> messages;
-  std::vector<std::string> logLines;
 
  private:
   std::vector<PortInfo_T> chassis_;

@@ -514,3 +514,32 @@ TEST(ConfigLoaderBenchmarks, CustomEntryElementsAreSearchedForward) {
 
 }  // namespace
 }  // namespace qo::testconfig
+
+namespace qo::testconfig {
+namespace {
+
+using namespace testing;
+
+TEST(ConfigLoaderPairs, MeshPairsThatDoNotFitThePortNumberStillCountSoundly) {
+  struct Case {
+    const char* portNumber;
+    std::size_t configPorts;
+  };
+  // Six pairs of a three-port mesh: a port number of 1 takes every source; 2 as well; 4 the
+  // sources of pairs 0 and 3.
+  const Case cases[] = {{"<Port_Number>1</Port_Number>", 6}, {"<Port_Number>2</Port_Number>", 6},
+                        {"<Port_Number>4</Port_Number>", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.portNumber);
+    std::string text = BuildConfigDocument(FullyMeshed());
+    const std::string written = "<Port_Number>3</Port_Number>";
+    text.replace(text.find(written), written.size(), c.portNumber);
+    RecordingHost host(FullyMeshed().portInfo);
+    ASSERT_EQ(LoadConfigText(text, host), LoadOutcome::Loaded);
+    EXPECT_EQ(host.loaded->configList.size(), c.configPorts);
+    EXPECT_EQ(host.loaded->remapCount, 0);
+  }
+}
+
+}  // namespace
+}  // namespace qo::testconfig

@@ -154,6 +154,15 @@ TEST_F(PortTableIntake, ChassisListAndControllerKind) {
   EXPECT_EQ(data.ChassisType, kVz9S9GS);
 }
 
+TEST_F(PortTableIntake, CardType54CountsItsCopperAndFibrePorts) {
+  Feed(ServerTable({{1, 6, 1, 54, 0}, {1, 6, 2, 54, 0}, {1, 6, 3, 54, 0}, {1, 6, 4, 54, 0}}));
+  const int expectedKinds[] = {0, 0, 1, 1};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(PortCopy(i).MediaKind, expectedKinds[i]) << i;
+  EXPECT_EQ(data.FreePortCounts[0], 4);
+  EXPECT_EQ(data.FreePortCounts[1], 2);
+  EXPECT_EQ(data.FreePortCounts[2], 2);
+}
+
 TEST_F(PortTableIntake, NewPortDefaults) {
   testPage.protocol = model::kLayer3IPv6;
   // Chassis numbers above 255 never pass the intake, so only the low byte is in the MAC.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "decoder_fixture.h"
 #include "view/demo_messages.h"
@@ -543,6 +545,85 @@ TEST_F(CapturedPackets, OtherFramesAndAnIdleClientAreIgnored) {
   Feed(m);
   EXPECT_TRUE(portSettings.posted.empty());
   EXPECT_TRUE(portSettings.captured.empty());
+}
+
+}  // namespace
+}  // namespace qo::view
+
+namespace qo::view {
+namespace {
+
+// Every message kind, cut at every length and filled with noise, is read only inside its
+// bytes (the sanitizer build checks that) and leaves the data consistent.
+TEST_F(ServerEvents, NoiseOfEveryKindAndLengthIsReadSafely) {
+  const std::uint16_t ids[] = {0x0100, 0x0200, 0x0300, 0x0500, 0x0700, 0x0B00, 0x0E00, 0x1500,
+                               0x1E00, 0x8004, 0x80F9, 0x80FC, 0x80FE, 0x1234};
+  AddPair(0, 1);
+  StartRun(0);
+  data.CounterReportEnable = 1;
+  data.StreamCounterEnable = 1;
+  portSettings.dhcpClientIdle = 0;
+  portSettings.protocolTabShown = 1;
+  testPage.protocol = model::kLayer3IPv4;
+  testPage.bidirectional[0] = true;
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::uint8_t>(seed >> 16);
+  };
+  for (const std::uint16_t id : ids) {
+    for (const std::size_t length : {std::size_t{1}, std::size_t{2}, std::size_t{23}, std::size_t{24},
+                                     std::size_t{25}, std::size_t{27}, std::size_t{60}, std::size_t{100},
+                                     std::size_t{333}, std::size_t{1459}, std::size_t{1460}, std::size_t{1782},
+                                     std::size_t{1783}, std::size_t{4000}}) {
+      std::vector<std::uint8_t> m(length);
+      for (auto& b : m) b = next();
+      if (length >= 2) wire::PutU16BE(m.data(), id);
+      if (length >= 24) {  // aim at the known ports half of the time
+        m[22] = (m[22] & 1) ? 5 : 12;
+        m[23] = (m[23] & 1) ? 1 : 3;
+      }
+      Feed(m);
+    }
+  }
+  auto lock = data.Lock();
+  EXPECT_LE(data.Port_Info.size(), data.DetectedPorts.size());
+  for (const auto count : data.FreePortCounts) EXPECT_GE(count, 0);
+}
+
+}  // namespace
+}  // namespace qo::view
+
+namespace qo::view {
+namespace {
+
+// The run worker's demo counters and the GUI thread's reports meet only under the lock: a
+// port table rebuilt while counters arrive never leaves a half-built sequence behind.
+TEST_F(ServerEvents, DemoCountersFromAWorkerWhileTheGuiThreadRebuildsThePorts) {
+  data.DemoMode = 1;
+  StartRun(0);
+  data.CounterReportEnable = 1;
+  AddPair(0, 1);
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    CounterRecord record;
+    record.SetU64(CounterRecord::kReceivedFrames, 500);
+    const auto m = BuildDemoCounterReport({127, 12, 1}, 53, record);
+    while (!stop) decoder.OnServerMessage(m.data(), m.size());
+  });
+  const DemoMessage table = BuildDemoPortTable();
+  DemoMessage link{};
+  for (int i = 0; i < 200; ++i) {
+    decoder.OnServerMessage(table.data(), table.size());
+    WriteDemoLinkStatus(link, {127, 12, 1}, 0, static_cast<std::uint8_t>(i % 18));
+    decoder.OnServerMessage(link.data(), link.size());
+  }
+  stop = true;
+  worker.join();
+  auto lock = data.Lock();
+  ASSERT_EQ(data.Port_Info.size(), 8u);
+  const std::uint64_t rx = data.Port_Info[4].RX;  // (127, 12, 1): 0 when rebuilt after the last report
+  EXPECT_TRUE(rx == 0 || rx == 500) << rx;
 }
 
 }  // namespace

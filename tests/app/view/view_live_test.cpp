@@ -14,7 +14,10 @@
 #include "qo/wire/byte_order.h"
 #include "qo/wire/protocol.h"
 #include "qoapi.h"
+#include "qo/wire/module_commands.h"
 #include "qoemu/emulator.h"
+#include "view/port_helpers.h"
+#include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/server_event_pump.h"
 #include "view/standins.h"
 
@@ -76,26 +79,30 @@ class ViewWithLibrary : public ::testing::Test {
     emulator_.reset();
   }
 
+  // Connects and waits for the port table to reach the view's data.
+  void ConnectAndTakeThePortTable() {
+    ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return data.QueryAckReceived != 0; }));
+  }
+
   int argc_ = 1;
   char name_[16] = "view_live_test";
   char* argv_[1] = {name_};
   QCoreApplication app_{argc_, argv_};
   std::unique_ptr<qoemu::Emulator> emulator_;
-};
-
-TEST_F(ViewWithLibrary, PortTableLinkStatesAndLockReportsReachTheViewData) {
   SharedTestData data;
   NullViewLog log;
   StandInTestConfigPage testPage;
   ThreadNotingPage page;
   ThreadNotingWindows windows;
   StandInLiveMonitor monitor;
-  ServerEventDecoder decoder(data, ViewServices{log, testPage, page, windows, monitor});
-  ServerEventPump pump(decoder);
-  const std::thread::id gui = std::this_thread::get_id();
+  ServerEventDecoder decoder{data, ViewServices{log, testPage, page, windows, monitor}};
+  ServerEventPump pump{decoder};
+};
 
-  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
-  ASSERT_TRUE(PumpUntil([&] { return data.QueryAckReceived != 0; }));
+TEST_F(ViewWithLibrary, PortTableLinkStatesAndLockReportsReachTheViewData) {
+  const std::thread::id gui = std::this_thread::get_id();
+  ASSERT_NO_FATAL_FAILURE(ConnectAndTakeThePortTable());
   {
     auto lock = data.Lock();
     ASSERT_EQ(data.Port_Info.size(), 2u);
@@ -135,6 +142,33 @@ TEST_F(ViewWithLibrary, PortTableLinkStatesAndLockReportsReachTheViewData) {
   ASSERT_EQ(windows.threads.size(), 3u);
   for (const auto& id : page.threads) EXPECT_EQ(id, gui);
   for (const auto& id : windows.threads) EXPECT_EQ(id, gui);
+}
+
+TEST_F(ViewWithLibrary, ReservedPortsAreLockedAndConfiguredThroughTheLibrary) {
+  ASSERT_NO_FATAL_FAILURE(ConnectAndTakeThePortTable());
+
+  // Slot 2, ports 1 and 2: bits 0 and 1 of the first mask word.
+  EXPECT_NE(Qo_LockPortStatus(1, 0x3, 0, 0, 0) & 0xFFFF, 0u);
+  ASSERT_TRUE(PumpUntil([&] {
+    auto lock = data.Lock();
+    return data.Port_Info[0].PortLocked == 1 && data.Port_Info[1].PortLocked == 1;
+  }));
+  EXPECT_EQ(data.FreePortCounts[0], 0);
+  {
+    auto lock = data.Lock();
+    for (PortInfo_T& p : data.Port_Info) p.SelectedForTest = 1;
+  }
+  QoApiViewHardware hardware;
+  ConfigureReservedPorts(data, hardware, log);
+  // The link replies come back through the callback: 1G, full duplex, auto-negotiated.
+  ASSERT_TRUE(PumpUntil([&] {
+    auto lock = data.Lock();
+    return data.Port_Info[0].LinkMode == 11 && data.Port_Info[1].LinkMode == 11;
+  }));
+  const auto configs = emulator_->recorder().Matching(qoemu::WithCommand(wire::cmd::kPortConfig));
+  ASSERT_EQ(configs.size(), 2u);
+  EXPECT_EQ(configs[0].bytes[wire::offset::kSlot], 2);
+  EXPECT_EQ(configs[1].bytes[wire::offset::kPort], 2);
 }
 
 }  // namespace

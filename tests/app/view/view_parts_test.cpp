@@ -129,6 +129,16 @@ TEST(ViewNavigation, ShowsOnePageAndIgnoresTheSamePageAgain) {
   EXPECT_EQ(nav.CurrentPage(), kReportPage);
 }
 
+TEST(ViewNavigation, TestConfigPageShowsItsTabsDescriptionOnce) {
+  RecordingPages pages;
+  ViewNavigation nav(pages, pages);
+  EXPECT_TRUE(nav.OnTestConfigPage(3));
+  EXPECT_FALSE(nav.OnTestConfigPage(1));  // already shown: nothing at all
+  ASSERT_EQ(pages.shown.size(), 1u);
+  EXPECT_EQ(pages.shown[0].text, 2903);
+  EXPECT_EQ(nav.LastDescriptionIndex(), 3);
+}
+
 TEST(ViewNavigation, DescriptionTableAndRefresh) {
   RecordingPages pages;
   ViewNavigation nav(pages, pages);

@@ -63,10 +63,11 @@ void Generate(uint32_t speed, uint32_t step, StreamRateList* list, const Generat
     uint64_t fps = PpsForRate(r.frameLength, loop.looped ? wanted[i] / loops : wanted[i]);
     uint64_t gap = 0;
     if (fractionalLoop) {
-      // u: the line's utilisation as a fraction. This value goes into the bit-time rounding
-      // below unscaled; loop settings in use elsewhere are computed the same way.
+      // u: the line's utilisation as a fraction. The gap stays in bit times here: the step
+      // rounding below takes bits and turns them into bytes itself (a gap already divided
+      // by 8 would come out eight times too small).
       const double u = total * loops / speed;
-      gap = Trunc(((8.0 * length + 160) - (8.0 * length + 64) * u) / u / 8);
+      gap = Trunc(((8.0 * length + 160) - (8.0 * length + 64) * u) / u);
     } else {
       uint64_t w = want / (length + kFrameOverheadBytes);
       if (w == 0) w = 1;

@@ -92,6 +92,41 @@ TEST_F(NumericEditTest, CommaLocale) {
   EXPECT_EQ(edit_.text(), "1,2");
 }
 
+TEST(NumericKeyClassTest, KeysByWhereTheyAreOnTheKeyboard) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    NumericKey expected;
+  };
+  const Case cases[] = {
+      {Qt::Key_7, {}, "7", NumericKey::Digit},
+      {Qt::Key_7, Qt::KeypadModifier, "7", NumericKey::Digit},
+      {Qt::Key_Period, Qt::KeypadModifier, ".", NumericKey::KeypadDecimal},
+      {Qt::Key_Comma, Qt::KeypadModifier, ",", NumericKey::KeypadDecimal},
+      {Qt::Key_Period, {}, ".", NumericKey::Punctuation},
+      {Qt::Key_Minus, Qt::KeypadModifier, "-", NumericKey::KeypadMinus},
+      {Qt::Key_Minus, {}, "-", NumericKey::Punctuation},
+      {Qt::Key_Asterisk, Qt::KeypadModifier, "*", NumericKey::KeypadOther},
+      {Qt::Key_Plus, Qt::KeypadModifier, "+", NumericKey::KeypadOther},
+      {Qt::Key_Asterisk, Qt::ShiftModifier, "*", NumericKey::Punctuation},  // Shift+8
+      {Qt::Key_Space, {}, " ", NumericKey::Space},
+      {Qt::Key_Q, {}, "q", NumericKey::Letter},
+      {Qt::Key_A, Qt::ControlModifier, "\x01", NumericKey::Letter},
+      {Qt::Key_V, Qt::ControlModifier, "\x16", NumericKey::Control},
+      {Qt::Key_C, Qt::ControlModifier, "\x03", NumericKey::Control},
+      {Qt::Key_Left, {}, "", NumericKey::Other},
+      {Qt::Key_Backspace, {}, "\b", NumericKey::Other},
+      {Qt::Key_Delete, Qt::KeypadModifier, "", NumericKey::Other},
+      {Qt::Key_F5, {}, "", NumericKey::Other},
+      {Qt::Key_unknown, {}, "", NumericKey::Unknown},
+  };
+  for (const auto& c : cases) {
+    const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+    EXPECT_EQ(CNumericEdit::Classify(event), c.expected) << c.key << " " << c.text;
+  }
+}
+
 class PropSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {

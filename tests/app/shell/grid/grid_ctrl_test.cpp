@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "grid/my_cug.h"
 #include "grid/my_ug_butn_type.h"
 #include "grid/my_ug_expand_type.h"
+#include "grid/numeric_edit.h"
 
 namespace qo::shell {
 namespace {
@@ -86,6 +88,11 @@ class TestGrid : public GridCtrl {
     finishes.push_back(std::to_string(column) + "," + std::to_string(row) +
                        (cancelled ? " cancelled " : " ") + text->toStdString());
     if (cancelled || column != kVidColumn) return true;
+    if (loseFocusWhileChecking) {
+      // As a page's message box would: the editor loses the focus during the check.
+      QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(LineEditor(column, row), &out);
+    }
     if (text->toInt() > 4095) {
       *text = QStringLiteral("4095");
       return false;
@@ -106,6 +113,7 @@ class TestGrid : public GridCtrl {
   int buttonType = -1;
   int expandType = -1;
   bool refuseChoices = false;
+  bool loseFocusWhileChecking = false;
   std::vector<std::string> log;
   std::vector<std::string> finishes;
 };
@@ -140,6 +148,31 @@ TEST_F(GridCtrlTest, RefusedEditKeepsEditorOpenWithCorrectedText) {
   EXPECT_EQ(grid_.finishes, (std::vector<std::string>{"0,1 5000", "0,1 4095"}));
 }
 
+TEST_F(GridCtrlTest, RefusedTextIsCheckedOnceWhenTheEditEndsImplicitly) {
+  grid_.loseFocusWhileChecking = true;
+  ASSERT_TRUE(grid_.StartEdit(kVidColumn, 2));
+  QLineEdit* editor = grid_.LineEditor(kVidColumn, 2);
+  ASSERT_NE(editor, nullptr);
+  editor->setText("9999");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(grid_.finishes, (std::vector<std::string>{"0,2 9999"}));
+  ASSERT_EQ(grid_.LineEditor(kVidColumn, 2), editor);
+
+  // Moving to another cell closes the editor without offering the refused text again.
+  grid_.GotoCell(kHexColumn, 3);
+  EXPECT_EQ(grid_.LineEditor(kVidColumn, 2), nullptr);
+  EXPECT_EQ(grid_.finishes.size(), 1u);
+  EXPECT_EQ(grid_.Model().QuickGetText(kVidColumn, 2), "100");
+
+  // A changed text is checked when the view ends the edit.
+  ASSERT_TRUE(grid_.StartEdit(kVidColumn, 2));
+  editor = grid_.LineEditor(kVidColumn, 2);
+  ASSERT_NE(editor, nullptr);
+  editor->setText("77");
+  grid_.GotoCell(kHexColumn, 3);
+  EXPECT_EQ(grid_.Model().QuickGetText(kVidColumn, 2), "77");
+}
+
 TEST_F(GridCtrlTest, KeyCheckRewritesKeysAndEscapeCancels) {
   ASSERT_TRUE(grid_.StartEdit(kHexColumn, 2));
   QLineEdit* editor = grid_.LineEditor(kHexColumn, 2);
@@ -154,10 +187,16 @@ TEST_F(GridCtrlTest, KeyCheckRewritesKeysAndEscapeCancels) {
 
 TEST_F(GridCtrlTest, ReadOnlyAndHiddenCellsDoNotEdit) {
   GridCell cell = grid_.Model().GetCell(kVidColumn, 3);
-  cell.readOnly = true;
-  cell.background = QColor(230, 230, 230);
+  SetCellGreyed(cell, true);
   grid_.Model().SetCell(kVidColumn, 3, cell);
   EXPECT_FALSE(grid_.StartEdit(kVidColumn, 3));
+  GridCell list = grid_.Model().GetCell(kListColumn, 3);
+  SetCellGreyed(list, true);
+  grid_.Model().SetCell(kListColumn, 3, list);
+  EXPECT_FALSE(grid_.StartEdit(kListColumn, 3));
+  SetCellGreyed(cell, false);
+  grid_.Model().SetCell(kVidColumn, 3, cell);
+  EXPECT_TRUE(grid_.StartEdit(kVidColumn, 3));
   EXPECT_FALSE(grid_.StartEdit(kCheckColumn, 1));
   grid_.Model().SetColWidth(kHexColumn, 0);
   EXPECT_TRUE(grid_.isColumnHidden(kHexColumn));
@@ -286,8 +325,56 @@ TEST_F(GridCtrlTest, WorkerUpdatesRunOnTheGuiThread) {
   EXPECT_EQ(grid_.Model().GetRowHeight(kRows + 2), kGrownRowHeight);
   EXPECT_EQ(grid_.rowHeight(kRows + 2), kGrownRowHeight);
   EXPECT_EQ(grid_.columnSpan(1, 0), 3);
+  // A later join over part of it replaces it.
+  EXPECT_TRUE(GridApplyJoin(grid_, {1, 1, 2, 2}));
+  EXPECT_EQ(grid_.columnSpan(1, 0), 1);
+  EXPECT_EQ(grid_.columnSpan(1, 1), 2);
+  EXPECT_EQ(grid_.rowSpan(1, 1), 2);
   EXPECT_EQ(*grid_.Model().GetCell(0, 6).textColor, QColor(0, 220, 0));
   EXPECT_FALSE(GridCall(QPointer<GridCtrl>(), [](GridCtrl&) { return true; }));
+}
+
+class NumericGrid : public GridCtrl {
+ public:
+  QLineEdit* CreateLineEditor(QWidget* parent, int, int) override { return new CNumericEdit(parent); }
+};
+
+TEST(GridEditorTest, PageSuppliesItsOwnEditor) {
+  NumericGrid grid;
+  grid.Model().SetNumberCols(1);
+  grid.Model().SetNumberRows(1);
+  grid.show();
+  ASSERT_TRUE(grid.StartEdit(0, 0));
+  auto* editor = qobject_cast<CNumericEdit*>(grid.indexWidget(grid.Model().index(0, 0)));
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "6a4");
+  EXPECT_EQ(editor->text(), "64");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(grid.Model().QuickGetText(0, 0), "64");
+}
+
+class CountingGrid : public GridCtrl {
+ public:
+  explicit CountingGrid(int& finishes) : finishes_(finishes) {
+    Model().SetNumberCols(1);
+    Model().SetNumberRows(1);
+  }
+  bool OnEditFinish(int, int, QString*, bool) override {
+    ++finishes_;
+    return true;
+  }
+
+ private:
+  int& finishes_;
+};
+
+TEST(GridEditorTest, GridDestroyedWhileEditingCallsNothing) {
+  int finishes = 0;
+  auto grid = std::make_unique<CountingGrid>(finishes);
+  grid->show();
+  ASSERT_TRUE(grid->StartEdit(0, 0));
+  grid.reset();
+  EXPECT_EQ(finishes, 0);
 }
 
 TEST(MyCugTest, SortsNumbersAsNumbersOnWhite) {

@@ -45,7 +45,6 @@ class ConfigLoadHost {
   virtual void FinishLoad() = 0;
 
   virtual void ShowMessage(const std::string& text) = 0;
-  virtual void Log(const std::string& line) = 0;
 };
 
 enum class LoadOutcome {

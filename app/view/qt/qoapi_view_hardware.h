@@ -1,0 +1,14 @@
+#pragma once
+// The view's hardware calls through the library.
+#include "view/view_hardware.h"
+
+namespace qo::view {
+
+class QoApiViewHardware final : public ViewHardware {
+ public:
+  std::uint32_t LinkStatus(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) override;
+  std::uint32_t PortConfig(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port,
+                           const PortConfigRecord& record) override;
+};
+
+}  // namespace qo::view
