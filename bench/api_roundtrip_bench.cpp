@@ -93,6 +93,61 @@ class PlainPingPong {
 
 void IgnorePacket(std::uint8_t*, std::uint32_t) {}
 
+int ConnectLoopback(std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  NoDelay(fd);
+  return fd;
+}
+
+// The emulator's own share: the same client-count request from a bare client that greets on
+// both connections and reads the reply itself, without the library.
+class BareEmulatorClient {
+ public:
+  explicit BareEmulatorClient(const qoemu::Emulator& emulator) {
+    command_ = ConnectLoopback(emulator.CommandPort());
+    sockaddr_in local{};
+    socklen_t len = sizeof local;
+    ::getsockname(command_, reinterpret_cast<sockaddr*>(&local), &len);
+    const auto hello = qo::wire::BuildHello(ntohs(local.sin_port));
+    SendAll(command_, hello.data(), hello.size());
+    receive_ = ConnectLoopback(emulator.ReceivePort());
+    SendAll(receive_, hello.data(), hello.size());
+    // Both greetings are answered with the port table.
+    ready_ = SkipUntil(command_, qo::wire::msg::kQueryAck) && SkipUntil(receive_, qo::wire::msg::kQueryAck);
+  }
+  ~BareEmulatorClient() {
+    ::close(command_);
+    ::close(receive_);
+  }
+  bool Ready() const { return ready_; }
+  bool RoundTrip() {
+    auto request = qo::wire::BuildSystemRequest(qo::wire::msg::kQueryClientNumber, seq_++);
+    return SendAll(command_, request.data(), request.size()) &&
+           SkipUntil(receive_, qo::wire::msg::kQueryClientNumberAck);
+  }
+
+ private:
+  static bool SkipUntil(int fd, std::uint16_t cmd) {
+    std::uint8_t packet[qo::wire::kMaxPacketSize];
+    for (;;) {
+      if (!ReceiveAll(fd, packet, qo::wire::kHeaderSize)) return false;
+      const std::size_t length = qo::wire::GetU16BE(packet + qo::wire::offset::kLength);
+      if (length > qo::wire::kHeaderSize && !ReceiveAll(fd, packet + qo::wire::kHeaderSize, length - qo::wire::kHeaderSize))
+        return false;
+      if (qo::wire::GetU16BE(packet) == cmd) return true;
+    }
+  }
+  int command_ = -1;
+  int receive_ = -1;
+  std::uint32_t seq_ = 0;
+  bool ready_ = false;
+};
+
 // The library connected to an emulator; the round trip is the client-count request, which
 // the server answers on the receive connection and the library waits for.
 class LibrarySession {
@@ -139,6 +194,20 @@ void BM_LibraryRoundTrip(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LibraryRoundTrip)->UseRealTime();
+
+void BM_BareEmulatorRoundTrip(benchmark::State& state) {
+  qoemu::Emulator emulator(qoemu::MakeChassis(1, 49, {{2, 54, 4}}));
+  emulator.Start();
+  BareEmulatorClient bare(emulator);
+  if (!bare.Ready()) {
+    state.SkipWithError("no greeting");
+    return;
+  }
+  for (auto _ : state) {
+    if (!bare.RoundTrip()) state.SkipWithError("no answer");
+  }
+}
+BENCHMARK(BM_BareEmulatorRoundTrip)->UseRealTime();
 
 // Both, interleaved in one loop, so that the machine's load falls on both alike.
 // Argument 0: the client-count request; 1: StartTxPkt and its acknowledgement.

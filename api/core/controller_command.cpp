@@ -31,16 +31,7 @@ constexpr std::uint8_t kLastEepromWord = 127;
 
 void WriteHeader(Buffer& buffer, const ControllerTraits& t, std::uint16_t command, std::uint16_t subcommand,
                  std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) {
-  buffer.fill(0);
-  wire::PacketHeader h;
-  h.cmd = command;
-  h.seq = Core().sequence.Next();
-  h.card_type = t.cardType;
-  h.subcmd = subcommand;
-  h.chassis = chassis;
-  h.slot = slot;
-  h.port = port;
-  wire::EncodeHeader(h, buffer.data());
+  WriteCommandHeader(buffer, command, subcommand, t.cardType, chassis, slot, port);
 }
 
 // The controller's record, or -1 when it is missing or of another model.

@@ -17,6 +17,9 @@ struct CoreState {
   std::atomic<bool> stopFlag{false};
   qo::platform::Event abortEvent{qo::platform::Event::Mode::ManualReset};
   qo::platform::Event connectAckEvent{qo::platform::Event::Mode::ManualReset};
+  // Set only by the client-count reply, so that a port table arriving meanwhile is not
+  // taken for the count.
+  qo::platform::Event clientCountEvent{qo::platform::Event::Mode::ManualReset};
   qo::wire::SequenceCounter sequence;
 };
 

@@ -10,9 +10,13 @@ Delivery::Delivery(RxRing& ring, std::function<bool()> sourceOpen) : ring_(ring)
 
 void Delivery::Bind(RxPacketCallback callback) {
   callback_ = callback;
-  std::lock_guard lock(ownerMutex_);
-  owner_ = qo::platform::TaskQueue::ForCurrentThread();
-  posted_ = false;
+  {
+    std::lock_guard lock(ownerMutex_);
+    owner_ = qo::platform::TaskQueue::ForCurrentThread();
+    posted_ = false;
+  }
+  // Packets that arrived before there was an owner are delivered to the new one.
+  if (ring_.Count() > 0) NotifyQueued();
 }
 
 bool Delivery::IsOwnerThread() const {

@@ -125,6 +125,7 @@ bool HandleEepromReport(CoreState&, const wire::PacketHeader& h, RxSlot& slot) {
 bool HandleClientCount(CoreState& core, const wire::PacketHeader&, RxSlot& slot) {
   NUM_OF_CLIENT = slot.bytes[kClientCountOffset];
   core.connectAckEvent.Set();
+  core.clientCountEvent.Set();
   return core.connected.load();
 }
 

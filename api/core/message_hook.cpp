@@ -1,39 +1,24 @@
 #include "message_hook.h"
 
 #include <cstdio>
-#include <mutex>
+
+#include "host_hook.h"
 
 namespace qo::api {
 
 namespace {
 
-struct Hook {
-  std::mutex mutex;
-  Qo_MessageHook hook = nullptr;
-  void* context = nullptr;
-};
-
-Hook& TheHook() {
-  static Hook hook;
+HostHook<Qo_MessageHook>& TheHook() {
+  static HostHook<Qo_MessageHook> hook;
   return hook;
 }
 
 }  // namespace
 
-void SetMessageHook(Qo_MessageHook hook, void* context) {
-  std::lock_guard lock(TheHook().mutex);
-  TheHook().hook = hook;
-  TheHook().context = context;
-}
+void SetMessageHook(Qo_MessageHook hook, void* context) { TheHook().Set(hook, context); }
 
 void ShowMessage(const char* text, const char* caption) {
-  Qo_MessageHook hook;
-  void* context;
-  {
-    std::lock_guard lock(TheHook().mutex);
-    hook = TheHook().hook;
-    context = TheHook().context;
-  }
+  const auto [hook, context] = TheHook().Get();
   if (hook != nullptr) {
     hook(text, caption, context);
   } else {

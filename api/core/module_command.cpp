@@ -5,6 +5,7 @@
 
 #include "api_log.h"
 #include "core_state.h"
+#include "packet_encoder.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/protocol.h"
 #include "sends_and_waits.h"
@@ -51,16 +52,7 @@ std::string Trace(TraceLine kind, const std::uint8_t* packet, int number) {
 
 void WriteHeader(ModuleCommandBuffer& buffer, std::uint16_t command, std::uint16_t subcommand, const PortRecord& r,
                  std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) {
-  buffer.fill(0);
-  wire::PacketHeader h;
-  h.cmd = command;
-  h.seq = Core().sequence.Next();
-  h.card_type = r.card_type;
-  h.subcmd = subcommand;
-  h.chassis = chassis;
-  h.slot = slot;
-  h.port = port;
-  wire::EncodeHeader(h, buffer.data());
+  WriteCommandHeader(buffer, command, subcommand, r.card_type, chassis, slot, port);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "packet_encoder.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "core_state.h"
 
 #include "qo/wire/byte_order.h"
 #include "qo/wire/protocol.h"
@@ -19,6 +22,20 @@ T ReadHost(const std::uint8_t* p) {
 }
 
 }  // namespace
+
+void WriteCommandHeader(std::span<std::uint8_t> buffer, std::uint16_t command, std::uint16_t subcommand,
+                        std::uint16_t cardType, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) {
+  std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+  wire::PacketHeader h;
+  h.cmd = command;
+  h.seq = Core().sequence.Next();
+  h.card_type = cardType;
+  h.subcmd = subcommand;
+  h.chassis = chassis;
+  h.slot = slot;
+  h.port = port;
+  wire::EncodeHeader(h, buffer.data());
+}
 
 void PutMark(std::uint8_t* packet, std::size_t offset) { wire::PutU16LE(packet + offset, wire::kEndMarker); }
 

@@ -25,6 +25,11 @@ constexpr FieldCopy Raw(std::uint16_t s, std::uint16_t d, std::uint16_t n) { ret
 constexpr FieldCopy Fill(std::uint8_t value, std::uint16_t d, std::uint16_t n) { return {value, d, FieldKind::kFill, n}; }
 constexpr FieldCopy Mark(std::uint16_t d) { return {0, d, FieldKind::kMark, 1}; }
 
+// Zeroes the buffer and writes a command header with the next sequence number; length, tag,
+// reserved word and group key stay 0 (the sender writes the first three).
+void WriteCommandHeader(std::span<std::uint8_t> buffer, std::uint16_t command, std::uint16_t subcommand,
+                        std::uint16_t cardType, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port);
+
 // Writes the rows into the packet; the record is read as raw bytes.
 void EncodeFields(const void* record, std::span<const FieldCopy> layout, std::uint8_t* packet);
 void PutMark(std::uint8_t* packet, std::size_t offset);

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "host_hook.h"
 #include "server_link.h"
 #include "timing.h"
 
@@ -11,40 +12,21 @@ namespace qo::api {
 
 namespace {
 
-struct PumpHook {
-  std::mutex mutex;
-  Qo_PumpHook hook = nullptr;
-  void* context = nullptr;
-};
-
-PumpHook& Hook() {
-  static PumpHook hook;
+HostHook<Qo_PumpHook>& Hook() {
+  static HostHook<Qo_PumpHook> hook;
   return hook;
 }
 
 void RunHook() {
-  Qo_PumpHook hook;
-  void* context;
-  {
-    std::lock_guard lock(Hook().mutex);
-    hook = Hook().hook;
-    context = Hook().context;
-  }
+  const auto [hook, context] = Hook().Get();
   if (hook != nullptr) hook(context);
 }
 
-bool HasHook() {
-  std::lock_guard lock(Hook().mutex);
-  return Hook().hook != nullptr;
-}
+bool HasHook() { return Hook().Get().first != nullptr; }
 
 }  // namespace
 
-void SetPumpHook(Qo_PumpHook hook, void* context) {
-  std::lock_guard lock(Hook().mutex);
-  Hook().hook = hook;
-  Hook().context = context;
-}
+void SetPumpHook(Qo_PumpHook hook, void* context) { Hook().Set(hook, context); }
 
 std::optional<qo::platform::PumpOptions> PumpForThisThread() {
   if (!ServerLink::Instance().Deliveries().IsOwnerThread()) return std::nullopt;

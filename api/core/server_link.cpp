@@ -1,9 +1,12 @@
 #include "server_link.h"
 
+#include "api_log.h"
 #include "core_state.h"
 #include "dispatcher.h"
+#include "eeprom_images.h"
 #include "qo/platform/clock.h"
 #include "qo/wire/protocol.h"
+#include "requery.h"
 
 namespace qo::api {
 
@@ -12,9 +15,23 @@ ServerLink& ServerLink::Instance() {
   return link;
 }
 
-// The core is made first so that it outlives the watcher threads at unload.
+namespace {
+
+// What the watcher threads touch is made before the link, so that at unload it is destroyed
+// after the link has stopped them.
+CoreState& MakeWatcherState() {
+  ApiLog::Instance();
+  KdModuleImage();
+  Wq5ModuleRequery();
+  Fy500GGRequery();
+  Fy500GNRequery();
+  return Core();
+}
+
+}  // namespace
+
 ServerLink::ServerLink()
-    : core_(Core()),
+    : core_(MakeWatcherState()),
       command_(false, HooksFor(false)),
       receive_(true, HooksFor(true)),
       delivery_(receive_.Ring(), [this] { return receive_.IsOpen(); }) {}

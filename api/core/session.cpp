@@ -40,6 +40,7 @@ void Session::Init(RxPacketCallback callback, std::uint8_t flag) {
   core.sequence.Reset();
   core.abortEvent.Reset();
   core.connectAckEvent.Reset();
+  core.clientCountEvent.Reset();
   ServerLink::Instance().Deliveries().Bind(callback);
   initFlag_ = flag;
   DhcpSettings::Instance().ResetToDefaults();
@@ -76,6 +77,7 @@ std::uint32_t Session::Connect(const char* serverIp) {
   core.connected = false;
   core.sequence.Reset();
   core.connectAckEvent.Reset();
+  core.clientCountEvent.Reset();
   core.abortEvent.Reset();
 
   ServerLink& link = ServerLink::Instance();
@@ -131,17 +133,20 @@ bool Session::SendSystemRequest(std::uint16_t command) {
   return SendPacket(packet.data(), static_cast<std::uint32_t>(wire::kHeaderSize));
 }
 
-bool Session::WaitConnectAck(std::uint32_t timeoutMs) {
-  CoreState& core = Core();
-  const int woke = WaitAnyPumping({&core.abortEvent, &core.connectAckEvent}, qo::platform::Deadline::After(timeoutMs));
-  core.connectAckEvent.Reset();
+bool Session::WaitConnectAck(qo::platform::Event& event, std::uint32_t timeoutMs) {
+  const int woke = WaitAnyPumping({&Core().abortEvent, &event}, qo::platform::Deadline::After(timeoutMs));
+  event.Reset();
   return woke == 1;
 }
 
 std::uint32_t Session::QueryNumOfClient() {
-  Core().connectAckEvent.Reset();
+  CoreState& core = Core();
+  core.connectAckEvent.Reset();
+  core.clientCountEvent.Reset();
   if (!SendSystemRequest(wire::msg::kQueryClientNumber)) return 0;
-  return WaitConnectAck(timing::kClientCountWait.Ms()) ? NUM_OF_CLIENT : 0;
+  const bool answered = WaitConnectAck(core.clientCountEvent, timing::kClientCountWait.Ms());
+  core.connectAckEvent.Reset();
+  return answered ? NUM_OF_CLIENT : 0;
 }
 
 }  // namespace qo::api

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "keepalive_timer.h"
+#include "qo/platform/event.h"
 #include "qoapi.h"
 
 namespace qo::api {
@@ -36,8 +37,8 @@ class Session {
   void Terminate();
   std::uint32_t QueryNumOfClient();
   bool SendSystemRequest(std::uint16_t command);
-  // Waits for the connect-ack event (consumed), the abort event or the time-out.
-  bool WaitConnectAck(std::uint32_t timeoutMs);
+  // Waits for the event (consumed), the abort event or the time-out.
+  bool WaitConnectAck(qo::platform::Event& event, std::uint32_t timeoutMs);
 
   void SetServerPorts(std::uint16_t command, std::uint16_t receive);
   std::uint16_t CommandPort() const { return commandPort_.load(); }

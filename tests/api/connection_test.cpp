@@ -217,5 +217,26 @@ TEST_F(DeliveryTest, NotifyDescriptorIsReadableWhileADeliveryIsPending) {
   EXPECT_EQ(::poll(&p, 1, 0), 0);
 }
 
+std::vector<std::uint32_t> g_lateDelivered;
+void OnLatePacket(std::uint8_t* packet, std::uint32_t) { g_lateDelivered.push_back(qo::wire::GetU32BE(packet + 4)); }
+
+TEST(Delivery, PacketsQueuedBeforeTheOwnerBindsAreDeliveredToIt) {
+  LoopbackListener listener;
+  std::unique_ptr<Delivery> delivery;
+  CountingConnection receiveSide(true, [&] { delivery->NotifyQueued(); });
+  delivery = std::make_unique<Delivery>(receiveSide.connection.Ring(), [&] { return receiveSide.connection.IsOpen(); });
+  ASSERT_TRUE(receiveSide.connection.ConnectToServerPort("127.0.0.1", listener.Port()));
+  const int peer = listener.Accept();
+  ASSERT_TRUE(qo::test::SendAll(peer, MakePacket(0x0100, 60, 0, 1, 2, 1, 53, 77)));
+  ASSERT_TRUE(Eventually([&] { return receiveSide.dispatched.load() == 1; }));
+  qo::platform::PumpMessages();
+  EXPECT_TRUE(g_lateDelivered.empty());
+  delivery->Bind(OnLatePacket);
+  qo::platform::PumpMessages();
+  EXPECT_EQ(g_lateDelivered, std::vector<std::uint32_t>{77});
+  receiveSide.connection.Close();
+  qo::test::CloseFd(peer);
+}
+
 }  // namespace
 }  // namespace qo::api

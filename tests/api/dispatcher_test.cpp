@@ -248,12 +248,15 @@ TEST(SampleCode, RealFromSampleCode) {
 
 TEST_F(DispatcherTest, ClientCountIsKeptOnlyWhileConnected) {
   ReceiveTable();
+  // A port table is no answer to a client-count request.
+  EXPECT_FALSE(core_.clientCountEvent.IsSet());
   core_.connectAckEvent.Reset();
   Bytes reply = MakePacket(msg::kQueryClientNumberAck, 60);
   reply[24] = 2;
   EXPECT_FALSE(Dispatch(reply));
   EXPECT_EQ(NUM_OF_CLIENT, 2u);
   EXPECT_TRUE(core_.connectAckEvent.IsSet());
+  EXPECT_TRUE(core_.clientCountEvent.IsSet());
   core_.connected = true;
   EXPECT_TRUE(Dispatch(reply));
 }

@@ -21,6 +21,16 @@ inline void PointDiscoveryAt(const qoemu::Emulator& emulator) {
   ::setenv("QO_DISCOVERY_PORTS", list.c_str(), 1);
 }
 
+// Connects; a discovery answer lost on a loaded machine (result 8) is asked for again.
+inline std::uint32_t ConnectToEmulator() {
+  std::uint32_t result = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    result = Qo_SYS_ConnectToServer("127.0.0.1");
+    if (result != 8) break;
+  }
+  return result;
+}
+
 // Pumps the owner thread until the predicate holds.
 template <typename Predicate>
 bool PumpUntil(Predicate p, int timeoutMs = 5000) {
@@ -45,7 +55,7 @@ class EmulatorSession : public ::testing::Test {
     ASSERT_TRUE(emulator_->Start(&error)) << error;
     PointDiscoveryAt(*emulator_);
     Qo_SYS_Init(nullptr, 255);
-    ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+    ASSERT_EQ(ConnectToEmulator(), 1u);
     ASSERT_TRUE(PumpUntil([] { return qo::api::Core().tableReceived.load(); }));
   }
   void TearDown() override {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core_state.h"
+#include "emulator_session.h"
 #include "loopback_peer.h"
 #include "qo/platform/timing.h"
 #include "qo/wire/discovery.h"
@@ -52,15 +53,8 @@ void SetDiscoveryPorts(const std::vector<std::uint16_t>& ports) {
   ::setenv("QO_DISCOVERY_PORTS", list.c_str(), 1);
 }
 
-template <typename Predicate>
-bool PumpUntil(Predicate p, int timeoutMs = 5000) {
-  const auto end = Clock::now() + milliseconds(timeoutMs);
-  while (!p()) {
-    if (Clock::now() > end) return false;
-    Qo_SYS_Sleep(2);
-  }
-  return true;
-}
+using qo::test::ConnectToEmulator;
+using qo::test::PumpUntil;
 
 class SessionTest : public ::testing::Test {
  protected:
@@ -96,7 +90,7 @@ class SessionTest : public ::testing::Test {
 };
 
 TEST_F(SessionTest, ConnectDeliversThePortTableOnTheOwnerThread) {
-  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  ASSERT_EQ(ConnectToEmulator(), 1u);
   EXPECT_EQ(Session::Instance().CommandPort(), emulator_->CommandPort());
   EXPECT_EQ(Session::Instance().ReceivePort(), emulator_->ReceivePort());
   ASSERT_TRUE(PumpUntil([&] { return ReceivedCommand(msg::kQueryAck); }));
@@ -113,7 +107,7 @@ TEST_F(SessionTest, ConnectDeliversThePortTableOnTheOwnerThread) {
 }
 
 TEST_F(SessionTest, DeliveriesCanBeDrivenThroughTheNotifyDescriptor) {
-  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  ASSERT_EQ(ConnectToEmulator(), 1u);
   ASSERT_EQ(Qo_SYS_GetServerVersion(), 1);
   const int fd = Qo_SYS_GetNotifyFd();
   ASSERT_GE(fd, 0);
@@ -144,16 +138,24 @@ TEST_F(SessionTest, AnAnswerFromAForeignAddressIsIgnored) {
   EXPECT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 8u);
 }
 
+TEST_F(SessionTest, BroadcastSearchWithoutAnswerFindsNothing) {
+  emulator_->SetDiscoveryMode(qoemu::DiscoveryMode::kMute);
+  EXPECT_EQ(Qo_SYS_FindQoServer(), 0u);
+  EXPECT_EQ(Session::Instance().CommandPort(), kDefaultCommandPort);
+}
+
 TEST_F(SessionTest, ServerInfoCarriesTheAnswer) {
   QO_SYS_PKT_SERVERINFO_T info{};
-  ASSERT_EQ(Qo_SYS_GetQoServerInfo("127.0.0.1", &info), 1);
+  int found = 0;
+  for (int attempt = 0; attempt < 5 && found == 0; ++attempt) found = Qo_SYS_GetQoServerInfo("127.0.0.1", &info);
+  ASSERT_EQ(found, 1);
   EXPECT_EQ(std::string(info.name, 8), "QoServer");
   EXPECT_EQ(info.command_port, emulator_->CommandPort());
   EXPECT_EQ(info.receive_port, emulator_->ReceivePort());
 }
 
 TEST_F(SessionTest, ClientCountWithTwoClients) {
-  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  ASSERT_EQ(ConnectToEmulator(), 1u);
   EXPECT_EQ(Qo_SYS_QueryNumOfClient(), 1u);
   // A second client greets on both connections.
   int command = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -179,7 +181,7 @@ TEST_F(SessionTest, ClientCountWithTwoClients) {
 }
 
 TEST_F(SessionTest, AfterStopEveryWaitFailsAtOnceUntilInitApi) {
-  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  ASSERT_EQ(ConnectToEmulator(), 1u);
   Qo_SYS_StopProcess();
   const auto start = Clock::now();
   EXPECT_EQ(Qo_SYS_QueryNumOfClient(), 0u);
@@ -190,7 +192,7 @@ TEST_F(SessionTest, AfterStopEveryWaitFailsAtOnceUntilInitApi) {
 }
 
 TEST_F(SessionTest, AfterTerminateCallsFailAtOnceAndAConnectBringsThemBack) {
-  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  ASSERT_EQ(ConnectToEmulator(), 1u);
   EXPECT_EQ(Qo_SYS_TerminateProcess(), 1);
   EXPECT_FALSE(ServerLink::Instance().Command().IsOpen());
   EXPECT_FALSE(Session::Instance().KeepaliveRunning());
@@ -200,12 +202,14 @@ TEST_F(SessionTest, AfterTerminateCallsFailAtOnceAndAConnectBringsThemBack) {
   Qo_SYS_Sleep(60000);
   EXPECT_LT(Clock::now() - start, milliseconds(500));
   EXPECT_EQ(Qo_SYS_TerminateProcess(), 1);  // not connected: nothing to do
-  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  // The server notices the closed connections on its own time; count from a clean start.
+  ASSERT_TRUE(PumpUntil([&] { return emulator_->ClientIds().empty(); }));
+  ASSERT_EQ(ConnectToEmulator(), 1u);
   EXPECT_EQ(Qo_SYS_QueryNumOfClient(), 1u);
 }
 
 TEST_F(SessionTest, ASilentServerGetsTimerKeepalives) {
-  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  ASSERT_EQ(ConnectToEmulator(), 1u);
   ASSERT_TRUE(PumpUntil([&] { return ReceivedCommand(msg::kQueryAck); }));
   const std::size_t afterTables = emulator_->recorder().KeepaliveCount();
   qo::platform::SetTimeScale(0.01);
@@ -216,7 +220,7 @@ TEST_F(SessionTest, ASilentServerGetsTimerKeepalives) {
 }
 
 TEST_F(SessionTest, AChattyServerGetsOneKeepalivePerChunk) {
-  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  ASSERT_EQ(ConnectToEmulator(), 1u);
   ASSERT_TRUE(PumpUntil([&] { return ReceivedCommand(msg::kQueryAck); }));
   const std::uint16_t client = emulator_->ClientIds().front();
   // Unscaled from here: the timer, which waits for 5 s of silence, stays out of the count
@@ -235,7 +239,7 @@ TEST_F(SessionTest, AChattyServerGetsOneKeepalivePerChunk) {
 }
 
 TEST_F(SessionTest, ACommandFromTheCallbackInsideAWaitCompletes) {
-  ASSERT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 1u);
+  ASSERT_EQ(ConnectToEmulator(), 1u);
   ASSERT_TRUE(PumpUntil([&] { return ReceivedCommand(msg::kQueryAck); }));
   std::uint32_t countFromCallback = 0;
   g_onPacket = [&](const Received& r) {
@@ -270,17 +274,23 @@ TEST_F(SessionTest, RefusedReceivePortGivesSixAndClosesBoth) {
   socklen_t len = sizeof a;
   ::getsockname(udp, reinterpret_cast<sockaddr*>(&a), &len);
   SetDiscoveryPorts({ntohs(a.sin_port)});
+  std::atomic<bool> stop{false};
   std::thread responder([&] {
-    qo::wire::discovery::Datagram probe{};
-    sockaddr_in from{};
-    socklen_t fromLength = sizeof from;
-    pollfd p{udp, POLLIN, 0};
-    if (::poll(&p, 1, 5000) != 1) return;
-    ::recvfrom(udp, probe.data(), probe.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-    const auto answer = qo::wire::discovery::BuildAnswer(probe, command.Port(), closedPort);
-    ::sendto(udp, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+    while (!stop) {
+      qo::wire::discovery::Datagram probe{};
+      sockaddr_in from{};
+      socklen_t fromLength = sizeof from;
+      pollfd p{udp, POLLIN, 0};
+      if (::poll(&p, 1, 20) != 1) continue;
+      ::recvfrom(udp, probe.data(), probe.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+      const auto answer = qo::wire::discovery::BuildAnswer(probe, command.Port(), closedPort);
+      ::sendto(udp, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+    }
   });
-  EXPECT_EQ(Qo_SYS_ConnectToServer("127.0.0.1"), 6u);
+  std::uint32_t result = 8;
+  for (int attempt = 0; attempt < 5 && result == 8; ++attempt) result = Qo_SYS_ConnectToServer("127.0.0.1");
+  EXPECT_EQ(result, 6u);
+  stop = true;
   responder.join();
   ::close(udp);
   EXPECT_FALSE(ServerLink::Instance().Command().IsOpen());

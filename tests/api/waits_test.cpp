@@ -137,6 +137,7 @@ TEST_F(WaitsTest, AbortEndsAPortEventsWaitAtOnce) {
 }
 
 TEST_F(WaitsTest, FlagPolls) {
+  qo::platform::SetTimeScale(0.1);  // polls of 20 ms, waits of 100 ms per second asked
   const QO_SYS_SIMPLE_TYPE_T ports[] = {{1, 2, 1}, {1, 2, 2}, {1, 9, 9}};  // the last is not in the table
   Port(0).acked = 1;
   Port(1).acked = 1;
