@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <cstring>
+#include <iterator>
 
 #include "qoapi.h"
 
@@ -13,9 +14,26 @@ static_assert(sizeof(KdModule_PORTCONFIG_T) == kPortConfigRecordSize);
 // The library's waits on the owner thread call this on every wake-up.
 void PumpQtEvents(void*) { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-// The chassis controllers' commands are not in the library yet: they answer "not sent", and
-// the start-up then offers the demo mode for want of the management board's report.
-constexpr std::uint32_t kNotSent = 0;
+// The controller family of each chassis kind: its EEPROM read and board status, and the
+// management board's slot.
+struct ControllerCalls {
+  std::uint32_t (*eepromRead)(std::uint16_t chassis, std::uint8_t slot);
+  std::uint32_t (*boardStatus)(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port);
+  std::uint8_t slot;
+};
+
+const ControllerCalls kControllers[] = {
+    {[](std::uint16_t c, std::uint8_t s) { return Qo_Vz5S6G_93C56_Read(c, s, 1, 0); }, &Qo_Vz5S6G_BoardStatus, 18},
+    {[](std::uint16_t c, std::uint8_t s) { return Qo_Vz5S6GL_93C56_Read(c, s, 1, 0); }, &Qo_Vz5S6GL_BoardStatus, 18},
+    {[](std::uint16_t c, std::uint8_t s) { return Qo_Vz5S73_93C56_Read(c, s, 1); }, &Qo_Vz5S73_BoardStatus, 1},
+    {[](std::uint16_t c, std::uint8_t s) { return Qo_Vz5S73L_93C56_Read(c, s, 1); }, &Qo_Vz5S73L_BoardStatus, 1},
+    {[](std::uint16_t c, std::uint8_t s) { return Qo_Vz9S9GS_93C56_Read(c, s, 1, 0); }, &Qo_Vz9S9GS_BoardStatus, 1},
+};
+
+const ControllerCalls& ControllerOf(int kind) {
+  constexpr int count = static_cast<int>(std::size(kControllers));
+  return kControllers[kind >= 0 && kind < count ? kind : 0];
+}
 
 }  // namespace
 
@@ -35,9 +53,15 @@ std::uint32_t QoStartupHardware::ConnectToServer(const std::string& address) {
 
 int QoStartupHardware::TerminateProcess() { return Qo_SYS_TerminateProcess(); }
 
-std::uint32_t QoStartupHardware::ControllerEepromRead(int, std::uint16_t) { return kNotSent; }
+std::uint32_t QoStartupHardware::ControllerEepromRead(int chassisKind, std::uint16_t chassis) {
+  const ControllerCalls& calls = ControllerOf(chassisKind);
+  return calls.eepromRead(chassis, calls.slot);
+}
 
-std::uint32_t QoStartupHardware::ControllerBoardStatus(int, std::uint16_t) { return kNotSent; }
+std::uint32_t QoStartupHardware::ControllerBoardStatus(int chassisKind, std::uint16_t chassis) {
+  const ControllerCalls& calls = ControllerOf(chassisKind);
+  return calls.boardStatus(chassis, calls.slot, 1);
+}
 
 std::uint32_t QoStartupHardware::ModuleBoardStatus(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) {
   return Qo_KdModule_BoardStatus(chassis, slot, port);
