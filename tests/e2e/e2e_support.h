@@ -2,9 +2,12 @@
 // Helpers of the end-to-end tests: the process's QApplication, the open sockets of this
 // process, and a driver that answers the modal windows of the start-up as a user would.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -13,11 +16,18 @@
 
 namespace qo::e2e {
 
+// The process's QApplication, with settings of its own: tests of one program run as parallel
+// processes and must not read each other's server settings.
 inline QApplication& EnsureApplication() {
   static int argc = 1;
   static char name[] = "e2e_test";
   static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = [] {
+    auto* created = new QApplication(argc, argv);
+    static QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    return created;
+  }();
   return *app;
 }
 

@@ -2,6 +2,7 @@
 // The start-up's library calls through QoAPI. Init registers the view's receive callback on
 // the GUI thread (the library's owner thread) and installs the pump hook, so that the
 // library's own waits keep the GUI's events flowing.
+#include <array>
 #include <memory>
 
 #include "view/qt/server_event_pump.h"
@@ -24,6 +25,9 @@ class QoStartupHardware final : public StartupHardware {
   std::uint32_t LinkStatus(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) override;
   std::uint32_t PortConfig(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port,
                            const PortConfigRecord& record) override;
+
+  // Reserves the ports of the four mask words (the configuration selection's part).
+  std::uint32_t LockPorts(std::uint16_t chassis, const std::array<std::uint32_t, 4>& words);
 
   bool Initialised() const { return pump_ != nullptr; }
 

@@ -276,8 +276,9 @@ void StartupPagesQt::ShowMainWindow() {
 }
 
 void StartupPagesQt::RunConfigSelection() {
-  // Until the configuration selection dialog exists every port of the table is taken for
-  // the test, as the demo mode does.
+  // Until the configuration selection dialog exists every port of the table is reserved and
+  // taken for the test, as the demo mode does.
+  if (reservePorts_) reservePorts_();
   auto lock = data_.Lock();
   for (PortInfo_T& port : data_.Port_Info) port.SelectedForTest = 1;
 }

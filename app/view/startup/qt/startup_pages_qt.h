@@ -4,6 +4,7 @@
 // with the port and protocol grids, test configuration with its port lists, report). The
 // pages of later work replace these; what is shown comes from the plain logic.
 #include <QWidget>
+#include <functional>
 
 #include "grid/grid_ctrl.h"
 #include "qo/shell/main_frame.h"
@@ -72,6 +73,9 @@ class StartupPagesQt final : public QWidget,
   void SetRowHeading(int row, const std::string& text) override;
   void SetCell(int column, int row, const ProtocolCell& cell) override;
 
+  // Until the configuration selection dialog exists: reserves the ports (set by the owner).
+  void SetPortReservation(std::function<void()> reserve) { reservePorts_ = std::move(reserve); }
+
   // Shows a page of ViewPage.
   void ShowPage(int page);
   int CurrentPage() const;
@@ -109,6 +113,7 @@ class StartupPagesQt final : public QWidget,
   GridText systemText_{*systemGrid_};
   GridText moduleText_{*moduleGrid_};
   int capturedCount_ = 0;
+  std::function<void()> reservePorts_;
 };
 
 }  // namespace qo::view
