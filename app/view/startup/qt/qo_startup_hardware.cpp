@@ -1,15 +1,12 @@
 #include "view/startup/qt/qo_startup_hardware.h"
 
 #include <QCoreApplication>
-#include <cstring>
 #include <iterator>
 
 #include "qoapi.h"
 
 namespace qo::view {
 namespace {
-
-static_assert(sizeof(KdModule_PORTCONFIG_T) == kPortConfigRecordSize);
 
 // The library's waits on the owner thread call this on every wake-up.
 void PumpQtEvents(void*) { QCoreApplication::processEvents(QEventLoop::AllEvents); }
@@ -76,14 +73,12 @@ std::uint32_t QoStartupHardware::LockPorts(std::uint16_t chassis, const std::arr
 }
 
 std::uint32_t QoStartupHardware::LinkStatus(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) {
-  return Qo_KdModule_LinkStatus(chassis, slot, port);
+  return view_.LinkStatus(chassis, slot, port);
 }
 
 std::uint32_t QoStartupHardware::PortConfig(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port,
                                             const PortConfigRecord& record) {
-  KdModule_PORTCONFIG_T config;
-  std::memcpy(&config, record.data(), sizeof config);
-  return Qo_KdModule_PortConfig(chassis, slot, port, config);
+  return view_.PortConfig(chassis, slot, port, record);
 }
 
 }  // namespace qo::view

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/server_event_pump.h"
 #include "view/startup/startup_services.h"
 
@@ -33,6 +34,7 @@ class QoStartupHardware final : public StartupHardware {
 
  private:
   ServerEventDecoder& decoder_;
+  QoApiViewHardware view_;
   std::unique_ptr<ServerEventPump> pump_;
 };
 
