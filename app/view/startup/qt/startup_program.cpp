@@ -56,7 +56,8 @@ StartupProgram::StartupProgram(shell::CMainFrame& frame, CConnectServerDlg::Disc
 
 StartupProgram::~StartupProgram() {
   sequence_.reset();
-  if (hardware_.Initialised() && data_.DemoMode == 0) hardware_.TerminateProcess();
+  // Also after a switch to the demo mode: the connection may still be open.
+  if (hardware_.Initialised()) hardware_.TerminateProcess();
 }
 
 StartupOutcome StartupProgram::Start() {
