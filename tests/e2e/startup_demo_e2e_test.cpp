@@ -10,6 +10,9 @@
 #include <QTreeWidget>
 
 #include "e2e_support.h"
+#include <QTest>
+
+#include "qo/shell/commands.h"
 #include "qo/shell/main_frame.h"
 #include "qo/shell/wait_with_pump.h"
 #include "view/startup/module_reports.h"
@@ -75,6 +78,22 @@ TEST(StartupDemo, CancelEndsBeforeAnythingIsShown) {
   EXPECT_EQ(program.Start(), view::StartupOutcome::Exit);
   EXPECT_EQ(driver.discoveredServers, 0);
   EXPECT_FALSE(frame.isVisible());
+}
+
+TEST(StartupDemo, HiddenKeysWorkWhileTheConnectDialogIsOpen) {
+  EnsureApplication();
+  shell::CMainFrame frame;
+  std::vector<int> commands;
+  QObject::connect(&frame, &shell::CMainFrame::CommandTriggered, [&commands](int c) { commands.push_back(c); });
+  view::StartupProgram program(frame, [] { return std::vector<view::DiscoveredServer>{}; });
+  ModalDriver driver(
+      [](view::CConnectServerDlg& d) {
+        QTest::keyClick(&d, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
+        d.DemoButton()->click();
+      },
+      true);
+  ASSERT_EQ(program.Start(), view::StartupOutcome::Ready);
+  EXPECT_NE(std::find(commands.begin(), commands.end(), shell::cmd::kAccelDebugConsole), commands.end());
 }
 
 TEST(StartupDemo, EmptyRemoteAddressIsRefusedInTheDialog) {

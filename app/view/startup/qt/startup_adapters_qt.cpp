@@ -1,5 +1,6 @@
 #include "view/startup/qt/startup_adapters_qt.h"
 
+#include <QAction>
 #include <QMessageBox>
 
 #include "qo/resources/string_table.h"
@@ -19,6 +20,12 @@ constexpr char kLoopback[] = "127.0.0.1";
 
 ConnectChoice StartupDialogsQt::RunConnectDialog() {
   CConnectServerDlg dialog(discover_);
+  // The main window is hidden and blocked meanwhile: its hidden keys work through the dialog.
+  if (accelerators_) {
+    for (QAction* action : accelerators_->actions()) {
+      if (!action->shortcut().isEmpty()) dialog.addAction(action);
+    }
+  }
   if (dialog.exec() != QDialog::Accepted) return ConnectChoice{};
   return dialog.Choice();
 }
