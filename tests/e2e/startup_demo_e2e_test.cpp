@@ -88,6 +88,8 @@ TEST(StartupDemo, HiddenKeysWorkWhileTheConnectDialogIsOpen) {
   view::StartupProgram program(frame, [] { return std::vector<view::DiscoveredServer>{}; });
   ModalDriver driver(
       [](view::CConnectServerDlg& d) {
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
         QTest::keyClick(&d, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
         d.DemoButton()->click();
       },
