@@ -1,8 +1,13 @@
 // QoApps-2544-Kd: the RFC 2544 benchmarking program.
 #include "qo/shell/app_object.h"
+#include "qo/shell/main_frame.h"
+#include "view/startup/qt/startup_program.h"
 
 int main(int argc, char** argv) {
   qo::shell::CQoApps2544KdApp app(argc, argv);
   if (!app.InitInstance()) return 0;
+  // The start-up runs before the event loop serves the window; it shows the window itself.
+  qo::view::StartupProgram view(*app.MainFrame());
+  if (view.Start() == qo::view::StartupOutcome::Exit) return 0;
   return app.Run();
 }

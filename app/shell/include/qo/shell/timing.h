@@ -30,3 +30,19 @@ namespace qo::shell::Timing {
 inline constexpr TimingConstant kScreenshotSettle{"ScreenshotSettle", 1500};
 
 }  // namespace qo::shell::Timing
+
+namespace qo::shell::Timing {
+
+// Start-up: the longest wait for a started local server to answer (the setting
+// "ServerReadyLimit" in milliseconds replaces it); then the demo mode is offered.
+inline constexpr TimingConstant kServerReadyLimit{"ServerReadyLimit", 60000};
+// Start-up: pause after the status window opened, before connecting.
+inline constexpr TimingConstant kConnectSettle{"ConnectSettle", 500};
+// Start-up: step of the waits for the port table and for the management board's report
+// (kStartupWaitSteps steps each).
+inline constexpr TimingConstant kStartupWaitStep{"StartupWaitStep", 50};
+inline constexpr int kStartupWaitSteps = 200;
+// Ending after a refused demo offer: pause after the library's connection was ended.
+inline constexpr TimingConstant kTerminateSettle{"TerminateSettle", 500};
+
+}  // namespace qo::shell::Timing

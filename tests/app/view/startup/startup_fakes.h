@@ -1,0 +1,203 @@
+#pragma once
+// A scripted world for the start-up sequence: the user's answers, the local server, the
+// library (whose connect delivers a port table into the shared data) and recording pages.
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "view/standins.h"
+#include "view/startup/startup_sequence.h"
+
+namespace qo::view::testing {
+
+class RecordingGrid final : public InfoGrid {
+ public:
+  void SetText(int column, int row, const std::string& text) override { cells[{column, row}] = text; }
+  std::string At(int column, int row) const {
+    const auto it = cells.find({column, row});
+    return it == cells.end() ? std::string("<unset>") : it->second;
+  }
+  std::map<std::pair<int, int>, std::string> cells;
+};
+
+struct TablePort {
+  std::uint16_t chassis;
+  std::uint8_t slot;
+  std::uint8_t port;
+  std::uint16_t cardType;
+};
+
+class FakeWorld final : public StartupDialogs,
+                        public LocalServer,
+                        public StartupHardware,
+                        public StartupPages,
+                        public AvailablePortLists,
+                        public ProtocolGrid {
+ public:
+  explicit FakeWorld(SharedTestData& data) : data_(data) {}
+
+  // --- script ---
+  ConnectChoice choice{ConnectChoice::Kind::Demo, {}};
+  bool answerYes = true;
+  bool serverRunning = false;
+  bool serverStarts = true;
+  bool serverReady = true;
+  bool serverEndsAfterStart = false;
+  double readyLimitMs = 1000;
+  bool deliverTable = true;
+  std::vector<TablePort> table = {{1, 2, 1, 53}, {1, 2, 2, 53}, {1, 3, 1, 68}};
+  int chassisKind = kVz5S6G;
+  bool deliverManagementReport = true;
+
+  // --- records ---
+  std::vector<int> offers;
+  std::vector<std::string> calls;  // library and server calls in order
+  int waits = 0;
+  double waitedMs = 0;
+  std::vector<std::string> statusLines;
+  std::vector<std::string> appended;
+  std::vector<std::string> marked;
+  std::map<int, std::string> headings;
+  std::map<std::pair<int, int>, ProtocolCell> protocolCells;
+  std::map<int, std::pair<std::string, ModuleMark>> moduleNames;
+  std::vector<int> hiddenRows;
+  std::map<int, std::string> statusTexts;
+  int chassisShown = -1;
+  bool pagesBuilt = false;
+  bool windowShown = false;
+  bool consoleClosed = false;
+  RecordingGrid moduleGrid;
+  RecordingGrid systemGrid;
+  StandInPortSettingsPage portPage;
+
+  int Count(const std::string& prefix) const {
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (const auto& c : calls) n += c.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+  }
+
+  // StartupDialogs
+  ConnectChoice RunConnectDialog() override { return choice; }
+  void StatusStart(int id) override { statusLines.push_back("start " + std::to_string(id)); }
+  void StatusAddLine(int id) override { statusLines.push_back("add " + std::to_string(id)); }
+  void StatusClose() override { statusLines.push_back("close"); }
+  bool AskRunDemo(int offer) override {
+    offers.push_back(offer);
+    return answerYes;
+  }
+  void Wait(double ms) override {
+    ++waits;
+    waitedMs += ms;
+  }
+
+  // LocalServer
+  bool IsRunning() override {
+    Record("server running?");
+    return serverRunning;
+  }
+  bool IsReady() override { return serverReady; }
+  bool Start() override {
+    Record("server start");
+    if (!serverStarts) return false;
+    serverRunning = !serverEndsAfterStart;
+    return true;
+  }
+  double ReadyLimitMs() override { return readyLimitMs; }
+
+  // StartupHardware
+  void Init() override { Record("init"); }
+  std::uint32_t ConnectToServer(const std::string& address) override {
+    Record("connect " + address);
+    if (!deliverTable) return 1;
+    auto lock = data_.Lock();
+    for (const TablePort& t : table) {
+      PortInfo_T port;
+      port.Chassis_ID = t.chassis;
+      port.Board_ID = t.slot;
+      port.Port_ID = t.port;
+      port.Cardtype = t.cardType;
+      data_.Port_Info.push_back(port);
+      data_.NoteChassis(t.chassis);
+    }
+    data_.ChassisType = chassisKind;
+    data_.QueryAckReceived = 1;
+    return 1;
+  }
+  int TerminateProcess() override {
+    Record("terminate");
+    return 1;
+  }
+  std::uint32_t ControllerEepromRead(int kind, std::uint16_t chassis) override {
+    Record("controller eeprom " + std::to_string(kind) + "," + std::to_string(chassis));
+    if (deliverManagementReport) data_.ModuleInfoRead = 1;
+    return 1;
+  }
+  std::uint32_t ControllerBoardStatus(int kind, std::uint16_t chassis) override {
+    Record("controller status " + std::to_string(kind) + "," + std::to_string(chassis));
+    return 1;
+  }
+  std::uint32_t ModuleBoardStatus(std::uint16_t c, std::uint8_t s, std::uint8_t p) override {
+    Record("module status " + Address(c, s, p));
+    return 1;
+  }
+  std::uint32_t ModuleEepromRead(std::uint16_t c, std::uint8_t s, std::uint8_t p) override {
+    Record("module eeprom " + Address(c, s, p));
+    return 1;
+  }
+  std::uint32_t LinkStatus(std::uint16_t c, std::uint8_t s, std::uint8_t p) override {
+    Record("link " + Address(c, s, p));
+    return 1;
+  }
+  std::uint32_t PortConfig(std::uint16_t c, std::uint8_t s, std::uint8_t p, const PortConfigRecord&) override {
+    Record("config " + Address(c, s, p));
+    return 1;
+  }
+
+  // StartupPages
+  void BuildPages() override { pagesBuilt = true; }
+  InfoGrid& ModuleInfoGrid() override { return moduleGrid; }
+  InfoGrid& SystemInfoGrid() override { return systemGrid; }
+  AvailablePortLists& PortLists() override { return *this; }
+  ProtocolGrid& Protocol() override { return *this; }
+  PortSettingsPage& PortSettings() override { return portPage; }
+  void ApplyProtocolChoice() override {}
+  void ShowConnectionState(bool) override {}
+  void SetStatusText(const std::string& text, int pane) override { statusTexts[pane] = text; }
+  void ShowChassisId(int chassis) override { chassisShown = chassis; }
+  void SetModuleNameCell(int row, const std::string& text, ModuleMark mark) override {
+    moduleNames[row] = {text, mark};
+  }
+  void SetModuleRowsHidden(int first, int last) override {
+    for (int r = first; r <= last; ++r) hiddenRows.push_back(r);
+  }
+  void ShowMainWindow() override { windowShown = true; }
+  void RunConfigSelection() override {
+    auto lock = data_.Lock();
+    for (PortInfo_T& port : data_.Port_Info) port.SelectedForTest = 1;
+  }
+  void CloseDebugConsole() override { consoleClosed = true; }
+
+  // AvailablePortLists
+  void AppendPort(const std::string& text) override { appended.push_back(text); }
+  void MarkMeshItems(const std::string& text) override { marked.push_back(text); }
+
+  // ProtocolGrid
+  void SetRowHeading(int row, const std::string& text) override { headings[row] = text; }
+  void SetCell(int column, int row, const ProtocolCell& cell) override { protocolCells[{column, row}] = cell; }
+
+ private:
+  static std::string Address(std::uint16_t c, std::uint8_t s, std::uint8_t p) {
+    return std::to_string(c) + "," + std::to_string(s) + "," + std::to_string(p);
+  }
+  void Record(const std::string& call) {
+    std::lock_guard lock(mutex_);
+    calls.push_back(call);
+  }
+
+  SharedTestData& data_;
+  mutable std::mutex mutex_;
+};
+
+}  // namespace qo::view::testing
