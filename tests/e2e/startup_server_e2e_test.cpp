@@ -76,14 +76,14 @@ TEST(StartupServer, ProgramStartsTheEmulatorAsLocalServerAndShowsTheChassis) {
   EXPECT_EQ(frame.windowTitle(), "QoApps-2544-Kd");
   EXPECT_EQ(frame.PaneText(shell::CMainFrame::kPaneConnection), "Connected");
   EXPECT_EQ(frame.PaneText(shell::CMainFrame::kPaneMessage), "Ready");
-  // examples/chassis.json: 4 + 2 + 4 ports in slots 2 to 4, controller Vz5S73 in slot 1.
+  // examples/chassis.json (firmware 1.7.3 and FPGA 4.0.6 by default): 4 + 2 + 4 ports in slots 2 to 4, controller Vz5S73 in slot 1.
   view::StartupPagesQt& pages = program->Pages();
   EXPECT_EQ(pages.PortGrid().Model().GetNumberRows(), 10);
   EXPECT_EQ(pages.PortGrid().Model().QuickGetText(-1, 0), "(1,2,1)");
   EXPECT_EQ(pages.SystemGrid().Model().QuickGetText(0, view::kSysModel), "QoStreams-233i(Vz-5S73)");
-  EXPECT_EQ(pages.SystemGrid().Model().QuickGetText(0, view::kSysFirmwareVersion), "v3.2b020");
-  EXPECT_EQ(pages.ModuleGrid().Model().QuickGetText(view::kColFirmware, 1), "v3.2b020");
-  EXPECT_EQ(pages.ModuleGrid().Model().QuickGetText(view::kColFpga, 1), "v2.1b007");
+  EXPECT_EQ(pages.SystemGrid().Model().QuickGetText(0, view::kSysFirmwareVersion), "v1.7b003");
+  EXPECT_EQ(pages.ModuleGrid().Model().QuickGetText(view::kColFirmware, 1), "v1.7b003");
+  EXPECT_EQ(pages.ModuleGrid().Model().QuickGetText(view::kColFpga, 1), "v4.0b006");
   EXPECT_EQ(program->Data().ModuleInfoRead, 1);
   EXPECT_EQ(pages.ModuleGrid().Model().GetRowHeight(10), 0);  // an 8-slot chassis
 
