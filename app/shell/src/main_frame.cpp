@@ -100,6 +100,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
   ApplySizeLimits();
   resize(kMinimumFrameSize);
+  if (const QScreen* current = QGuiApplication::primaryScreen()) {
+    QRect centred(QPoint(0, 0), size());
+    centred.moveCenter(current->availableGeometry().center());
+    move(centred.topLeft());
+  }
   LayoutToolBars();
 }
 

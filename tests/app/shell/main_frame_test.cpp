@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCloseEvent>
+#include <chrono>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -12,6 +14,7 @@
 #include "qo/shell/main_frame.h"
 #include "qo/shell/main_frame_layout.h"
 #include "qo/shell/picture_ex.h"
+#include "qo/shell/wait_with_pump.h"
 #include "test_support.h"
 
 namespace qo::shell {
@@ -171,6 +174,29 @@ TEST_F(MainFrameTest, RightToolBarsSitAtTheRightEdgeInOrder) {
   EXPECT_NEAR(run.left(), placement.run.left(), 4);
   EXPECT_NEAR(picture.left(), placement.picture.left(), 4);
   EXPECT_EQ(run.top(), picture.top());
+}
+
+// A frame whose close handler only counts, standing for the close sequence.
+class CountingFrame : public CMainFrame {
+ public:
+  int closes = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    ++closes;
+    event->ignore();
+  }
+};
+
+TEST_F(MainFrameTest, ACloseRequestDuringAWaitGoesToTheFramesCloseHandler) {
+  CountingFrame frame;
+  frame.show();
+  QCoreApplication::postEvent(&frame, new QCloseEvent);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(WaitWithPump(20), WaitEnd::Elapsed);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+  EXPECT_EQ(frame.closes, 1);
+  EXPECT_TRUE(frame.isVisible());
 }
 
 TEST(MainFrameLayout, PlacesToolBarsFromTheRightEdge) {

@@ -5,19 +5,40 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "qo/platform/timing.h"
 #include "test_support.h"
 
 namespace {
+
+QProcessEnvironment ProgramEnvironment(const QTemporaryDir& dir) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  return environment;
+}
+
+// On a display-less machine the program starts and stays up until it is ended.
+TEST(Program, StaysUpUntilEnded) {
+  qo::shell::testing::EnsureApplication();
+  QTemporaryDir dir;
+  QProcess program;
+  program.setProcessEnvironment(ProgramEnvironment(dir));
+  program.start(QStringLiteral(QO_PROGRAM_PATH), {});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  // The event loop is running once the process outlives its start-up.
+  EXPECT_FALSE(program.waitForFinished(static_cast<int>(qo::platform::ScaledMs(1500)))) << program.readAllStandardError().toStdString();
+  EXPECT_EQ(program.state(), QProcess::Running);
+  program.terminate();
+  EXPECT_TRUE(program.waitForFinished(10000));
+}
 
 // The program starts offscreen, shows its main frame and, asked for a screenshot, grabs it.
 TEST(Program, StartsAndShowsItsMainWindow) {
   qo::shell::testing::EnsureApplication();
   QTemporaryDir dir;
   const QString shot = dir.filePath("main_frame.png");
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  QProcessEnvironment environment = ProgramEnvironment(dir);
   environment.insert("QO_SCREENSHOT", shot);
-  environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
   QProcess program;
   program.setProcessEnvironment(environment);
   program.start(QStringLiteral(QO_PROGRAM_PATH), {});
