@@ -1,10 +1,11 @@
 #include "qo/shell/process_lookup.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <fstream>
+#include <cerrno>
 #include <memory>
 
 namespace qo::shell {
@@ -16,9 +17,29 @@ std::string BaseName(std::string path) {
   return path;
 }
 
+// A small file of /proc, read with plain calls: a process may end while it is read, and the
+// read then fails with an error that a stream would throw.
+std::string ReadProcFile(const std::string& path) {
+  std::string content;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return content;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      content.append(buffer, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  ::close(fd);
+  return content;
+}
+
 bool IsZombie(const std::string& procDir) {
-  std::ifstream stat(procDir + "/stat");
-  std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::string content = ReadProcFile(procDir + "/stat");
   // The state follows the parenthesised command name, which itself may hold ')'.
   const auto close = content.rfind(')');
   return close != std::string::npos && close + 2 < content.size() && content[close + 2] == 'Z';
@@ -35,10 +56,8 @@ std::string ExecutablePath(const std::string& procDir) {
     if (path.size() > kDeleted.size() && path.ends_with(kDeleted)) path.resize(path.size() - kDeleted.size());
     return path;
   }
-  std::ifstream cmdline(procDir + "/cmdline");
-  std::string first;
-  std::getline(cmdline, first, '\0');
-  return first;
+  const std::string cmdline = ReadProcFile(procDir + "/cmdline");
+  return cmdline.substr(0, cmdline.find('\0'));
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cctype>
 #include <string>
+#include <thread>
 
 #include "qo/shell/process_lookup.h"
 #include "qo/shell/registry_settings.h"
@@ -78,6 +79,24 @@ TEST(FindProcessByModuleName, AZombieIsNotARunningProcess) {
   ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
   EXPECT_FALSE(FindProcessByModuleName(sleeper.Name()));
   waitpid(child, nullptr, 0);
+}
+
+// Processes start and end all the time while /proc is scanned; their vanishing files are
+// skipped, never an error.
+TEST(FindProcessByModuleName, ProcessesEndingDuringTheScanAreSkipped) {
+  std::atomic<bool> done{false};
+  std::thread churn([&] {
+    char program[] = "/bin/true";
+    char* argv[] = {program, nullptr};
+    for (int i = 0; i < 400 && !done; ++i) {
+      pid_t pid = 0;
+      if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) == 0) waitpid(pid, nullptr, 0);
+    }
+  });
+  const std::string absent = "NoSuchProgramQo" + std::to_string(getpid());
+  for (int i = 0; i < 200; ++i) EXPECT_NO_THROW(EXPECT_FALSE(FindProcessByModuleName(absent)));
+  done = true;
+  churn.join();
 }
 
 TEST(FindProcessByModuleName, EmptyOrUnknownNameFindsNothing) {
