@@ -123,7 +123,8 @@ bool HandleEepromReport(CoreState&, const wire::PacketHeader& h, RxSlot& slot) {
 }
 
 bool HandleClientCount(CoreState& core, const wire::PacketHeader&, RxSlot& slot) {
-  NUM_OF_CLIENT = slot.bytes[kClientCountOffset];
+  // The exported count stays a plain word for the host; the library's own accesses are atomic.
+  std::atomic_ref<std::uint32_t>(NUM_OF_CLIENT).store(slot.bytes[kClientCountOffset]);
   core.connectAckEvent.Set();
   core.clientCountEvent.Set();
   return core.connected.load();

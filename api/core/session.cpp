@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include <atomic>
+
 #include "api_log.h"
 #include "core_state.h"
 #include "dhcp_settings.h"
@@ -36,7 +38,7 @@ Session::~Session() {
 void Session::Init(RxPacketCallback callback, std::uint8_t flag) {
   CoreState& core = Core();
   core.ports.ClearForInit();
-  NUM_OF_CLIENT = 0;
+  std::atomic_ref<std::uint32_t>(NUM_OF_CLIENT).store(0);
   core.sequence.Reset();
   core.abortEvent.Reset();
   core.connectAckEvent.Reset();
@@ -146,7 +148,7 @@ std::uint32_t Session::QueryNumOfClient() {
   if (!SendSystemRequest(wire::msg::kQueryClientNumber)) return 0;
   const bool answered = WaitConnectAck(core.clientCountEvent, timing::kClientCountWait.Ms());
   core.connectAckEvent.Reset();
-  return answered ? NUM_OF_CLIENT : 0;
+  return answered ? std::atomic_ref<std::uint32_t>(NUM_OF_CLIENT).load() : 0;
 }
 
 }  // namespace qo::api

@@ -175,7 +175,7 @@ TEST_F(SessionTest, ClientCountWithTwoClients) {
   ASSERT_TRUE(qo::test::SendAll(receive, hello.data(), hello.size()));
   ASSERT_TRUE(PumpUntil([&] { return emulator_->ClientIds().size() == 2; }));
   EXPECT_EQ(Qo_SYS_QueryNumOfClient(), 2u);
-  EXPECT_EQ(NUM_OF_CLIENT, 2u);
+  EXPECT_EQ(std::atomic_ref<std::uint32_t>(NUM_OF_CLIENT).load(), 2u);
   ::close(command);
   ::close(receive);
 }
