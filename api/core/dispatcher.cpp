@@ -9,6 +9,7 @@
 
 #include "api_log.h"
 #include "eeprom_images.h"
+#include "qo/wire/reservation.h"
 #include "qoapi.h"
 #include "requery.h"
 
@@ -29,8 +30,6 @@ std::FILE* WarningStream() {
 constexpr std::size_t kSampleSelectorOffset = 24;
 constexpr std::size_t kSampleCountOffset = 40;
 constexpr std::size_t kSampleCodesOffset = 44;
-constexpr std::size_t kLockWordOffset = 24;
-constexpr std::size_t kLockOwnerOffset = 26;
 constexpr std::size_t kClientCountOffset = 24;
 constexpr std::size_t kRequeryAnswerOffset = 24;
 
@@ -65,8 +64,8 @@ void StoreEepromReport(const wire::PacketHeader& h, const RxSlot& slot) {
 }
 
 void StoreLockReport(PortRecord& r, std::uint16_t clientId, const RxSlot& slot) {
-  const bool locked = wire::GetU16BE(slot.bytes.data() + kLockWordOffset) != 0;
-  const std::uint16_t owner = wire::GetU16BE(slot.bytes.data() + kLockOwnerOffset);
+  const bool locked = wire::GetU16BE(slot.bytes.data() + wire::kLockWordOffset) != 0;
+  const std::uint16_t owner = wire::GetU16BE(slot.bytes.data() + wire::kLockOwnerOffset);
   if (!locked) {
     r.lock_state = kLockFree;
   } else {
