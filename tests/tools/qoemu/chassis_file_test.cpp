@@ -31,11 +31,17 @@ TEST(ChassisFile, ExampleDescribesControllerAndModulesOfTwoKinds) {
   ASSERT_TRUE(slow->versions);
   EXPECT_EQ(slow->versions->fpga, (std::array<std::uint16_t, 3>{3, 1, 24}));
   EXPECT_EQ(slow->versions->firmware, (std::array<std::uint16_t, 3>{1, 7, 3}));
-  const auto a = std::find_if(config.ports.begin(), config.ports.end(), [](const PortConfig& p) {
-    return p.address == PortAddress{1, 2, 1};
-  });
-  ASSERT_NE(a, config.ports.end());
-  EXPECT_EQ(a->peer, (PortAddress{1, 2, 2}));
+  const auto at = [&](PortAddress address) {
+    return std::find_if(config.ports.begin(), config.ports.end(),
+                        [&](const PortConfig& p) { return p.address == address; });
+  };
+  // Slots 3 and 4 are cabled; the Kd487's ports are on the device under test.
+  ASSERT_NE(at({1, 3, 1}), config.ports.end());
+  EXPECT_EQ(at({1, 3, 1})->peer, (PortAddress{1, 3, 2}));
+  ASSERT_NE(at({1, 2, 1}), config.ports.end());
+  EXPECT_FALSE(at({1, 2, 1})->peer);
+  EXPECT_EQ(config.device.latency_us, 10);
+  EXPECT_EQ(config.device.jitter_us, (std::vector<double>{0.2, -0.2}));
 }
 
 TEST(ChassisFile, ReadsEveryMember) {

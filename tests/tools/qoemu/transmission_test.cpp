@@ -121,7 +121,8 @@ TEST_F(TransmissionTest, StreamCountersCountTaggedFramesBySender) {
   EXPECT_EQ(e[rep::kStreamEntrySource], 0);
   const std::uint64_t count = (std::uint64_t{wire::GetU16BE(e + 2)} << 32) | wire::GetU32BE(e + 4);
   EXPECT_EQ(count, 1234u);
-  EXPECT_EQ(wire::GetU32BE(e + rep::kStreamEntryLatency), 250u);  // 10 us
+  // The device's 10 us and the Kd487's own 0.2 us at 1G, in 40 ns units.
+  EXPECT_EQ(wire::GetU32BE(e + rep::kStreamEntryLatency), 255u);
 
   ASSERT_TRUE(client_->SendCommand(ModuleCommand(cmd::kClearStreamCounter, 0, kChassis, 2, 2)));
   ASSERT_TRUE(client_->SendCommand(ModuleCommand(cmd::kReadStreamCounter, 0, kChassis, 2, 2)));
