@@ -1,6 +1,7 @@
 // Reports of the device under test, byte for byte: stream counters, port counters, ping
 // replies and the acknowledgements of address-resolution set-ups.
 #include "device_model.h"
+#include "latency_offsets.h"
 #include "qo/wire/module_reports.h"
 
 namespace qoemu::test {
@@ -53,6 +54,37 @@ TEST_F(ReportBytes, TwoStreams) {
     expected.insert(expected.end(), e.begin(), e.end());
   }
   EXPECT_EQ(reports[0], expected);
+}
+
+TEST(LatencyOffsets, ByCardTypePortSideAndSpeed) {
+  struct Case {
+    std::uint8_t card_type;
+    std::uint8_t port;
+    std::uint8_t speed;
+    bool fibre;
+    double us;
+  };
+  const Case cases[] = {
+      {54, 3, 2, false, 0.32}, {54, 1, 2, false, 0.2},  {54, 4, 3, false, -1},  {147, 1, 3, false, 0.84},
+      {147, 1, 4, false, 7.28}, {53, 1, 3, false, -1},  {53, 1, 0, false, 2.24}, {55, 1, 2, true, 0.2},
+      {55, 1, 1, false, 0.44}, {68, 2, 0, false, 3.12}, {68, 2, 1, false, 0.32}, {88, 1, 3, false, 0.36},
+      {60, 1, 2, false, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(LatencyOffsetUs(c.card_type, c.port, c.speed, c.fibre), c.us)
+        << int(c.card_type) << " port " << int(c.port) << " speed " << int(c.speed);
+  }
+}
+
+// A receiver without a known correction reports the device's latency alone.
+TEST_F(ReportBytes, UnknownOffsetAddsNothing) {
+  Teach(kKd467);
+  SetStreamBase(kKd467, 1);
+  Port(kKd467).link_code = 12;  // a Kd467 at 10G has no correction
+  Transmit(kA, kKd467, 1, 10);
+  Command(cmd::kReadStreamCounter, kKd467);
+  const auto reports = clock_.Reports(wire::msg::kStreamCounterReport);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(wire::GetU32BE(reports[0].data() + 24 + 24), 250u);  // 10 us
 }
 
 TEST_F(ReportBytes, ThirtyStreamsGoOutAsTwentyNineAndOne) {
