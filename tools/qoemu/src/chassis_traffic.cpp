@@ -141,7 +141,7 @@ void ChassisModel::StartTransmissions(const std::vector<PortState*>& ports, std:
     p->started_by = clientId;
     p->started_ms = now;
     p->duration_ms = designMs == 0 ? 0 : qo::platform::ScaledMs(static_cast<std::uint32_t>(designMs));
-    for (std::size_t j = 0; j < ring.size(); ++j) {
+    for (std::size_t j = 0; capture_ && j < ring.size(); ++j) {
       if (p->tx.streams[j].frames > 0) Capture(OutgoingFrame(ring[j]), out);
     }
     const std::uint64_t generation = ++p->generation;
