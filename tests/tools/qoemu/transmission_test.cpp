@@ -229,3 +229,19 @@ TEST_F(DeviceThroughTheServer, SettingsChangeWhileServingAndBadOnesAreRefused) {
 
 }  // namespace
 }  // namespace qoemu::test
+
+namespace qoemu::test {
+namespace {
+
+TEST(DeviceAtStart, RefusedSettingsKeepTheEmulatorFromServing) {
+  ChassisConfig config = TestChassis();
+  config.device.loss_percent = 120;
+  Emulator emulator(config);
+  std::string error;
+  EXPECT_FALSE(emulator.Start(&error));
+  EXPECT_EQ(error, "device: loss must be from 0 to 100 (%)");
+  EXPECT_FALSE(emulator.Terminated());
+}
+
+}  // namespace
+}  // namespace qoemu::test

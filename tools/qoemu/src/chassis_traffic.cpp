@@ -15,8 +15,6 @@ namespace cmd = qo::wire::cmd;
 
 namespace {
 
-constexpr std::uint16_t kIpv4Type = 0x0800;
-constexpr std::uint16_t kIpv6Type = 0x86DD;
 constexpr std::uint32_t kCheckSequence = 4;
 constexpr std::uint32_t kSmallest = 64;
 constexpr std::uint32_t kLargest = 1522;

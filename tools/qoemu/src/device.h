@@ -28,6 +28,7 @@ class Device {
  public:
   enum class Switch { kLinkDown, kMediaNever, kNoTxEnd };
 
+  // Settings that ValidateDeviceSettings refuses leave the defaults in force.
   explicit Device(const DeviceSettings& settings);
 
   // Validates and replaces the settings and the per-port switches; false (with the reason)

@@ -10,12 +10,7 @@ namespace cmd = qo::wire::cmd;
 
 namespace {
 
-constexpr std::uint16_t kVlanTag = 0x8100;
-constexpr std::uint16_t kIpv4Type = 0x0800;
-constexpr std::uint16_t kIpv6Type = 0x86DD;
 constexpr std::size_t kMacBytes = 6;
-constexpr std::size_t kIpv4HeaderMin = 20;
-constexpr std::size_t kIpv6Header = 40;
 
 // Payload patterns by the entry's payload control; any other code sends zeros.
 struct PayloadPattern {
@@ -78,21 +73,21 @@ FrameInfo InspectFrame(std::span<const std::uint8_t> frame) {
   std::size_t at = 2 * kMacBytes;
   if (frame.size() < at + 2) return info;
   info.ether_type = f.U16(at);
-  if (info.ether_type == kVlanTag) {
+  if (info.ether_type == kVlanType) {
     info.vlan = true;
     at += 4;
     if (frame.size() < at + 2) return info;
     info.ether_type = f.U16(at);
   }
   at += 2;
-  if (info.ether_type == kIpv4Type && frame.size() >= at + kIpv4HeaderMin) {
+  if (info.ether_type == kIpv4Type && frame.size() >= at + kIpv4HeaderBytes) {
     const std::size_t headerLength = static_cast<std::size_t>(f.U8(at) & 0x0F) * 4;
-    if ((f.U8(at) >> 4) != 4 || headerLength < kIpv4HeaderMin || frame.size() < at + headerLength) return info;
+    if ((f.U8(at) >> 4) != 4 || headerLength < kIpv4HeaderBytes || frame.size() < at + headerLength) return info;
     info.ipv4 = true;
     info.ipv4_checksum_ok = InternetChecksum(frame.subspan(at, headerLength)) == 0;
     info.ttl = f.U8(at + 8);
     f.Copy(at + 16, &info.ipv4_destination);
-  } else if (info.ether_type == kIpv6Type && frame.size() >= at + kIpv6Header) {
+  } else if (info.ether_type == kIpv6Type && frame.size() >= at + kIpv6HeaderBytes) {
     info.ipv6 = true;
     info.hop_limit = f.U8(at + 7);
     f.Copy(at + 24, &info.ipv6_destination);

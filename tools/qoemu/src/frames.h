@@ -13,6 +13,13 @@
 
 namespace qoemu {
 
+inline constexpr std::uint16_t kVlanType = 0x8100;
+inline constexpr std::uint16_t kIpv4Type = 0x0800;
+inline constexpr std::uint16_t kIpv6Type = 0x86DD;
+inline constexpr std::size_t kEthernetHeader = 14;
+inline constexpr std::size_t kIpv4HeaderBytes = 20;  // without options
+inline constexpr std::size_t kIpv6HeaderBytes = 40;
+
 // One transmit entry of a port; a port's entries form a ring through `next`.
 struct TxEntry {
   std::uint32_t index = 0;

@@ -13,9 +13,6 @@ namespace cmd = qo::wire::cmd;
 namespace {
 
 constexpr std::size_t kEchoData = 32;
-constexpr std::size_t kEthernetHeader = 14;
-constexpr std::size_t kIpv4Header = 20;
-constexpr std::size_t kIpv6Header = 40;
 constexpr std::size_t kEchoHeader = 8;
 constexpr std::uint8_t kHopLimit = 64;
 constexpr std::uint8_t kIcmp = 1;
@@ -45,7 +42,7 @@ std::optional<PingRequest> ParsePing(const PacketFields& packet, std::uint16_t s
 }
 
 std::vector<std::uint8_t> EchoReplyFrame(const PingRequest& request, const MacAddress& from) {
-  const std::size_t ipHeader = request.ipv6 ? kIpv6Header : kIpv4Header;
+  const std::size_t ipHeader = request.ipv6 ? kIpv6HeaderBytes : kIpv4HeaderBytes;
   const std::size_t icmpLength = kEchoHeader + kEchoData;
   std::vector<std::uint8_t> frame(kEthernetHeader + ipHeader + icmpLength, 0);
   std::copy(request.mac.begin(), request.mac.end(), frame.begin());
@@ -53,7 +50,7 @@ std::vector<std::uint8_t> EchoReplyFrame(const PingRequest& request, const MacAd
   std::uint8_t* ip = frame.data() + kEthernetHeader;
   const std::size_t icmpAt = kEthernetHeader + ipHeader;
   if (!request.ipv6) {
-    qo::wire::PutU16BE(frame.data() + 12, 0x0800);
+    qo::wire::PutU16BE(frame.data() + 12, kIpv4Type);
     ip[0] = 0x45;
     qo::wire::PutU16BE(ip + 2, static_cast<std::uint16_t>(ipHeader + icmpLength));
     ip[8] = kHopLimit;
@@ -65,7 +62,7 @@ std::vector<std::uint8_t> EchoReplyFrame(const PingRequest& request, const MacAd
     qo::wire::PutU16BE(frame.data() + icmpAt + 2, InternetChecksum({frame.data() + icmpAt, icmpLength}));
     return frame;
   }
-  qo::wire::PutU16BE(frame.data() + 12, 0x86DD);
+  qo::wire::PutU16BE(frame.data() + 12, kIpv6Type);
   ip[0] = 0x60;
   qo::wire::PutU16BE(ip + 4, static_cast<std::uint16_t>(icmpLength));
   ip[6] = kIcmpv6;

@@ -61,7 +61,8 @@ class Emulator {
   Emulator(const Emulator&) = delete;
   Emulator& operator=(const Emulator&) = delete;
 
-  // Binds every socket and starts serving. False (with a reason) when a bind fails.
+  // Binds every socket and starts serving. False (with a reason) when a bind fails or the
+  // chassis' device settings are refused.
   bool Start(std::string* error = nullptr);
   // Reports the server's end (SERVERTERMINATED_ID) to every client, then closes all.
   void Shutdown();
