@@ -383,12 +383,19 @@ TEST_F(ModuleCommandTest, UnlockedPortIsRefusedExceptForTheExemptCommands) {
   EXPECT_EQ(errors[errorsBefore + 1].text, "CardType Error");
   EXPECT_EQ(errors[errorsBefore + 1].cardType, 0);
 
+  // Raw frames go out only on ports this client holds.
   KdModule_NICSEND_T frame{};
+  EXPECT_EQ(Qo_KdModule_NICModeSend(1, 2, 4, frame), 0u);
+  EXPECT_EQ(peer_->Count(), 0u);
+  EXPECT_EQ(NextSeq(), seq);
+  ASSERT_EQ(ApiLog::Instance().DebugErrEntries().size(), errorsBefore + 3);
+  EXPECT_EQ(ApiLog::Instance().DebugErrEntries().back().text, "No Lock Error");
+  EXPECT_EQ(ApiLog::Instance().DebugErrEntries().back().commandId, 0x28);
+
   EXPECT_EQ(Qo_KdModule_LinkStatus(1, 2, 4), 1u);
   EXPECT_EQ(Qo_KdModule_BoardStatus(1, 2, 4), 1u);
   EXPECT_EQ(Qo_KdModule_93C56_Read(1, 2, 4), 1u);
-  EXPECT_EQ(Qo_KdModule_NICModeSend(1, 2, 4, frame), 1u);
-  EXPECT_EQ(peer_->Count(), 4u);
+  EXPECT_EQ(peer_->Count(), 3u);
 }
 
 TEST_F(ModuleCommandTest, UnacknowledgedCommandIsSentThreeTimesWithOneSequenceNumber) {
