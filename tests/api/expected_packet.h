@@ -13,6 +13,15 @@ using Bytes = std::vector<std::uint8_t>;
 inline std::uint8_t Hi(unsigned v) { return static_cast<std::uint8_t>(v >> 8); }
 inline std::uint8_t Lo(unsigned v) { return static_cast<std::uint8_t>(v); }
 
+// A record whose byte i is byteAt(i), so that every field has its own bytes.
+template <typename Record, typename ByteAt>
+Record FilledRecord(ByteAt byteAt) {
+  Record r;
+  auto* p = reinterpret_cast<std::uint8_t*>(&r);
+  for (std::size_t i = 0; i < sizeof r; ++i) p[i] = byteAt(i);
+  return r;
+}
+
 struct Expected {
   // `length` is the length the command declares; the packet carries at least 60 bytes.
   Expected(std::uint16_t cmd, std::uint16_t sub, std::uint16_t card, std::uint32_t length, std::uint32_t seq,

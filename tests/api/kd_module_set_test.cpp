@@ -33,10 +33,7 @@ std::uint8_t PatternByte(std::size_t i) { return static_cast<std::uint8_t>(i % 2
 
 template <typename Record>
 Record Patterned() {
-  Record r;
-  auto* p = reinterpret_cast<std::uint8_t*>(&r);
-  for (std::size_t i = 0; i < sizeof r; ++i) p[i] = PatternByte(i);
-  return r;
+  return qo::test::FilledRecord<Record>(PatternByte);
 }
 
 // Record bytes s .. s + n - 1 as they stand.

@@ -26,10 +26,7 @@ using qo::test::Lo;
 // A record whose byte i is i * 7 + 3, so that every field has its own bytes.
 template <typename Record>
 Record Patterned() {
-  Record r;
-  auto* p = reinterpret_cast<std::uint8_t*>(&r);
-  for (std::size_t i = 0; i < sizeof r; ++i) p[i] = static_cast<std::uint8_t>(i * 7 + 3);
-  return r;
+  return qo::test::FilledRecord<Record>([](std::size_t i) { return static_cast<std::uint8_t>(i * 7 + 3); });
 }
 template <typename Record>
 std::uint8_t ByteOf(const Record& r, std::size_t i) {
