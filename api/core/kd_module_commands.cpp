@@ -117,16 +117,14 @@ constexpr std::uint16_t kNicModeSend = 2;
 
 }  // namespace
 
+QO_MAIN_ROAD_RECORD_COMMANDS(QO_DEFINE_KD_RECORD_COMMAND)
+
 }  // namespace qo::api
 
 using qo::api::FieldCopy;
 using qo::api::PortRecord;
 using qo::api::RunModuleCommand;
 namespace wire = qo::wire;
-
-namespace qo::api {
-QO_MAIN_ROAD_RECORD_COMMANDS(QO_DEFINE_KD_RECORD_COMMAND)
-}  // namespace qo::api
 
 extern "C" {
 
@@ -152,7 +150,8 @@ QOAPI_EXPORT uint32_t Qo_KdModule_MediaTypeChange(uint16_t chassis, uint8_t slot
                           [&](std::uint8_t* packet, const PortRecord& r) -> std::optional<std::uint32_t> {
                             // Only codes whose top four bits are clear are adjusted.
                             const bool asIs = qo::api::TakesMediaCodeAsIs(r.card_type) || (record.med & 0xF000) != 0;
-                            wire::PutU16BE(packet + 24, asIs ? record.med : qo::api::MediaCodeOfKind(record.med, record.kind));
+                            const std::uint16_t code = qo::api::MediaCodeOfKind(record.med, record.kind);
+                            wire::PutU16BE(packet + 24, asIs ? record.med : code);
                             qo::api::EncodeFields(&record, qo::api::kMediaChangeLayout, packet);
                             return 34;
                           });

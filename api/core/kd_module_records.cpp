@@ -38,20 +38,21 @@ constexpr FieldCopy kDhcpDiscoverLayout[] = {Be32(4, 24, 2), Mark(32)};
 constexpr FieldCopy kDhcpRequestLayout[] = {Be32(4, 24, 3), Raw(16, 36, 6), Mark(42)};
 
 // (operation, record, command, sub-command, length, layout).
-#define QO_SMALL_RECORD_COMMANDS(X)                                                              \
-  X(FillTxPkt_CreditControl, KdModule_CREDITCONTROL_T, wire::cmd::kFillTxPacket, wire::cmd::kFillTxCreditControl, 34, kCreditControlLayout)\
-  X(WritePhy, KdModule_PHY_T, 0x11, 0, 32, kWritePhyLayout)                                      \
-  X(ReadPhy, KdModule_PHY_T, 0x12, 0, 30, kReadPhyLayout)                                        \
-  X(DBGWrite, KdModule_DBGWRITE_T, 0x15, 0, 34, kDebugWriteLayout)                               \
-  X(DBGRead, KdModule_DBGREAD_T, 0x16, 0, 28, kDebugReadLayout)                                  \
-  X(SetGroup, KdModule_SETGROUP_T, 0x17, 0, 45, kSetGroupLayout)                                 \
-  X(SetRxXTrailer, KdModule_RXXTRAILER_T, 0x1A, 0, 36, kRxTrailerLayout)                         \
-  X(SetLoopBack, KdModule_LOOPBACK_T, 0x1F, 0, 28, kLoopBackLayout)                              \
-  X(SetBERTReceivedCheck, KdModule_BERTCHECK_T, 0x50, 1, 32, kBertCheckLayout)                   \
-  X(STM32_EEPROM_Write, KdModule_STM32EEPROM_T, wire::cmd::kEepromWrite, 1, 48, kStm32WriteLayout) \
-  X(DHCP_Discover, KdModule_DHCPDISCOVER_T, 0x97, 2, 34, kDhcpDiscoverLayout)                    \
-  X(DHCP_Release, KdModule_DHCPREQUEST_T, 0x97, 3, 44, kDhcpRequestLayout)                       \
-  X(DHCP_Renew, KdModule_DHCPREQUEST_T, 0x97, 4, 44, kDhcpRequestLayout)                         \
+#define QO_SMALL_RECORD_COMMANDS(X)                                                                      \
+  X(FillTxPkt_CreditControl, KdModule_CREDITCONTROL_T, wire::cmd::kFillTxPacket, wire::cmd::kFillTxCreditControl, \
+    34, kCreditControlLayout)                                                                            \
+  X(WritePhy, KdModule_PHY_T, 0x11, 0, 32, kWritePhyLayout)                                              \
+  X(ReadPhy, KdModule_PHY_T, 0x12, 0, 30, kReadPhyLayout)                                                \
+  X(DBGWrite, KdModule_DBGWRITE_T, 0x15, 0, 34, kDebugWriteLayout)                                       \
+  X(DBGRead, KdModule_DBGREAD_T, 0x16, 0, 28, kDebugReadLayout)                                          \
+  X(SetGroup, KdModule_SETGROUP_T, 0x17, 0, 45, kSetGroupLayout)                                         \
+  X(SetRxXTrailer, KdModule_RXXTRAILER_T, 0x1A, 0, 36, kRxTrailerLayout)                                 \
+  X(SetLoopBack, KdModule_LOOPBACK_T, 0x1F, 0, 28, kLoopBackLayout)                                      \
+  X(SetBERTReceivedCheck, KdModule_BERTCHECK_T, 0x50, 1, 32, kBertCheckLayout)                           \
+  X(STM32_EEPROM_Write, KdModule_STM32EEPROM_T, wire::cmd::kEepromWrite, 1, 48, kStm32WriteLayout)       \
+  X(DHCP_Discover, KdModule_DHCPDISCOVER_T, 0x97, 2, 34, kDhcpDiscoverLayout)                            \
+  X(DHCP_Release, KdModule_DHCPREQUEST_T, 0x97, 3, 44, kDhcpRequestLayout)                               \
+  X(DHCP_Renew, KdModule_DHCPREQUEST_T, 0x97, 4, 44, kDhcpRequestLayout)                                 \
   X(DHCP_Inform, KdModule_DHCPREQUEST_T, 0x97, 5, 44, kDhcpRequestLayout)
 
 constexpr std::uint8_t kEepromWords = 128;
@@ -120,7 +121,9 @@ QOAPI_EXPORT uint32_t Qo_KdModule_93C56_Write(uint16_t chassis, uint8_t slot, ui
                                               uint8_t count) {
   return qo::api::RunModuleCommand(
       qo::wire::cmd::kEepromWrite, 0, chassis, slot, port,
-      [&](std::uint8_t* packet, const qo::api::PortRecord& r) { return qo::api::FillEepromWrite(packet, r.card_type, start, count); });
+      [&](std::uint8_t* packet, const qo::api::PortRecord& r) {
+        return qo::api::FillEepromWrite(packet, r.card_type, start, count);
+      });
 }
 
 QOAPI_EXPORT uint32_t Qo_KdModule_93C56_SetData(uint16_t, uint8_t, uint8_t, uint8_t index, uint16_t value) {

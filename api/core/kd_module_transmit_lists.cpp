@@ -91,26 +91,29 @@ constexpr FieldCopy kMultiPingControlLayout[] = {Raw(4, 24, 256), Mark(280)};
   X(MultiDBGWrite, KdModule_MULTIDBGWRITE_T, 0x15, 1, FieldKind::kBe32, 2)              \
   X(MultiDBGRead, KdModule_MULTIDBGREAD_T, 0x16, 1, FieldKind::kBe32, 1)
 
-constexpr std::uint16_t kListCountOffset = 4;
 constexpr std::uint16_t kListEntriesOffset = 5;
 constexpr std::uint16_t kListTerminatorBytes = 4;
+
+// The list's rows: the entries the count lets through, then the terminator.
+struct ListLayout {
+  FieldCopy rows[2];
+  std::uint32_t length;
+};
+
+ListLayout LayoutOfList(std::uint8_t count, FieldKind kind, std::uint16_t wordsPerEntry) {
+  const auto words = static_cast<std::uint16_t>(ListEntriesSent(count) * wordsPerEntry);
+  const std::uint16_t wordBytes = kind == FieldKind::kBe16 ? 2 : 4;
+  const auto end = static_cast<std::uint16_t>(wire::kHeaderSize + words * wordBytes);
+  return {{{kListEntriesOffset, wire::kHeaderSize, kind, words}, Fill(0xFF, end, kListTerminatorBytes)},
+          static_cast<std::uint32_t>(end + kListTerminatorBytes)};
+}
 
 template <typename Record>
 std::uint32_t RunListCommand(std::uint16_t command, std::uint16_t subcommand, std::uint16_t chassis,
                              std::uint8_t slot, std::uint8_t port, const Record& record, FieldKind kind,
                              std::uint16_t wordsPerEntry) {
-  return RunModuleCommand(command, subcommand, chassis, slot, port,
-                          [&](std::uint8_t* packet, const PortRecord&) -> std::optional<std::uint32_t> {
-                            const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
-                            const auto n = static_cast<std::uint16_t>(ListEntriesSent(bytes[kListCountOffset]));
-                            const std::uint16_t wordBytes = kind == FieldKind::kBe16 ? 2 : 4;
-                            const auto end = static_cast<std::uint16_t>(wire::kHeaderSize + n * wordsPerEntry * wordBytes);
-                            const FieldCopy layout[] = {
-                                {kListEntriesOffset, wire::kHeaderSize, kind, static_cast<std::uint16_t>(n * wordsPerEntry)},
-                                Fill(0xFF, end, kListTerminatorBytes)};
-                            EncodeFields(&record, layout, packet);
-                            return end + kListTerminatorBytes;
-                          });
+  const ListLayout list = LayoutOfList(record.count, kind, wordsPerEntry);
+  return RunRecordCommand(command, subcommand, chassis, slot, port, record, list.rows, list.length);
 }
 
 }  // namespace
@@ -131,23 +134,26 @@ extern "C" {
 
 QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_AddEntryEx(uint16_t chassis, uint8_t slot, uint8_t port,
                                                        const KdModule_TXENTRYEX_T* entry) {
+  namespace api = qo::api;
   if (entry == nullptr) return 0;
-  return qo::api::RunModuleCommand(qo::wire::cmd::kFillTxPacket, qo::wire::cmd::kFillTxAddEntry, chassis, slot, port,
-                                   [&](std::uint8_t* packet, const qo::api::PortRecord&) -> std::optional<std::uint32_t> {
-                                     return qo::api::EncodeTxEntry(*entry, packet);
-                                   });
+  return api::RunModuleCommand(
+      qo::wire::cmd::kFillTxPacket, qo::wire::cmd::kFillTxAddEntry, chassis, slot, port,
+      [&](std::uint8_t* packet, const api::PortRecord&) -> std::optional<std::uint32_t> {
+        return api::EncodeTxEntry(*entry, packet);
+      });
 }
 
 QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_ModifyEntry(uint16_t chassis, uint8_t slot, uint8_t port,
                                                         KdModule_MODIFYENTRY_T record) {
   namespace api = qo::api;
-  return api::RunModuleCommand(qo::wire::cmd::kFillTxPacket, qo::wire::cmd::kFillTxModifyEntry, chassis, slot, port,
-                               [&](std::uint8_t* packet, const api::PortRecord&) -> std::optional<std::uint32_t> {
-                                 api::EncodeFields(&record, api::kModifyEntryLayout, packet);
-                                 qo::wire::PutU16BE(packet + api::kModifyEntryModeOffset,
-                                                    api::ModifyEntryHeaderMode(record.header_mode, record.header_param));
-                                 return api::kModifyEntryLength;
-                               });
+  return api::RunModuleCommand(
+      qo::wire::cmd::kFillTxPacket, qo::wire::cmd::kFillTxModifyEntry, chassis, slot, port,
+      [&](std::uint8_t* packet, const api::PortRecord&) -> std::optional<std::uint32_t> {
+        api::EncodeFields(&record, api::kModifyEntryLayout, packet);
+        qo::wire::PutU16BE(packet + api::kModifyEntryModeOffset,
+                           api::ModifyEntryHeaderMode(record.header_mode, record.header_param));
+        return api::kModifyEntryLength;
+      });
 }
 
 }
