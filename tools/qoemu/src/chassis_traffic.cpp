@@ -33,6 +33,11 @@ void ChassisModel::OnFillTx(std::uint16_t clientId, const wire::PacketHeader& h,
 
 void ChassisModel::OnStartTx(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
                              PortState& port, Outbox& out) {
+  // An IMIX table is acknowledged; it arms nothing, as its payload is no start record.
+  if (h.subcmd == cmd::kStartTxImix) {
+    Acknowledge(clientId, h, port, out);
+    return;
+  }
   const PacketFields fields(packet);
   port.armed_frames = fields.U64(cmd::kStartTxPacketCount);
   port.first_entry = fields.U16(cmd::kStartTxFirstEntry);
