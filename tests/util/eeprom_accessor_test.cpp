@@ -173,7 +173,7 @@ TEST(EepromAccessors, TableWordsLandWhereParseReadsThem) {
   testing::Patch(image, 0x40, "30 2E 31 35");
   CEEPROM_Data record;
   ASSERT_TRUE(record.SetEEPROMBuffer(image.data(), 256));
-  EXPECT_EQ(record.WordTableA[0], 0x1234u * 65536u);
+  EXPECT_EQ(+record.WordTableA[0], 0x1234u * 65536u);
 }
 
 TEST(EepromAccessors, FormatsWithoutAccessorsDoNothing) {

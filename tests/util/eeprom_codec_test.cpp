@@ -41,15 +41,15 @@ std::vector<std::uint8_t> Bytes(const std::uint8_t (&field)[N]) {
 }
 
 void ExpectDate(const EepromDate& date, int year, int month, int day) {
-  EXPECT_EQ(date.year, year);
-  EXPECT_EQ(date.month, month);
-  EXPECT_EQ(date.day, day);
+  EXPECT_EQ(+date.year, year);
+  EXPECT_EQ(+date.month, month);
+  EXPECT_EQ(+date.day, day);
 }
 
 void ExpectStamp(const EepromStamp& stamp, int year, int week, int number) {
-  EXPECT_EQ(stamp.year, year);
-  EXPECT_EQ(stamp.week, week);
-  EXPECT_EQ(stamp.number, number);
+  EXPECT_EQ(+stamp.year, year);
+  EXPECT_EQ(+stamp.week, week);
+  EXPECT_EQ(+stamp.number, number);
 }
 
 bool SameRecord(const CEEPROM_Data& a, const CEEPROM_Data& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -59,42 +59,42 @@ void ExpectSharedFields(const CEEPROM_Data& r) {
   const std::uint32_t tableA[8] = {0x01020304, 0x11121314, 0, 0, 0, 0, 0, 0xA0B0C0D0};
   const std::uint32_t tableB[8] = {0xCAFEBABE, 0, 0, 0, 0, 0, 0, 7};
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(r.WordTableA[i], tableA[i]) << i;
-    EXPECT_EQ(r.WordTableB[i], tableB[i]) << i;
+    EXPECT_EQ(+r.WordTableA[i], tableA[i]) << i;
+    EXPECT_EQ(+r.WordTableB[i], tableB[i]) << i;
   }
   EXPECT_EQ(Text(r.IdText1, 32), "KD-4W7 MODULE");
   EXPECT_EQ(Text(r.IdText2, 32), "");
-  EXPECT_EQ(r.Word4, 0x1234);
-  EXPECT_EQ(r.Word5, 0xABCD);
-  EXPECT_EQ(r.MacAddress2, 0x0022A2010203u);
-  EXPECT_EQ(r.Word6, 0xDEADBEEFu);
-  EXPECT_EQ(r.Word7, 0x0102);
-  EXPECT_EQ(r.Word1, 0x00C0FFEEu);
+  EXPECT_EQ(+r.Word4, 0x1234);
+  EXPECT_EQ(+r.Word5, 0xABCD);
+  EXPECT_EQ(+r.MacAddress2, 0x0022A2010203u);
+  EXPECT_EQ(+r.Word6, 0xDEADBEEFu);
+  EXPECT_EQ(+r.Word7, 0x0102);
+  EXPECT_EQ(+r.Word1, 0x00C0FFEEu);
   EXPECT_EQ(Text(r.SerialNumber, 32), "SN2023031500001");
   EXPECT_EQ(Bytes(r.MacAddress), (std::vector<std::uint8_t>{0x00, 0x22, 0xA2, 0x11, 0x22, 0x33}));
   EXPECT_EQ(Bytes(r.IPv4Address), (std::vector<std::uint8_t>{192, 168, 1, 10}));
   EXPECT_EQ(Bytes(r.IPv6Address),
             (std::vector<std::uint8_t>{0x20, 0x01, 0x0D, 0xB8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
-  EXPECT_FLOAT_EQ(r.Scaled1, 1.234F);
-  EXPECT_FLOAT_EQ(r.Scaled2, 25.0F);
-  EXPECT_FLOAT_EQ(r.Scaled3, 156.25F);
+  EXPECT_FLOAT_EQ(+r.Scaled1, 1.234F);
+  EXPECT_FLOAT_EQ(+r.Scaled2, 25.0F);
+  EXPECT_FLOAT_EQ(+r.Scaled3, 156.25F);
   EXPECT_EQ((std::vector<int>{r.Level1, r.Level2, r.Level3, r.Level4, r.Level5, r.Level6}),
             (std::vector<int>{50, 80, 30, 20, 90, 75}));
-  EXPECT_EQ(r.Word3, 0x0042);
-  EXPECT_EQ(r.ClassNumber, 0x123);
-  EXPECT_EQ(r.ClassCode, 5);
-  EXPECT_EQ(r.ManufactureWeek, 0);
+  EXPECT_EQ(+r.Word3, 0x0042);
+  EXPECT_EQ(+r.ClassNumber, 0x123);
+  EXPECT_EQ(+r.ClassCode, 5);
+  EXPECT_EQ(+r.ManufactureWeek, 0);
   ExpectDate(r.Date4, 0, 0, 0);
-  EXPECT_EQ(r.Word8, 0x0BB8);
-  EXPECT_EQ(r.Word9, 0x00010002u);
-  EXPECT_EQ(r.Byte1, 7);
-  EXPECT_EQ(r.Byte2, 8);
+  EXPECT_EQ(+r.Word8, 0x0BB8);
+  EXPECT_EQ(+r.Word9, 0x00010002u);
+  EXPECT_EQ(+r.Byte1, 7);
+  EXPECT_EQ(+r.Byte2, 8);
   // Fields of format 0.20 only are cleared.
-  EXPECT_EQ(r.AuxYear, 0);
-  EXPECT_EQ(r.AuxWeek, 0);
+  EXPECT_EQ(+r.AuxYear, 0);
+  EXPECT_EQ(+r.AuxWeek, 0);
   EXPECT_EQ(Text(r.AuxText1, 32), "");
   EXPECT_EQ(Text(r.AuxText2, 32), "");
-  EXPECT_EQ(r.MacAddress3, 0u);
+  EXPECT_EQ(+r.MacAddress3, 0u);
   ExpectDate(r.Date5, 0, 0, 0);
 }
 
@@ -104,19 +104,19 @@ TEST_F(EepromCodec, Format015DecodesEveryField) {
   ASSERT_TRUE(r.SetEEPROMBuffer(image.data(), static_cast<int>(image.size())));
   ExpectSharedFields(r);
   EXPECT_EQ(Text(r.FormatVersion, 8), "0.15");
-  EXPECT_EQ(r.ManufactureYear, 2023);
-  EXPECT_EQ(r.ManufactureMonth, 3);
-  EXPECT_EQ(r.ManufactureDay, 15);
-  EXPECT_EQ(r.ManufactureHour, 12);
-  EXPECT_EQ(r.ManufactureMinute, 30);
+  EXPECT_EQ(+r.ManufactureYear, 2023);
+  EXPECT_EQ(+r.ManufactureMonth, 3);
+  EXPECT_EQ(+r.ManufactureDay, 15);
+  EXPECT_EQ(+r.ManufactureHour, 12);
+  EXPECT_EQ(+r.ManufactureMinute, 30);
   ExpectDate(r.Date1, 2023, 6, 15);
   ExpectDate(r.Date2, 2024, 12, 31);
   ExpectDate(r.Date3, 2020, 2, 29);
   ExpectStamp(r.Stamp1, 2011, 10, 5);
   ExpectStamp(r.Stamp2, 2016, 52, 127);
   ExpectStamp(r.Stamp3, 2009, 1, 0);
-  EXPECT_EQ(r.Word2, 0x89ABCDEFu);
-  EXPECT_EQ(r.StoredChecksum, 0x00048836u);
+  EXPECT_EQ(+r.Word2, 0x89ABCDEFu);
+  EXPECT_EQ(+r.StoredChecksum, 0x00048836u);
 }
 
 TEST_F(EepromCodec, Formats016And017DecodeTheirPacking) {
@@ -124,11 +124,11 @@ TEST_F(EepromCodec, Formats016And017DecodeTheirPacking) {
     CEEPROM_Data r;
     ASSERT_TRUE(r.SetEEPROMBuffer(image.data(), static_cast<int>(image.size())));
     ExpectSharedFields(r);
-    EXPECT_EQ(r.ManufactureYear, 2020);
-    EXPECT_EQ(r.ManufactureMonth, 1);
-    EXPECT_EQ(r.ManufactureDay, 2);
-    EXPECT_EQ(r.ManufactureHour, 3);
-    EXPECT_EQ(r.ManufactureMinute, 4);
+    EXPECT_EQ(+r.ManufactureYear, 2020);
+    EXPECT_EQ(+r.ManufactureMonth, 1);
+    EXPECT_EQ(+r.ManufactureDay, 2);
+    EXPECT_EQ(+r.ManufactureHour, 3);
+    EXPECT_EQ(+r.ManufactureMinute, 4);
     ExpectDate(r.Date1, 2030, 6, 15);
     ExpectDate(r.Date2, 2100, 1, 1);
     ExpectDate(r.Date3, 2136, 12, 31);
@@ -141,12 +141,12 @@ TEST_F(EepromCodec, Formats016And017DecodeTheirPacking) {
   ASSERT_TRUE(r16.SetEEPROMBuffer(i16.data(), 256));
   ASSERT_TRUE(r17.SetEEPROMBuffer(i17.data(), 256));
   EXPECT_EQ(Text(r16.FormatVersion, 8), "0.16");
-  EXPECT_EQ(r16.StoredChecksum, 0x00055C78u);
-  EXPECT_EQ(r16.Word2, 0x89ABCDEFu);
+  EXPECT_EQ(+r16.StoredChecksum, 0x00055C78u);
+  EXPECT_EQ(+r16.Word2, 0x89ABCDEFu);
   EXPECT_EQ(Text(r17.FormatVersion, 8), "0.17");
   // The sum takes Word2's place.
-  EXPECT_EQ(r17.StoredChecksum, 0x0013C4F6u);
-  EXPECT_EQ(r17.Word2, 0x0013C4F6u);
+  EXPECT_EQ(+r17.StoredChecksum, 0x0013C4F6u);
+  EXPECT_EQ(+r17.Word2, 0x0013C4F6u);
 }
 
 TEST_F(EepromCodec, Format020DecodesEveryFieldAndFillsTheOthers) {
@@ -160,27 +160,27 @@ TEST_F(EepromCodec, Format020DecodesEveryFieldAndFillsTheOthers) {
   EXPECT_EQ(Bytes(r.MacAddress), (std::vector<std::uint8_t>{0x00, 0x22, 0xA2, 0xAA, 0xBB, 0xCC}));
   EXPECT_EQ(Text(r.IdText1, 32), "T2");
   EXPECT_EQ(Text(r.IdText2, 32), "EK");
-  EXPECT_EQ(r.ManufactureYear, 2023);
-  EXPECT_EQ(r.ManufactureWeek, 9);
-  EXPECT_EQ(r.ManufactureMonth + r.ManufactureDay + r.ManufactureHour + r.ManufactureMinute, 0);
-  EXPECT_EQ(r.Word4, 0x0102);
-  EXPECT_EQ(r.AuxYear, 24);
-  EXPECT_EQ(r.AuxWeek, 30);
-  EXPECT_EQ(r.Word5, 0x0304);
+  EXPECT_EQ(+r.ManufactureYear, 2023);
+  EXPECT_EQ(+r.ManufactureWeek, 9);
+  EXPECT_EQ(+r.ManufactureMonth + r.ManufactureDay + r.ManufactureHour + r.ManufactureMinute, 0);
+  EXPECT_EQ(+r.Word4, 0x0102);
+  EXPECT_EQ(+r.AuxYear, 24);
+  EXPECT_EQ(+r.AuxWeek, 30);
+  EXPECT_EQ(+r.Word5, 0x0304);
   EXPECT_EQ(Text(r.AuxText1, 32), "AUX-1");
-  EXPECT_EQ(r.MacAddress2, 0x0022A2000001u);
-  EXPECT_EQ(r.MacAddress3, 0x0022A2000002u);
+  EXPECT_EQ(+r.MacAddress2, 0x0022A2000001u);
+  EXPECT_EQ(+r.MacAddress3, 0x0022A2000002u);
   EXPECT_EQ(Text(r.FormatVersion, 8), "0.20");
   EXPECT_EQ(Text(r.AuxText2, 32), "LOT-7");
   ExpectDate(r.Date5, 2026, 10, 15);
   ExpectDate(r.Date4, 2026, 10, 15);
-  EXPECT_EQ(r.StoredChecksum, 0xDF22u);
+  EXPECT_EQ(+r.StoredChecksum, 0xDF22u);
   // Fixed values of what the format does not carry; the dates are those of the call.
   EXPECT_EQ(Bytes(r.IPv4Address), (std::vector<std::uint8_t>{0, 0, 0, 0}));
-  EXPECT_EQ(r.Word9, 0u);
-  EXPECT_FLOAT_EQ(r.Scaled1, 10.0F);
-  EXPECT_FLOAT_EQ(r.Scaled2, 25.0F);
-  EXPECT_FLOAT_EQ(r.Scaled3, 156.25F);
+  EXPECT_EQ(+r.Word9, 0u);
+  EXPECT_FLOAT_EQ(+r.Scaled1, 10.0F);
+  EXPECT_FLOAT_EQ(+r.Scaled2, 25.0F);
+  EXPECT_FLOAT_EQ(+r.Scaled3, 156.25F);
   EXPECT_EQ((std::vector<int>{r.Level1, r.Level2, r.Level3, r.Level4, r.Level5, r.Level6}),
             (std::vector<int>{2, 1, 3, 1, 0, 0}));
   ExpectDate(r.Date1, 2031, 7, 4);
@@ -247,14 +247,14 @@ TEST_F(EepromCodec, OutOfRangeValuesWrap) {
       {"date year 2030 in 0.16", "0.16", [](CEEPROM_Data& r) { r.Date1 = {2030, 6, 15}; },
        [](const CEEPROM_Data& r) { ExpectDate(r.Date1, 2030, 6, 15); }},
       {"scaled 70.0", "0.15", [](CEEPROM_Data& r) { r.Scaled1 = 70.0F; },
-       [](const CEEPROM_Data& r) { EXPECT_FLOAT_EQ(r.Scaled1, 4.464F); }},
+       [](const CEEPROM_Data& r) { EXPECT_FLOAT_EQ(+r.Scaled1, 4.464F); }},
       // Whole thousandths survive: 1.234f * 1000 is 1233.99997 in floating point.
       {"scaled 1.234", "0.15", [](CEEPROM_Data& r) { r.Scaled2 = 1.234F; },
-       [](const CEEPROM_Data& r) { EXPECT_FLOAT_EQ(r.Scaled2, 1.234F); }},
+       [](const CEEPROM_Data& r) { EXPECT_FLOAT_EQ(+r.Scaled2, 1.234F); }},
       {"scaled 3.3 in hundredths", "0.15", [](CEEPROM_Data& r) { r.Scaled3 = 3.3F; },
-       [](const CEEPROM_Data& r) { EXPECT_FLOAT_EQ(r.Scaled3, 3.3F); }},
+       [](const CEEPROM_Data& r) { EXPECT_FLOAT_EQ(+r.Scaled3, 3.3F); }},
       {"scaled below a thousandth truncates", "0.15", [](CEEPROM_Data& r) { r.Scaled1 = 1.0019F; },
-       [](const CEEPROM_Data& r) { EXPECT_FLOAT_EQ(r.Scaled1, 1.001F); }},
+       [](const CEEPROM_Data& r) { EXPECT_FLOAT_EQ(+r.Scaled1, 1.001F); }},
       // A class number of 4096 must not change the class code.
       {"class number 4096", "0.15",
        [](CEEPROM_Data& r) {
@@ -262,11 +262,11 @@ TEST_F(EepromCodec, OutOfRangeValuesWrap) {
          r.ClassCode = 2;
        },
        [](const CEEPROM_Data& r) {
-         EXPECT_EQ(r.ClassNumber, 7);
-         EXPECT_EQ(r.ClassCode, 2);
+         EXPECT_EQ(+r.ClassNumber, 7);
+         EXPECT_EQ(+r.ClassCode, 2);
        }},
       {"class code 5 packs as 8", "0.16", [](CEEPROM_Data& r) { r.ClassCode = 5; },
-       [](const CEEPROM_Data& r) { EXPECT_EQ(r.ClassCode, 5); }},
+       [](const CEEPROM_Data& r) { EXPECT_EQ(+r.ClassCode, 5); }},
       {"stamp 7 years after manufacture", "0.16",
        [](CEEPROM_Data& r) {
          r.ManufactureYear = 2020;
@@ -280,7 +280,7 @@ TEST_F(EepromCodec, OutOfRangeValuesWrap) {
       {"stamp year 2017 in 0.15", "0.15", [](CEEPROM_Data& r) { r.Stamp3 = {2017, 60, 130}; },
        [](const CEEPROM_Data& r) { ExpectStamp(r.Stamp3, 2009, 60, 2); }},
       {"manufacture year 1999 in 0.20", "0.20", [](CEEPROM_Data& r) { r.ManufactureYear = 1999; },
-       [](const CEEPROM_Data& r) { EXPECT_EQ(r.ManufactureYear, 2255); }},
+       [](const CEEPROM_Data& r) { EXPECT_EQ(+r.ManufactureYear, 2255); }},
       {"serial of 20 characters", "0.15",
        [](CEEPROM_Data& r) { std::memcpy(r.SerialNumber, "ABCDEFGHIJKLMNOPQRST", 20); },
        [](const CEEPROM_Data& r) { EXPECT_EQ(Text(r.SerialNumber, 32), "ABCDEFGHIJKLMNOPQRST"); }},
@@ -306,8 +306,8 @@ TEST_F(EepromCodec, ClassBitsWithoutACodeKeepTheCode) {
   CEEPROM_Data r;
   r.ClassCode = 3;
   ASSERT_TRUE(r.SetEEPROMBuffer(image.data(), 256));
-  EXPECT_EQ(r.ClassNumber, 5);
-  EXPECT_EQ(r.ClassCode, 3);
+  EXPECT_EQ(+r.ClassNumber, 5);
+  EXPECT_EQ(+r.ClassCode, 3);
 }
 
 // A kept field is written only as zeros, when its clear flag is set; every other byte stays.
@@ -523,23 +523,23 @@ TEST_F(EepromCodec, RecordCopiesAndDefaults) {
   CEEPROM_Data b;
   b = a;
   EXPECT_TRUE(SameRecord(a, b));
-  EXPECT_EQ(b.StoredChecksum, 0x00048836u);
-  EXPECT_EQ(b.ClearAuxText2, 7u);
+  EXPECT_EQ(+b.StoredChecksum, 0x00048836u);
+  EXPECT_EQ(+b.ClearAuxText2, 7u);
 
   b.SetToDefault("0.16-long!");
   EXPECT_EQ(std::string(b.FormatVersion, 8), "0.16-lon");
-  EXPECT_FLOAT_EQ(b.Scaled3, 156.25F);
-  EXPECT_EQ(b.ClearDate4, 0u);
-  EXPECT_EQ(b.StoredChecksum, 0u);
+  EXPECT_FLOAT_EQ(+b.Scaled3, 156.25F);
+  EXPECT_EQ(+b.ClearDate4, 0u);
+  EXPECT_EQ(+b.StoredChecksum, 0u);
   ExpectDate(b.Date1, 2031, 7, 4);
   ExpectDate(b.Date2, 2031, 7, 4);
   ExpectStamp(b.Stamp2, 2031, 1, 0);
-  EXPECT_EQ(b.ManufactureYear, 2031);
-  EXPECT_EQ(b.ManufactureMonth, 7);
-  EXPECT_EQ(b.ManufactureDay, 4);
-  EXPECT_EQ(b.ManufactureWeek, 1);
-  EXPECT_EQ(b.AuxYear, 2031);
-  EXPECT_EQ(b.AuxWeek, 1);
+  EXPECT_EQ(+b.ManufactureYear, 2031);
+  EXPECT_EQ(+b.ManufactureMonth, 7);
+  EXPECT_EQ(+b.ManufactureDay, 4);
+  EXPECT_EQ(+b.ManufactureWeek, 1);
+  EXPECT_EQ(+b.AuxYear, 2031);
+  EXPECT_EQ(+b.AuxWeek, 1);
   // An unknown version encodes nothing.
   Image target(256, 0x42);
   EXPECT_FALSE(b.GetEEPROMBuffer(target.data(), 256));
@@ -547,7 +547,7 @@ TEST_F(EepromCodec, RecordCopiesAndDefaults) {
 
   // Parse leaves the clear flags alone.
   ASSERT_TRUE(a.SetEEPROMBuffer(image.data(), 256));
-  EXPECT_EQ(a.ClearDate4, 1u);
+  EXPECT_EQ(+a.ClearDate4, 1u);
 }
 
 }  // namespace

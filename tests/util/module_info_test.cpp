@@ -73,18 +73,18 @@ TEST(ModuleInfo, EachFormatGivesItsIdentity) {
     EXPECT_EQ(Field(info.serialNumber, 20), c.serial);
     EXPECT_EQ(std::vector<std::uint8_t>(info.macAddress, info.macAddress + 6), c.mac);
     EXPECT_EQ(std::vector<std::uint8_t>(info.ipv4Address, info.ipv4Address + 4), c.ipv4);
-    EXPECT_EQ(info.word4, c.word4);
-    EXPECT_EQ(info.word5, c.word5);
-    EXPECT_EQ(info.macAddress2, c.mac2);
+    EXPECT_EQ(+info.word4, c.word4);
+    EXPECT_EQ(+info.word5, c.word5);
+    EXPECT_EQ(+info.macAddress2, c.mac2);
     EXPECT_EQ(Field(info.manufactureDate, 13), c.manufacture);
-    EXPECT_EQ(info.word8, c.word8);
-    EXPECT_EQ(info.word9, c.word9);
-    EXPECT_EQ(info.date3Year, c.date3Year);
-    EXPECT_EQ(info.date3Month, c.date3Month);
-    EXPECT_EQ(info.date3Day, c.date3Day);
-    EXPECT_EQ(info.date4Year, c.date4Year);
-    EXPECT_EQ(info.date4Month, c.date4Month);
-    EXPECT_EQ(info.date4Day, c.date4Day);
+    EXPECT_EQ(+info.word8, c.word8);
+    EXPECT_EQ(+info.word9, c.word9);
+    EXPECT_EQ(+info.date3Year, c.date3Year);
+    EXPECT_EQ(+info.date3Month, c.date3Month);
+    EXPECT_EQ(+info.date3Day, c.date3Day);
+    EXPECT_EQ(+info.date4Year, c.date4Year);
+    EXPECT_EQ(+info.date4Month, c.date4Month);
+    EXPECT_EQ(+info.date4Day, c.date4Day);
     EXPECT_EQ(std::vector<std::uint8_t>(info.reserved, info.reserved + 22), std::vector<std::uint8_t>(22, 0));
   }
 }
