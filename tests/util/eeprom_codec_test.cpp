@@ -52,6 +52,12 @@ void ExpectStamp(const EepromStamp& stamp, int year, int week, int number) {
   EXPECT_EQ(+stamp.number, number);
 }
 
+void ExpectManufacture(const CEEPROM_Data& r, int year, int month, int day, int hour, int minute) {
+  EXPECT_EQ((std::vector<int>{r.ManufactureYear, r.ManufactureMonth, r.ManufactureDay, r.ManufactureHour,
+                              r.ManufactureMinute}),
+            (std::vector<int>{year, month, day, hour, minute}));
+}
+
 bool SameRecord(const CEEPROM_Data& a, const CEEPROM_Data& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The fields every 0.15-family golden image holds alike.
@@ -104,11 +110,7 @@ TEST_F(EepromCodec, Format015DecodesEveryField) {
   ASSERT_TRUE(r.SetEEPROMBuffer(image.data(), static_cast<int>(image.size())));
   ExpectSharedFields(r);
   EXPECT_EQ(Text(r.FormatVersion, 8), "0.15");
-  EXPECT_EQ(+r.ManufactureYear, 2023);
-  EXPECT_EQ(+r.ManufactureMonth, 3);
-  EXPECT_EQ(+r.ManufactureDay, 15);
-  EXPECT_EQ(+r.ManufactureHour, 12);
-  EXPECT_EQ(+r.ManufactureMinute, 30);
+  ExpectManufacture(r, 2023, 3, 15, 12, 30);
   ExpectDate(r.Date1, 2023, 6, 15);
   ExpectDate(r.Date2, 2024, 12, 31);
   ExpectDate(r.Date3, 2020, 2, 29);
@@ -124,11 +126,7 @@ TEST_F(EepromCodec, Formats016And017DecodeTheirPacking) {
     CEEPROM_Data r;
     ASSERT_TRUE(r.SetEEPROMBuffer(image.data(), static_cast<int>(image.size())));
     ExpectSharedFields(r);
-    EXPECT_EQ(+r.ManufactureYear, 2020);
-    EXPECT_EQ(+r.ManufactureMonth, 1);
-    EXPECT_EQ(+r.ManufactureDay, 2);
-    EXPECT_EQ(+r.ManufactureHour, 3);
-    EXPECT_EQ(+r.ManufactureMinute, 4);
+    ExpectManufacture(r, 2020, 1, 2, 3, 4);
     ExpectDate(r.Date1, 2030, 6, 15);
     ExpectDate(r.Date2, 2100, 1, 1);
     ExpectDate(r.Date3, 2136, 12, 31);
@@ -160,9 +158,8 @@ TEST_F(EepromCodec, Format020DecodesEveryFieldAndFillsTheOthers) {
   EXPECT_EQ(Bytes(r.MacAddress), (std::vector<std::uint8_t>{0x00, 0x22, 0xA2, 0xAA, 0xBB, 0xCC}));
   EXPECT_EQ(Text(r.IdText1, 32), "T2");
   EXPECT_EQ(Text(r.IdText2, 32), "EK");
-  EXPECT_EQ(+r.ManufactureYear, 2023);
+  ExpectManufacture(r, 2023, 0, 0, 0, 0);
   EXPECT_EQ(+r.ManufactureWeek, 9);
-  EXPECT_EQ(+r.ManufactureMonth + r.ManufactureDay + r.ManufactureHour + r.ManufactureMinute, 0);
   EXPECT_EQ(+r.Word4, 0x0102);
   EXPECT_EQ(+r.AuxYear, 24);
   EXPECT_EQ(+r.AuxWeek, 30);

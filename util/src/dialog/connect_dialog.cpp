@@ -110,6 +110,7 @@ void CConnectSerDlg::BuildKindGroup(std::size_t position, QWidget* content) {
   kind.list = new QComboBox(content);
   kind.list->setEditable(true);
   kind.list->setInsertPolicy(QComboBox::NoInsert);
+  kind.list->setCompleter(nullptr);  // a typed address must not be completed into a listed one
   kind.list->setMinimumContentsLength(15);
   auto* layout = new QVBoxLayout(content);
   if (kConnectKinds[position] == KindQoServer) {

@@ -70,15 +70,7 @@ void CEEPROM_Parser_v0_20::Parse(const std::uint8_t* image, int length, CEEPROM_
   DecodeFields(kFields, kPacking, copy, record);
   record.Date4 = record.Date5;
   // Fixed values of the fields this format does not carry.
-  record.Scaled1 = kDefaultScaled1;
-  record.Scaled2 = kDefaultScaled2;
-  record.Scaled3 = kDefaultScaled3;
-  record.Level1 = 2;
-  record.Level2 = 1;
-  record.Level3 = 3;
-  record.Level4 = 1;
-  record.Level5 = 0;
-  record.Level6 = 0;
+  SetScaledDefaultsAndLevels(record, LevelBytes{2, 1, 3, 1, 0, 0});
   SetDatesOfToday(record, Today());
   record.StoredChecksum = GetU16BE(copy + v020::kCrc.offset);
 }

@@ -10,6 +10,18 @@ std::uint8_t U8(std::int32_t value) { return static_cast<std::uint8_t>(value); }
 
 }  // namespace
 
+void SetScaledDefaultsAndLevels(CEEPROM_Data& record, const LevelBytes& levels) {
+  record.Scaled1 = 10.0F;
+  record.Scaled2 = 25.0F;
+  record.Scaled3 = 156.25F;
+  record.Level1 = levels[0];
+  record.Level2 = levels[1];
+  record.Level3 = levels[2];
+  record.Level4 = levels[3];
+  record.Level5 = levels[4];
+  record.Level6 = levels[5];
+}
+
 void SetDatesOfToday(CEEPROM_Data& record, const LocalDate& today) {
   record.Date1 = EepromDate{U16(today.year), U16(today.month), U16(today.day)};
   record.Date2 = record.Date1;
@@ -23,16 +35,7 @@ void SetRecordDefaults(CEEPROM_Data& record, const char* version) {
   const LocalDate today = Today();
   std::memset(static_cast<void*>(&record), 0, sizeof record);
   if (version != nullptr) std::memcpy(record.FormatVersion, version, strnlen(version, sizeof record.FormatVersion));
-  record.Scaled1 = kDefaultScaled1;
-  record.Scaled2 = kDefaultScaled2;
-  record.Scaled3 = kDefaultScaled3;
-  // The levels 2.50, 1.80, 3.30, 1.20, 0.90 and 0.75.
-  record.Level1 = 50;
-  record.Level2 = 80;
-  record.Level3 = 30;
-  record.Level4 = 20;
-  record.Level5 = 90;
-  record.Level6 = 75;
+  SetScaledDefaultsAndLevels(record, kDefaultLevels);
   SetDatesOfToday(record, today);
   record.ManufactureYear = U16(today.year);
   record.ManufactureMonth = U8(today.month);
