@@ -203,6 +203,29 @@ TEST_F(LinkMonitor, AMonitorThatNeverAnswersHoldsTheCallerOnlyForTheAnswerWait) 
   ::close(listener);
 }
 
+TEST_F(LinkMonitor, AMonitorWithAFullBacklogIsNotStartedAgain) {
+  const std::string path = runtime_.Path() + "/" + kLumtrakSocketName;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  std::vector<int> waiting;  // connections nobody accepts fill the backlog
+  for (int i = 0; i < 4; ++i) {
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    waiting.push_back(client);
+  }
+  config_.answerWaitMs = 200;
+  const auto start = std::chrono::steady_clock::now();
+  NotifyLumtrak("x", 7, config_);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_FALSE(StubStarted());
+  for (const int client : waiting) ::close(client);
+  ::close(listener);
+}
+
 TEST_F(LinkMonitor, AnAbsentMonitorIsStartedWithTheTextAsOneArgument) {
   for (const std::string& text : {std::string("port 1"), std::string("He said \"hi\" & 'bye'; $HOME `x` *"),
                                  std::string(""), std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ")}) {

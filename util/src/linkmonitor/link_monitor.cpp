@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -28,7 +29,8 @@ constexpr std::size_t kFlagOffset = 0;
 constexpr std::size_t kTextOffset = 4;
 constexpr std::size_t kValueOffset = 24;
 
-enum class Monitor { Absent, Running, Foreign };
+// Busy: a monitor listens but takes no connection within the answer wait.
+enum class Monitor { Absent, Running, Busy, Foreign };
 
 class Socket {
  public:
@@ -75,10 +77,16 @@ Monitor ConnectMonitor(const LinkMonitorConfig& config, int& connection) {
   if (path.size() >= sizeof address.sun_path) return Monitor::Absent;
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return Monitor::Absent;
   Socket socket(fd);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return Monitor::Absent;
+  // A full backlog makes connect wait; the send time-out bounds that wait.
+  const timeval wait{static_cast<time_t>(config.answerWaitMs / 1000),
+                     static_cast<suseconds_t>(config.answerWaitMs % 1000 * 1000)};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    return errno == EAGAIN || errno == EINTR || errno == ETIMEDOUT ? Monitor::Busy : Monitor::Absent;
+  }
   ucred peer{};
   socklen_t size = sizeof peer;
   if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != config.monitorUid) {
@@ -94,13 +102,13 @@ void SendRecord(int fd, const LumtrakRecord& record, std::uint32_t answerWaitMs)
   std::size_t sent = 0;
   while (sent < record.size()) {
     if (!WaitFor(fd, POLLOUT, deadline)) return;
-    const ssize_t n = ::send(fd, record.data() + sent, record.size() - sent, MSG_NOSIGNAL);
+    const ssize_t n = ::send(fd, record.data() + sent, record.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0 && errno != EINTR && errno != EAGAIN) return;
     if (n > 0) sent += static_cast<std::size_t>(n);
   }
   std::uint8_t answer = 0;
   while (WaitFor(fd, POLLIN, deadline)) {
-    const ssize_t n = ::recv(fd, &answer, 1, 0);
+    const ssize_t n = ::recv(fd, &answer, 1, MSG_DONTWAIT);
     if (n >= 0 || (errno != EINTR && errno != EAGAIN)) return;
   }
 }
@@ -168,6 +176,7 @@ void NotifyLumtrak(std::string_view text, std::int32_t value, const LinkMonitorC
   int fd = -1;
   switch (ConnectMonitor(config, fd)) {
     case Monitor::Foreign:
+    case Monitor::Busy:
       return;
     case Monitor::Running: {
       Socket connection(fd);
