@@ -159,6 +159,25 @@ class LinkMonitor : public ::testing::Test {
     }
   }
 
+  sockaddr_un MonitorAddress() const {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = runtime_.Path() + "/" + kLumtrakSocketName;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    return address;
+  }
+  // A socket that listens at the monitor's place but never accepts; -1 on failure.
+  int Listen(int backlog) const {
+    const sockaddr_un address = MonitorAddress();
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, backlog) != 0) {
+      ::close(listener);
+      return -1;
+    }
+    return listener;
+  }
+
   std::string SetProgram(const std::string& path) {
     return home_.Write("config/Korvane/QoAPI-HardwareCheck.conf", "[General]\nLumtrakPath=" + path + "\n");
   }
@@ -188,13 +207,8 @@ TEST_F(LinkMonitor, ARunningMonitorGetsOneRecordAndNothingStarts) {
 
 TEST_F(LinkMonitor, AMonitorThatNeverAnswersHoldsTheCallerOnlyForTheAnswerWait) {
   // Listening, but never accepting: the connection and the record go into the backlog.
-  const std::string path = runtime_.Path() + "/" + kLumtrakSocketName;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 4), 0);
+  const int listener = Listen(4);
+  ASSERT_GE(listener, 0);
   config_.answerWaitMs = 200;
   const auto start = std::chrono::steady_clock::now();
   NotifyLumtrak("x", 7, config_);
@@ -204,17 +218,13 @@ TEST_F(LinkMonitor, AMonitorThatNeverAnswersHoldsTheCallerOnlyForTheAnswerWait) 
 }
 
 TEST_F(LinkMonitor, AMonitorWithAFullBacklogIsNotStartedAgain) {
-  const std::string path = runtime_.Path() + "/" + kLumtrakSocketName;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 0), 0);
+  const int listener = Listen(0);
+  ASSERT_GE(listener, 0);
+  const sockaddr_un address = MonitorAddress();
   std::vector<int> waiting;  // connections nobody accepts fill the backlog
   for (int i = 0; i < 4; ++i) {
     const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     waiting.push_back(client);
   }
   config_.answerWaitMs = 200;
