@@ -91,8 +91,8 @@ inline constexpr Family kKd237{"Kd237", 60, 2}, kKd277{"Kd277", 61, 3}, kKd257{"
     kKd227{"Kd227", 66, 5}, kKd247{"Kd247", 67, 6}, kKd267{"Kd267", 68, 7}, kKd487{"Kd487", 54, 8},
     kKd497{"Kd497", 55, 9}, kKd487L{"Kd487L", 57, 10}, kKd427{"Kd427", 52, 11}, kKd427L{"Kd427L", 58, 12},
     kKd467{"Kd467", 53, 13}, kKd467L{"Kd467L", 59, 14}, kKd4W7{"Kd4W7", 70, 15};
-// Ports 2 (free) and 3 (held by another client) of the Kd237 and Kd227 slots; port 3 of the
-// Kd4W7 slot, held.
+// Ports 2 (free) and 3 (held by another client) of the Kd237, Kd227, Kd497 and Kd487L slots;
+// port 3 of the Kd4W7 slot, held.
 inline constexpr std::uint8_t kFreePort = 2, kOtherClientsPort = 3;
 
 // A call of a family's operation and the family it belongs to.
@@ -112,7 +112,7 @@ class KdFamilyTest : public ::testing::Test {
     peer_ = std::make_unique<CommandPeer>(std::initializer_list<PortEntry>{
         {1, 2, 1, 60, 2},  {1, 2, 2, 60, 0},  {1, 2, 3, 60, 1},  {1, 3, 1, 61, 2},  {1, 4, 1, 62, 2},
         {1, 5, 1, 66, 2},  {1, 5, 2, 66, 0},  {1, 5, 3, 66, 1},  {1, 6, 1, 67, 2},  {1, 7, 1, 68, 2},
-        {1, 8, 1, 54, 2},  {1, 9, 1, 55, 2},  {1, 9, 2, 55, 0},  {1, 10, 1, 57, 2}, {1, 10, 2, 57, 0},
+        {1, 8, 1, 54, 2},  {1, 9, 1, 55, 2},  {1, 9, 2, 55, 0},  {1, 9, 3, 55, 1},  {1, 10, 1, 57, 2}, {1, 10, 2, 57, 0},
         {1, 10, 3, 57, 1}, {1, 11, 1, 52, 2}, {1, 12, 1, 58, 2}, {1, 13, 1, 53, 2}, {1, 14, 1, 59, 2},
         {1, 15, 1, 70, 2}, {1, 15, 3, 70, 2}});
     errorsBefore_ = api::ApiLog::Instance().DebugErrEntries().size();
