@@ -50,19 +50,18 @@ typedef struct KdFamily_PHYREAD_T {
   uint16_t words[3];
 } KdFamily_PHYREAD_T;
 
-typedef struct KdSeries_GROUP_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint32_t value;
-  uint8_t data[16];
+#define QOAPI_KD_GROUP_FIELDS  \
+  QO_SYS_SIMPLE_TYPE_T addr; \
+  uint32_t value;            \
+  uint8_t data[16];          \
   uint8_t last;
+typedef struct KdSeries_GROUP_T {
+  QOAPI_KD_GROUP_FIELDS
   uint8_t unused[3];
 } KdSeries_GROUP_T;
 
 typedef struct KdFamily_SETGROUP_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint32_t value;
-  uint8_t data[16];
-  uint8_t last;
+  QOAPI_KD_GROUP_FIELDS
 } KdFamily_SETGROUP_T;
 
 // ---- EEPROM image and downloads ------------------------------------------------------------
@@ -120,53 +119,47 @@ typedef KdSeries_LLDPCONFIG_T KdFamily_LLDPCONFIG_T;
 
 // ---- Media and port configuration -----------------------------------------------------------
 // med: media word; cap: advertisement mask; ext is not sent by Kd237, Kd277 and Kd257.
-typedef struct KdSeries_MEDIACHANGE_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint16_t med;
-  uint16_t cap;
-  uint16_t manu;
+#define QOAPI_KD_MEDIACHANGE_FIELDS \
+  QO_SYS_SIMPLE_TYPE_T addr;        \
+  uint16_t med;                     \
+  uint16_t cap;                     \
+  uint16_t manu;                    \
   uint16_t ext;
+typedef struct KdSeries_MEDIACHANGE_T {
+  QOAPI_KD_MEDIACHANGE_FIELDS
 } KdSeries_MEDIACHANGE_T;
 typedef KdSeries_MEDIACHANGE_T KdFamily_MEDIACHANGE_T;
 
 // The form of Kd227, Kd487 and Kd497, with the media kind inside.
 typedef struct KdSeries_MEDIACHANGE_KIND_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint16_t med;
-  uint16_t cap;
-  uint16_t manu;
-  uint16_t ext;
+  QOAPI_KD_MEDIACHANGE_FIELDS
   uint8_t media_kind;
   uint8_t unused[3];
 } KdSeries_MEDIACHANGE_KIND_T;
 
 // All ones in a setting leaves the module's setting unchanged. settings16[9] is the
 // MDI/MDI-X mode.
-typedef struct KdSeries_PORTCONFIG_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint8_t settings8[8];
-  uint16_t settings16[10];
+#define QOAPI_KD_PORTCONFIG_HEAD \
+  QO_SYS_SIMPLE_TYPE_T addr;     \
+  uint8_t settings8[8];          \
+  uint16_t settings16[10];       \
   uint32_t setting32;
+typedef struct KdSeries_PORTCONFIG_T {
+  QOAPI_KD_PORTCONFIG_HEAD
   uint16_t more16[8];
 } KdSeries_PORTCONFIG_T;
 typedef KdSeries_PORTCONFIG_T KdFamily_PORTCONFIG_T;
 
 // Kd237's form: more16[0] is not sent.
 typedef struct KdSeries_PORTCONFIG_KD237_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint8_t settings8[8];
-  uint16_t settings16[10];
-  uint32_t setting32;
+  QOAPI_KD_PORTCONFIG_HEAD
   uint16_t more16[3];
   uint8_t unused[2];
 } KdSeries_PORTCONFIG_KD237_T;
 
 // The form of Kd277 and Kd257 (which does not send more16[0]).
 typedef struct KdSeries_PORTCONFIG_KD277_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint8_t settings8[8];
-  uint16_t settings16[10];
-  uint32_t setting32;
+  QOAPI_KD_PORTCONFIG_HEAD
   uint16_t more16[2];
 } KdSeries_PORTCONFIG_KD277_T;
 
@@ -204,70 +197,54 @@ typedef struct KdFamily_BERTCHECK_T {
 } KdFamily_BERTCHECK_T;
 
 // ---- Transmit -------------------------------------------------------------------------------
+// The 96-byte descriptor of a transmit entry; entry_mode 3 takes its parameter from
+// entry_mode_param; 4 and 255 have words of their own; any other is sent as it is.
+#define QOAPI_KD_TXDESCRIPTOR_FIELDS \
+  QO_SYS_SIMPLE_TYPE_T addr;         \
+  uint32_t entry;                    \
+  uint32_t value8;                   \
+  uint32_t gap;                      \
+  uint32_t burst_count;              \
+  uint32_t value20;                  \
+  uint16_t value24;                  \
+  uint16_t payload_ctrl;             \
+  uint16_t words28[5];               \
+  uint16_t len;                      \
+  uint16_t next_entry;               \
+  uint16_t value42;                  \
+  uint16_t stream_id;                \
+  uint16_t value46;                  \
+  uint16_t words48[3];               \
+  uint16_t words54[3];               \
+  uint16_t words60[3];               \
+  uint16_t hearder_len;              \
+  uint8_t entry_mode;                \
+  uint8_t entry_mode_param;          \
+  uint16_t value70;                  \
+  uint8_t unused72[16]; /* not sent */ \
+  uint16_t words88[4];
 // The transmit entry of the three-try families: a descriptor and a 64-byte frame template,
 // all of which is sent whatever hearder_len says.
 typedef struct KdSeries_TXENTRY_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint32_t entry;
-  uint32_t value8;
-  uint32_t gap;
-  uint32_t burst_count;
-  uint32_t value20;
-  uint16_t value24;
-  uint16_t payload_ctrl;
-  uint16_t words28[5];
-  uint16_t len;
-  uint16_t next_entry;
-  uint16_t value42;
-  uint16_t stream_id;
-  uint16_t value46;
-  uint16_t words48[3];
-  uint16_t words54[3];
-  uint16_t words60[3];
-  uint16_t hearder_len;
-  uint8_t entry_mode;        // 3: parameter in entry_mode_param; 4; 255; or sent as it is
-  uint8_t entry_mode_param;
-  uint16_t value70;
-  uint8_t unused72[16];      // not sent
-  uint16_t words88[4];
+  QOAPI_KD_TXDESCRIPTOR_FIELDS
   uint8_t frame_template[64];
 } KdSeries_TXENTRY_T;
 typedef KdSeries_TXENTRY_T KdFamily_TXENTRY_T;
 
 // Kd237, Kd277 and Kd257: the same descriptor with a 1514-byte template.
 typedef struct KdSeries_TXENTRY_A_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint32_t entry;
-  uint32_t value8;
-  uint32_t gap;
-  uint32_t burst_count;
-  uint32_t value20;
-  uint16_t value24;
-  uint16_t payload_ctrl;
-  uint16_t words28[5];
-  uint16_t len;
-  uint16_t next_entry;
-  uint16_t value42;
-  uint16_t stream_id;
-  uint16_t value46;
-  uint16_t words48[3];
-  uint16_t words54[3];
-  uint16_t words60[3];
-  uint16_t hearder_len;
-  uint8_t entry_mode;
-  uint8_t entry_mode_param;
-  uint16_t value70;
-  uint8_t unused72[16];
-  uint16_t words88[4];
+  QOAPI_KD_TXDESCRIPTOR_FIELDS
   uint8_t frame_template[1514];
 } KdSeries_TXENTRY_A_T;
 
 // mode is sent when 0 or 1, else 0xFF.
-typedef struct KdSeries_TXCONFIG_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint8_t bytes4[15];
-  uint8_t bytes19[3];
+#define QOAPI_KD_TXCONFIG_HEAD \
+  QO_SYS_SIMPLE_TYPE_T addr;   \
+  uint8_t bytes4[15];          \
+  uint8_t bytes19[3];          \
   uint8_t mode;
+typedef struct KdSeries_TXCONFIG_T {
+  QOAPI_KD_TXCONFIG_HEAD
   uint8_t bytes23[3];
   uint32_t values26[4];
   uint16_t words42[8];
@@ -275,10 +252,7 @@ typedef struct KdSeries_TXCONFIG_T {
 typedef KdSeries_TXCONFIG_T KdFamily_TXCONFIG_T;
 
 typedef struct KdSeries_TXCONFIG_A_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint8_t bytes4[15];
-  uint8_t bytes19[3];
-  uint8_t mode;
+  QOAPI_KD_TXCONFIG_HEAD
   uint8_t bytes23[2];
   uint32_t values25[4];
   uint16_t words41[8];

@@ -54,9 +54,7 @@ constexpr auto kLldpConfig = [] {
 
 }  // namespace
 
-u32 StartAutoArpReply(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, kStartArp, 0, chassis, slot, port, record, kAutoArp, 1426);
-}
+QO_KD_DEFINE_RECORD_BODY(StartAutoArpReply, kStartArp, 0, kAutoArp, 1426)
 
 u32 StartAutoArpReplyOld(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
   return SendRecord(row, kStartArp, 0, chassis, slot, port, record, kAutoArpOld, row.autoArpOldLength);

@@ -29,11 +29,7 @@ u32 StartRxCapture(const KdTraits& row, u16 chassis, u8 slot, u8 port, const voi
 }
 
 u32 StopRxCaptureNext(const KdTraits& row, u16 chassis, u8 slot, u8 port, u32 value) {
-  KdCommand k(row, 0x09, 1, chassis, slot, port);
-  if (!k.Ready()) return 0;
-  wire::PutU32BE(k.Packet() + 24, value);
-  PutMark(k.Packet(), 28);
-  return k.Send(30);
+  return SendNumber(row, 0x09, 1, chassis, slot, port, value, 4, 30, 28);
 }
 
 u32 StartCounters(const KdTraits& row, u16 chassis, u8 slot, u8 port, u16 interval, u8 mode) {
@@ -62,11 +58,7 @@ u32 SetStreamCounter(const KdTraits& row, u16 chassis, u8 slot, u8 port, const v
 }
 
 u32 StartStreamCounter(const KdTraits& row, u16 chassis, u8 slot, u8 port, u32 value) {
-  KdCommand k(row, wire::cmd::kStartStreamCounter, 0, chassis, slot, port);
-  if (!k.Ready()) return 0;
-  wire::PutU32BE(k.Packet() + 24, value & 0xFFFFu);
-  PutMark(k.Packet(), 28);
-  return k.Send(30);
+  return SendNumber(row, wire::cmd::kStartStreamCounter, 0, chassis, slot, port, value & 0xFFFFu, 4, 30, 28);
 }
 
 }  // namespace qo::api::kd

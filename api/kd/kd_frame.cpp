@@ -5,6 +5,7 @@
 
 #include "api_log.h"
 #include "core_state.h"
+#include "qo/wire/byte_order.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/protocol.h"
 #include "sends_and_waits.h"
@@ -104,9 +105,18 @@ std::uint32_t KdCommand::Send(std::uint32_t length) {
 
 std::uint32_t SendBare(const KdTraits& row, std::uint16_t command, std::uint16_t subcommand, std::uint16_t chassis,
                        std::uint8_t slot, std::uint8_t port, std::uint32_t length, int mark) {
+  return SendNumber(row, command, subcommand, chassis, slot, port, 0, 0, length, mark);
+}
+
+std::uint32_t SendNumber(const KdTraits& row, std::uint16_t command, std::uint16_t subcommand, std::uint16_t chassis,
+                         std::uint8_t slot, std::uint8_t port, std::uint32_t value, std::size_t width,
+                         std::uint32_t length, int mark) {
   KdCommand k(row, command, subcommand, chassis, slot, port);
   if (!k.Ready()) return 0;
-  if (mark >= 0) PutMark(k.Packet(), static_cast<std::size_t>(mark));
+  std::uint8_t* p = k.Packet();
+  if (width == 4) wire::PutU32BE(p + 24, value);
+  if (width == 2) wire::PutU16BE(p + 24, static_cast<std::uint16_t>(value));
+  if (mark >= 0) PutMark(p, static_cast<std::size_t>(mark));
   return k.Send(length);
 }
 

@@ -49,6 +49,11 @@ class KdCommand {
 // `mark` when it is not negative.
 std::uint32_t SendBare(const KdTraits& row, std::uint16_t command, std::uint16_t subcommand, std::uint16_t chassis,
                        std::uint8_t slot, std::uint8_t port, std::uint32_t length, int mark);
+// Commands whose payload is one big-endian number of `width` bytes (0, 2 or 4) at P+24, then
+// the mark at `mark` when it is not negative.
+std::uint32_t SendNumber(const KdTraits& row, std::uint16_t command, std::uint16_t subcommand, std::uint16_t chassis,
+                         std::uint8_t slot, std::uint8_t port, std::uint32_t value, std::size_t width,
+                         std::uint32_t length, int mark);
 // Commands that are one layout over a record.
 std::uint32_t SendRecord(const KdTraits& row, std::uint16_t command, std::uint16_t subcommand, std::uint16_t chassis,
                          std::uint8_t slot, std::uint8_t port, const void* record, std::span<const FieldCopy> layout,

@@ -35,9 +35,7 @@ constexpr auto kNicModify = [] {
 
 }  // namespace
 
-u32 NicModeSet(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, kNicMode, 1, chassis, slot, port, record, kNicSet, 51);
-}
+QO_KD_DEFINE_RECORD_BODY(NicModeSet, kNicMode, 1, kNicSet, 51)
 
 u32 NicModeSend(const KdTraits& row, u16 chassis, u8 slot, u8 port, const KdModule_NICSEND_T* record) {
   KdCommand k(row, kNicMode, 2, chassis, slot, port);
@@ -48,19 +46,12 @@ u32 NicModeSend(const KdTraits& row, u16 chassis, u8 slot, u8 port, const KdModu
   return k.Send(static_cast<u32>(kFrameAt + (row.nicSendWholeFrame ? kMaxFrame : length)));
 }
 
-u32 NicModifySend(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, kNicMode, 3, chassis, slot, port, record, kNicModify, 15208);
-}
+QO_KD_DEFINE_RECORD_BODY(NicModifySend, kNicMode, 3, kNicModify, 15208)
 
-u32 NicModePgSend(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, kNicMode, 4, chassis, slot, port, record, kNicPgSend, 1060);
-}
+QO_KD_DEFINE_RECORD_BODY(NicModePgSend, kNicMode, 4, kNicPgSend, 1060)
 
 u32 NicModeSetTimestampCapture(const KdTraits& row, u16 chassis, u8 slot, u8 port, u32 number) {
-  KdCommand k(row, kNicMode, 6, chassis, slot, port);
-  if (!k.Ready()) return 0;
-  wire::PutU32BE(k.Packet() + 24, number);
-  return k.Send(28);
+  return SendNumber(row, kNicMode, 6, chassis, slot, port, number, 4, 28, -1);
 }
 
 }  // namespace qo::api::kd

@@ -53,6 +53,12 @@ using u32 = std::uint32_t;
 QO_KD_BARE_COMMANDS(QO_KD_DEFINE_BARE)
 #undef QO_KD_DEFINE_BARE
 
+// A body that sends one layout over the caller's record.
+#define QO_KD_DEFINE_RECORD_BODY(body, command, subcommand, layout, length)          \
+  u32 body(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) { \
+    return SendRecord(row, command, subcommand, chassis, slot, port, record, layout, length); \
+  }
+
 // Status, registers and groups.
 u32 DebugWrite(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record);
 u32 DebugRead(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record);

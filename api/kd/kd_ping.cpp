@@ -17,29 +17,13 @@ constexpr FieldCopy kControl[] = {Raw(4, 24, 256), Mark(280)};
 
 }  // namespace
 
-u32 Ping(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, kPing, 0, chassis, slot, port, record, kSingle, 64);
-}
-u32 Pingv6(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, kPing, 3, chassis, slot, port, record, kSingleV6, 100);
-}
-u32 MultiPing(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, kPing, 6, chassis, slot, port, record, kMulti, 1326);
-}
-u32 MultiPingv6(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, kPing, 7, chassis, slot, port, record, kMultiV6, 1390);
-}
-u32 MultiPingSend(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, kPing, 8, chassis, slot, port, record, kControl, 282);
-}
-u32 MultiPingStop(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, kPing, 9, chassis, slot, port, record, kControl, 282);
-}
-u32 MultiPingv6Send(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, kPing, 10, chassis, slot, port, record, kControl, 282);
-}
-u32 MultiPingv6Stop(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, kPing, 11, chassis, slot, port, record, kControl, 282);
-}
+QO_KD_DEFINE_RECORD_BODY(Ping, kPing, 0, kSingle, 64)
+QO_KD_DEFINE_RECORD_BODY(Pingv6, kPing, 3, kSingleV6, 100)
+QO_KD_DEFINE_RECORD_BODY(MultiPing, kPing, 6, kMulti, 1326)
+QO_KD_DEFINE_RECORD_BODY(MultiPingv6, kPing, 7, kMultiV6, 1390)
+QO_KD_DEFINE_RECORD_BODY(MultiPingSend, kPing, 8, kControl, 282)
+QO_KD_DEFINE_RECORD_BODY(MultiPingStop, kPing, 9, kControl, 282)
+QO_KD_DEFINE_RECORD_BODY(MultiPingv6Send, kPing, 10, kControl, 282)
+QO_KD_DEFINE_RECORD_BODY(MultiPingv6Stop, kPing, 11, kControl, 282)
 
 }  // namespace qo::api::kd

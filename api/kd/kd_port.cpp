@@ -76,11 +76,7 @@ u32 PortConfig(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* r
 }
 
 u32 SetLoopBack(const KdTraits& row, u16 chassis, u8 slot, u8 port, u16 loopback) {
-  KdCommand k(row, 0x1F, 0, chassis, slot, port);
-  if (!k.Ready()) return 0;
-  wire::PutU16BE(k.Packet() + 24, loopback);
-  PutMark(k.Packet(), 26);
-  return k.Send(28);
+  return SendNumber(row, 0x1F, 0, chassis, slot, port, loopback, 2, 28, 26);
 }
 
 u32 SetRxTrailer(const KdTraits& row, u16 chassis, u8 slot, u8 port, const KdSeries_RXXTRAILER_T* record) {
@@ -93,13 +89,9 @@ u32 SetRxTrailer(const KdTraits& row, u16 chassis, u8 slot, u8 port, const KdSer
   return k.Send(36);
 }
 
-u32 SetSdfr(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, 0x50, 2, chassis, slot, port, record, kSdfr, 162);
-}
+QO_KD_DEFINE_RECORD_BODY(SetSdfr, 0x50, 2, kSdfr, 162)
 
-u32 SetBertCheck(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, 0x50, 1, chassis, slot, port, record, kBertCheck, 32);
-}
+QO_KD_DEFINE_RECORD_BODY(SetBertCheck, 0x50, 1, kBertCheck, 32)
 
 u32 Hxe71Config(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
   KdCommand k(row, 0xA6, 0, chassis, slot, port);

@@ -14,24 +14,10 @@ constexpr FieldCopy kSetGroup[] = {Be32(4, 24), Raw(8, 28, 16), Raw(24, 44, 1)};
 
 }  // namespace
 
-u32 DebugWrite(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, 0x15, 0, chassis, slot, port, record, kDebugWrite, 32);
-}
-
-u32 DebugRead(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, 0x16, 0, chassis, slot, port, record, kDebugRead, 28);
-}
-
-u32 WritePhy(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, 0x11, 0, chassis, slot, port, record, kWritePhy, 32);
-}
-
-u32 ReadPhy(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, 0x12, 0, chassis, slot, port, record, kReadPhy, 30);
-}
-
-u32 SetGroup(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, 0x17, 0, chassis, slot, port, record, kSetGroup, 45);
-}
+QO_KD_DEFINE_RECORD_BODY(DebugWrite, 0x15, 0, kDebugWrite, 32)
+QO_KD_DEFINE_RECORD_BODY(DebugRead, 0x16, 0, kDebugRead, 28)
+QO_KD_DEFINE_RECORD_BODY(WritePhy, 0x11, 0, kWritePhy, 32)
+QO_KD_DEFINE_RECORD_BODY(ReadPhy, 0x12, 0, kReadPhy, 30)
+QO_KD_DEFINE_RECORD_BODY(SetGroup, 0x17, 0, kSetGroup, 45)
 
 }  // namespace qo::api::kd

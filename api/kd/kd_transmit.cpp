@@ -20,7 +20,7 @@ constexpr FieldCopy kCreditControl[] = {Be16(4, 24, 2), Be32(8, 28), Mark(32)};
 constexpr FieldCopy kModifyEntry[] = {Raw(0, 24, 64),     Be32(64, 88, 4),     Be16(80, 104, 28), Be16(138, 162),
                                       Be16(140, 164, 12), Fill(0xFF, 188, 32), Be32(164, 220, 2), Raw(172, 228, 20),
                                       Be16(192, 248),     Fill(0xFF, 250, 1024), Mark(1274)};
-constexpr FieldCopy kStartTx[] = {Be16(4, 24, 2), Be64(8, 28), Be32(16, 36), Be16(20, 40, 2), Mark(44)};
+constexpr FieldCopy kStartTxFields[] = {Be16(4, 24, 2), Be64(8, 28), Be32(16, 36), Be16(20, 40, 2), Mark(44)};
 
 constexpr std::size_t kImixEntries = 64;
 // Each entry: its byte, 0xFF, its 16-bit and its 32-bit value.
@@ -91,9 +91,7 @@ u32 FillTxConfig(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void*
   return k.Send(114);
 }
 
-u32 FillTxCreditControl(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, wire::cmd::kFillTxPacket, 3, chassis, slot, port, record, kCreditControl, 34);
-}
+QO_KD_DEFINE_RECORD_BODY(FillTxCreditControl, wire::cmd::kFillTxPacket, 3, kCreditControl, 34)
 
 u32 FillTxModifyEntry(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
   KdCommand k(row, wire::cmd::kFillTxPacket, 5, chassis, slot, port);
@@ -104,12 +102,8 @@ u32 FillTxModifyEntry(const KdTraits& row, u16 chassis, u8 slot, u8 port, const 
   return k.Send(1276);
 }
 
-u32 StartTx(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, wire::cmd::kStartTx, 0, chassis, slot, port, record, kStartTx, 46);
-}
+QO_KD_DEFINE_RECORD_BODY(StartTx, wire::cmd::kStartTx, 0, kStartTxFields, 46)
 
-u32 StartImixTx(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, wire::cmd::kStartTx, 17, chassis, slot, port, record, kImix, 542);
-}
+QO_KD_DEFINE_RECORD_BODY(StartImixTx, wire::cmd::kStartTx, 17, kImix, 542)
 
 }  // namespace qo::api::kd
