@@ -1,8 +1,10 @@
 // The Kd families' frame, per generation: which ports a family refuses and what it records,
 // the reservation rules, the tries after a lost acknowledgement or a failed send, the abort
 // state and what a start of transmission resets.
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "kd_family_fixture.h"
 #include "server_link.h"
@@ -184,6 +186,48 @@ TEST_F(KdOlderFrameTest, StartOfTransmissionForgetsAnEarlierEnd) {
     EXPECT_EQ(r.cmd_done, 1);  // the three-try frame clears it only while it sends
     EXPECT_EQ(Qo_Kd237_CheckTxEnd(1, family.slot, 1, 0), 0);
   }
+}
+
+TEST_F(KdOlderFrameTest, ThreeTryFamiliesSendOneCommandAtATime) {
+  // The first Kd227 command waits out its first try; meanwhile another thread sends.
+  bool first = true;
+  peer_->SetAcknowledge([&](const Bytes&) { return !std::exchange(first, false); });
+  struct Case {
+    const char* name;
+    std::function<std::uint32_t()> other;
+    std::vector<std::uint8_t> slotsInOrder;  // of the packets, as the peer saw them
+  };
+  const Case cases[] = {
+      {"three tries wait for the mutex", [] { return Qo_Kd487L_LinkStatus(1, kKd487L.slot, 1); },
+       {kKd227.slot, kKd227.slot, kKd487L.slot}},
+      {"one try does not take it", [] { return Qo_Kd237_LinkStatus(1, kKd237.slot, 1); },
+       {kKd227.slot, kKd237.slot, kKd227.slot}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    first = true;
+    const std::size_t before = peer_->Count();
+    std::thread held([] { EXPECT_EQ(Qo_Kd227_LinkStatus(1, kKd227.slot, 1), 1u); });
+    while (peer_->Count() == before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(c.other(), 1u);
+    held.join();
+    const auto packets = peer_->Packets();
+    ASSERT_EQ(packets.size(), before + 3);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(packets[before + i][22], c.slotsInOrder[i]) << i;
+  }
+}
+
+TEST_F(KdOlderFrameTest, AbortDuringTheWaitEndsEveryTry) {
+  peer_->SetAcknowledge([](const Bytes&) { return false; });
+  std::thread stopper([this] {
+    while (peer_->Count() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    api::Core().abortEvent.Set();
+  });
+  EXPECT_EQ(Qo_Kd227_LinkStatus(1, kKd227.slot, 1), 0u);
+  stopper.join();
+  EXPECT_EQ(peer_->Count(), 1u);  // no further try
+  EXPECT_TRUE(NewErrors().empty());
+  api::Core().abortEvent.Reset();
 }
 
 TEST_F(KdOlderFrameTest, ConsecutiveCallsTakeConsecutiveSequenceNumbers) {
