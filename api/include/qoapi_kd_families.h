@@ -24,53 +24,34 @@ extern "C" {
 
 #pragma pack(push, 1)
 // ---- Registers, status and groups ---------------------------------------------------------
-typedef struct KdSeries_DBGWRITE_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint32_t value1;
-  uint32_t value2;
-} KdSeries_DBGWRITE_T;
-typedef KdSeries_DBGWRITE_T KdFamily_DBGWRITE_T;
-
+typedef KdModule_DBGWRITE_T KdSeries_DBGWRITE_T;
+typedef KdModule_DBGWRITE_T KdFamily_DBGWRITE_T;
 // The value goes out in host order.
-typedef struct KdSeries_DBGREAD_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint32_t value;
-} KdSeries_DBGREAD_T;
-typedef KdSeries_DBGREAD_T KdFamily_DBGREAD_T;
-
+typedef KdModule_DBGREAD_T KdSeries_DBGREAD_T;
+typedef KdModule_DBGREAD_T KdFamily_DBGREAD_T;
 // WritePhy sends the four words; ReadPhy of the Kd237 to Kd497 families the first three.
-typedef struct KdSeries_PHY_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint16_t words[4];
-} KdSeries_PHY_T;
-typedef KdSeries_PHY_T KdFamily_PHYWRITE_T;
+typedef KdModule_PHY_T KdSeries_PHY_T;
+typedef KdModule_PHY_T KdFamily_PHYWRITE_T;
 
 typedef struct KdFamily_PHYREAD_T {
   QO_SYS_SIMPLE_TYPE_T addr;
   uint16_t words[3];
 } KdFamily_PHYREAD_T;
 
-#define QOAPI_KD_GROUP_FIELDS  \
-  QO_SYS_SIMPLE_TYPE_T addr; \
-  uint32_t value;            \
-  uint8_t data[16];          \
-  uint8_t last;
-typedef struct KdSeries_GROUP_T {
-  QOAPI_KD_GROUP_FIELDS
-  uint8_t unused[3];
-} KdSeries_GROUP_T;
+// The value, 16 bytes of group data and one last byte; three bytes that are not sent.
+typedef KdModule_SETGROUP_T KdSeries_GROUP_T;
 
 typedef struct KdFamily_SETGROUP_T {
-  QOAPI_KD_GROUP_FIELDS
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t value;
+  uint8_t data[16];
+  uint8_t last;
 } KdFamily_SETGROUP_T;
 
 // ---- EEPROM image and downloads ------------------------------------------------------------
-// The text ends at its first NUL or with the field.
-typedef struct KdSeries_DOWNLOAD_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  char text[100];
-} KdSeries_DOWNLOAD_T;
-typedef KdSeries_DOWNLOAD_T KdFamily_DOWNLOAD_T;
+// For these families the text ends at its first NUL or with the field.
+typedef KdModule_DOWNLOAD_T KdSeries_DOWNLOAD_T;
+typedef KdModule_DOWNLOAD_T KdFamily_DOWNLOAD_T;
 
 // ---- LLDP -------------------------------------------------------------------------------------
 typedef struct KdSeries_LLDPENTRY_T {
@@ -164,32 +145,14 @@ typedef struct KdSeries_PORTCONFIG_KD277_T {
 } KdSeries_PORTCONFIG_KD277_T;
 
 // ---- Receive configuration --------------------------------------------------------------------
-// Kd237, Kd277 and Kd257 send enable as it is, the others 1 for any value but 0.
-typedef struct KdSeries_RXXTRAILER_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint16_t enable;
-  uint16_t unused;
-  uint8_t trailer_word1[4];
-  uint8_t trailer_word2[4];
-} KdSeries_RXXTRAILER_T;
-typedef KdSeries_RXXTRAILER_T KdFamily_RXXTRAILER_T;
+// value4 is the enable: Kd237, Kd277 and Kd257 send it as it is, the others 1 for any value
+// but 0.
+typedef KdModule_RXXTRAILER_T KdSeries_RXXTRAILER_T;
+typedef KdModule_RXXTRAILER_T KdFamily_RXXTRAILER_T;
+typedef KdModule_SDFR_T KdSeries_SDFR_T;
+typedef KdModule_SDFR_T KdFamily_SDFR_T;
 
-typedef struct KdSeries_SDFR_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint8_t mac_match[48];
-  uint16_t word16_a[6];
-  uint32_t word32_a[2];
-  uint8_t ipv4_match[32];
-  uint16_t word16_b[4];
-  uint32_t word32_b[7];
-} KdSeries_SDFR_T;
-typedef KdSeries_SDFR_T KdFamily_SDFR_T;
-
-typedef struct KdSeries_BERTCHECK_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint16_t values[3];
-  uint8_t unused[2];
-} KdSeries_BERTCHECK_T;
+typedef KdModule_BERTCHECK_T KdSeries_BERTCHECK_T;
 
 typedef struct KdFamily_BERTCHECK_T {
   QO_SYS_SIMPLE_TYPE_T addr;
@@ -258,12 +221,8 @@ typedef struct KdSeries_TXCONFIG_A_T {
   uint16_t words41[8];
 } KdSeries_TXCONFIG_A_T;
 
-typedef struct KdSeries_CREDIT_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint16_t words[2];
-  uint32_t value;
-} KdSeries_CREDIT_T;
-typedef KdSeries_CREDIT_T KdFamily_CREDITCONTROL_T;
+typedef KdModule_CREDITCONTROL_T KdSeries_CREDIT_T;
+typedef KdModule_CREDITCONTROL_T KdFamily_CREDITCONTROL_T;
 
 // The first 64 bytes go out as they stand, port address included.
 typedef struct KdSeries_MODIFYENTRY_T {
@@ -284,19 +243,10 @@ typedef struct KdSeries_MODIFYENTRY_T {
 } KdSeries_MODIFYENTRY_T;
 typedef KdSeries_MODIFYENTRY_T KdFamily_MODIFYENTRY_T;
 
-typedef struct KdSeries_IMIXENTRY_T {
-  uint8_t value;
-  uint8_t unused;  // sent as 0xFF
-  uint16_t word;
-  uint32_t value32;
-} KdSeries_IMIXENTRY_T;
-
-typedef struct KdSeries_IMIX_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint32_t value;
-  KdSeries_IMIXENTRY_T entries[64];
-} KdSeries_IMIX_T;
-typedef KdSeries_IMIX_T KdFamily_IMIXTX_T;
+// The second byte of every entry goes out as 0xFF.
+typedef KdModule_IMIX_ENTRY_T KdSeries_IMIXENTRY_T;
+typedef KdModule_IMIX_T KdSeries_IMIX_T;
+typedef KdModule_IMIX_T KdFamily_IMIXTX_T;
 
 // ---- Address-resolution replies ---------------------------------------------------------------
 typedef KdModule_AUTOARP_ENTRY_T KdSeries_ARPENTRY_T;
@@ -331,17 +281,7 @@ typedef struct KdSeries_AUTOARP_OLD_T {
 typedef KdSeries_AUTOARP_OLD_T KdFamily_AUTOARPOLD_T;
 
 // ---- Ping ----------------------------------------------------------------------------------------
-typedef struct KdPingSettings {
-  uint16_t word1;
-  uint16_t retries;
-  uint32_t dword1;
-  uint32_t dword2;
-  uint32_t dword3;
-  uint16_t word2;
-  uint16_t prefix_len;  // not sent by MultiPingv6
-} KdPingSettings;
-
-// target_word goes out as stored.
+// One target of KdModule_MULTIPING_T's entries; target_word goes out as stored.
 typedef struct KdModule_PINGTARGET_T {
   uint8_t dst_ip[4];
   uint8_t src_ip[4];
@@ -351,6 +291,7 @@ typedef struct KdModule_PINGTARGET_T {
 } KdModule_PINGTARGET_T;
 typedef KdModule_PINGTARGET_T KdPingTarget;
 
+// One target of KdModule_MULTIPINGV6_T's entries.
 typedef struct KdModule_PINGV6TARGET_T {
   uint8_t dst_ip[16];
   uint8_t src_ip[16];
@@ -360,25 +301,10 @@ typedef struct KdModule_PINGV6TARGET_T {
 } KdModule_PINGV6TARGET_T;
 typedef KdModule_PINGV6TARGET_T KdPingTargetV6;
 
-// Every target slot goes out as the caller left it.
-typedef struct KdModule_MULTIPING_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  KdPingSettings settings;
-  KdModule_PINGTARGET_T targets[64];
-} KdModule_MULTIPING_T;
+// Every target slot goes out as the caller left it; the IPv6 list leaves out the seventh
+// setting (value22).
 typedef KdModule_MULTIPING_T KdSeries_MULTIPING_T;
-
-typedef struct KdModule_MULTIPINGV6_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  KdPingSettings settings;
-  KdModule_PINGV6TARGET_T targets[24];
-} KdModule_MULTIPINGV6_T;
 typedef KdModule_MULTIPINGV6_T KdSeries_MULTIPINGV6_T;
-
-typedef struct KdModule_MULTIPINGCTRL_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint8_t block[256];
-} KdModule_MULTIPINGCTRL_T;
 typedef KdModule_MULTIPINGCTRL_T KdSeries_MULTIPINGCTRL_T;
 
 // ---- NIC mode --------------------------------------------------------------------------------
@@ -396,14 +322,8 @@ typedef struct KdSeries_NICSET_T {
 typedef KdSeries_NICSET_T KdFamily_NICSET_T;
 
 // Ten frames, each with two words; all ten are always sent.
-typedef struct KdSeries_NICMODIFYSEND_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint16_t control[2];
-  uint16_t first_words[10];
-  uint16_t second_words[10];
-  uint8_t frames[10][1514];
-} KdSeries_NICMODIFYSEND_T;
-typedef KdSeries_NICMODIFYSEND_T KdFamily_NICMODIFY_T;
+typedef KdModule_NICMODIFYSEND_T KdSeries_NICMODIFYSEND_T;
+typedef KdModule_NICMODIFYSEND_T KdFamily_NICMODIFY_T;
 
 typedef struct KdSeries_NICPGSEND_T {
   QO_SYS_SIMPLE_TYPE_T addr;
@@ -426,10 +346,10 @@ typedef struct KdFamily_HXE71CONFIG_T {
 #pragma pack(pop)
 
 #ifdef __cplusplus
-static_assert(sizeof(KdSeries_DBGWRITE_T) == 12 && sizeof(KdSeries_DBGREAD_T) == 8, "record size");
-static_assert(sizeof(KdSeries_PHY_T) == 12 && sizeof(KdFamily_PHYREAD_T) == 10, "record size");
-static_assert(sizeof(KdSeries_GROUP_T) == 28 && offsetof(KdSeries_GROUP_T, last) == 24, "record layout");
-static_assert(sizeof(KdFamily_SETGROUP_T) == 25 && offsetof(KdFamily_SETGROUP_T, last) == 24, "record layout");
+static_assert(sizeof(KdFamily_PHYREAD_T) == 10, "record size");
+static_assert(sizeof(KdSeries_GROUP_T) == 28 && sizeof(KdFamily_SETGROUP_T) == 25 &&
+                  offsetof(KdFamily_SETGROUP_T, last) == 24,
+              "record layout");
 static_assert(sizeof(KdSeries_DOWNLOAD_T) == 104, "record size");
 static_assert(sizeof(KdSeries_LLDPENTRY_T) == 70 && offsetof(KdSeries_LLDPENTRY_T, data) == 6, "record layout");
 static_assert(sizeof(KdSeries_LLDPCONFIG_T) == 1122, "record size");
@@ -446,11 +366,7 @@ static_assert(sizeof(KdSeries_PORTCONFIG_T) == 52 && offsetof(KdSeries_PORTCONFI
                   offsetof(KdSeries_PORTCONFIG_T, more16) == 36,
               "record layout");
 static_assert(sizeof(KdSeries_PORTCONFIG_KD237_T) == 44 && sizeof(KdSeries_PORTCONFIG_KD277_T) == 40, "record size");
-static_assert(sizeof(KdSeries_RXXTRAILER_T) == 16 && offsetof(KdSeries_RXXTRAILER_T, trailer_word1) == 8,
-              "record layout");
-static_assert(sizeof(KdSeries_SDFR_T) == 140 && offsetof(KdSeries_SDFR_T, ipv4_match) == 72 &&
-                  offsetof(KdSeries_SDFR_T, word32_b) == 112,
-              "record layout");
+static_assert(sizeof(KdSeries_RXXTRAILER_T) == 16 && sizeof(KdSeries_SDFR_T) == 140, "record size");
 static_assert(sizeof(KdSeries_BERTCHECK_T) == 12 && sizeof(KdFamily_BERTCHECK_T) == 10, "record size");
 static_assert(sizeof(KdSeries_TXENTRY_T) == 160 && offsetof(KdSeries_TXENTRY_T, len) == 38 &&
                   offsetof(KdSeries_TXENTRY_T, hearder_len) == 66 && offsetof(KdSeries_TXENTRY_T, entry_mode) == 68 &&
@@ -464,25 +380,22 @@ static_assert(sizeof(KdSeries_TXCONFIG_T) == 58 && offsetof(KdSeries_TXCONFIG_T,
 static_assert(sizeof(KdSeries_TXCONFIG_A_T) == 57 && offsetof(KdSeries_TXCONFIG_A_T, values25) == 25 &&
                   offsetof(KdSeries_TXCONFIG_A_T, words41) == 41,
               "record layout");
-static_assert(sizeof(KdSeries_CREDIT_T) == 12, "record size");
+static_assert(sizeof(KdSeries_CREDIT_T) == 12 && sizeof(KdSeries_IMIX_T) == 520, "record size");
 static_assert(sizeof(KdSeries_MODIFYENTRY_T) == 194 && offsetof(KdSeries_MODIFYENTRY_T, entry_mode) == 136 &&
                   offsetof(KdSeries_MODIFYENTRY_T, values164) == 164 && offsetof(KdSeries_MODIFYENTRY_T, value192) == 192,
               "record layout");
-static_assert(sizeof(KdSeries_IMIXENTRY_T) == 8 && sizeof(KdSeries_IMIX_T) == 520, "record size");
 static_assert(sizeof(KdSeries_AUTOARP_T) == 1404 && offsetof(KdSeries_AUTOARP_T, entries) == 12, "record layout");
 static_assert(sizeof(KdSeries_AUTOARP_OLD_T) == 86 && offsetof(KdSeries_AUTOARP_OLD_T, addr4_4) == 22 &&
                   offsetof(KdSeries_AUTOARP_OLD_T, addr16_3) == 70,
               "record layout");
-static_assert(sizeof(KdPingSettings) == 20 && sizeof(KdModule_PINGTARGET_T) == 20 &&
-                  sizeof(KdModule_PINGV6TARGET_T) == 56,
-              "record size");
-static_assert(sizeof(KdModule_MULTIPING_T) == 1304 && sizeof(KdModule_MULTIPINGV6_T) == 1368 &&
-                  sizeof(KdModule_MULTIPINGCTRL_T) == 260,
+static_assert(sizeof(KdModule_PINGTARGET_T) == sizeof(KdModule_MULTIPING_T::entries[0]) &&
+                  sizeof(KdModule_PINGV6TARGET_T) == sizeof(KdModule_MULTIPINGV6_T::entries[0]),
+              "target size");
+static_assert(sizeof(KdSeries_MULTIPING_T) == 1304 && sizeof(KdSeries_MULTIPINGV6_T) == 1368 &&
+                  sizeof(KdSeries_MULTIPINGCTRL_T) == 260,
               "record size");
 static_assert(sizeof(KdSeries_NICSET_T) == 29 && offsetof(KdSeries_NICSET_T, long2) == 25, "record layout");
-static_assert(sizeof(KdSeries_NICMODIFYSEND_T) == 15188 && offsetof(KdSeries_NICMODIFYSEND_T, frames) == 48,
-              "record layout");
-static_assert(sizeof(KdSeries_NICPGSEND_T) == 1040, "record size");
+static_assert(sizeof(KdSeries_NICMODIFYSEND_T) == 15188 && sizeof(KdSeries_NICPGSEND_T) == 1040, "record size");
 static_assert(sizeof(KdFamily_HXE71CONFIG_T) == 123 && offsetof(KdFamily_HXE71CONFIG_T, values) == 103 &&
                   offsetof(KdFamily_HXE71CONFIG_T, value119) == 119,
               "record layout");

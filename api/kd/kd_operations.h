@@ -92,9 +92,6 @@ u32 FillTxCreditControl(const KdTraits& row, u16 chassis, u8 slot, u8 port, cons
 u32 FillTxModifyEntry(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record);
 u32 StartTx(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record);
 u32 StartImixTx(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record);
-// The mode words of the two entry operations.
-u16 AddEntryModeWord(u8 mode, u8 parameter);
-u16 ModifyEntryModeWord(u8 mode, u8 parameter);
 
 // Capture and counters.
 u32 StartRxCapture(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record);

@@ -1,5 +1,6 @@
 // Media, port configuration and receive configuration, and the Kd4W7 accessory.
 #include "core_state.h"
+#include "kd_module_encoding.h"
 #include "kd_operations.h"
 #include "qo/wire/byte_order.h"
 #include "qo/wire/module_commands.h"
@@ -12,11 +13,8 @@ namespace wire = qo::wire;
 namespace {
 
 constexpr u16 kMediaTypeLengthWithFourthWord = 34;
-constexpr FieldCopy kSdfr[] = {Raw(4, 24, 48),  Be16(52, 72, 6),   Be32(64, 84, 2),   Raw(72, 92, 32),
-                               Be16(104, 124, 4), Be32(112, 132, 7), Mark(160)};
 // The two trailer words go out as stored.
 constexpr FieldCopy kTrailerWords[] = {Raw(8, 28, 8)};
-constexpr FieldCopy kBertCheck[] = {Be16(4, 24, 3), Mark(30)};
 // The four 32-bit values go out as stored, unlike the 16-bit one.
 constexpr FieldCopy kHxe71Config[] = {Raw(4, 24, 3),    Raw(7, 28, 32),    Raw(39, 60, 64), Raw(103, 124, 16),
                                       Be16(119, 140),   Raw(121, 142, 2),  Mark(144)};
@@ -63,7 +61,7 @@ u32 MediaTypeChange(const KdTraits& row, u16 chassis, u8 slot, u8 port, u16 med,
   KdCommand k(row, wire::cmd::kMediaChange, 0, chassis, slot, port);
   if (!k.Ready()) return 0;
   std::uint8_t* p = k.Packet();
-  wire::PutU16BE(p + 24, row.mediaChangeKind ? static_cast<u16>((med & 0x00FF) | KindNibble(kind)) : med);
+  wire::PutU16BE(p + 24, row.mediaChangeKind ? MediaCodeOfKind(med, kind) : med);
   wire::PutU16BE(p + 26, FixAdvertisement(cap));
   wire::PutU16BE(p + 28, manu);
   PutMark(p, 30);
@@ -83,15 +81,15 @@ u32 SetRxTrailer(const KdTraits& row, u16 chassis, u8 slot, u8 port, const KdSer
   KdCommand k(row, 0x1A, 0, chassis, slot, port);
   if (!k.Ready()) return 0;
   std::uint8_t* p = k.Packet();
-  const u16 enable = row.trailerEnableAsFlag ? static_cast<u16>(record->enable != 0) : record->enable;
+  const u16 enable = row.trailerEnableAsFlag ? static_cast<u16>(record->value4 != 0) : record->value4;
   wire::PutU16BE(p + 24, enable);
   EncodeFields(record, kTrailerWords, p);
   return k.Send(36);
 }
 
-QO_KD_DEFINE_RECORD_BODY(SetSdfr, 0x50, 2, kSdfr, 162)
+QO_KD_DEFINE_RECORD_BODY(SetSdfr, 0x50, 2, kReceiveFilterLayout, 162)
 
-QO_KD_DEFINE_RECORD_BODY(SetBertCheck, 0x50, 1, kBertCheck, 32)
+QO_KD_DEFINE_RECORD_BODY(SetBertCheck, 0x50, 1, kBertCheckLayout, 32)
 
 u32 Hxe71Config(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
   KdCommand k(row, 0xA6, 0, chassis, slot, port);

@@ -1,6 +1,8 @@
 // The rows of the Kd families and the record layouts in which they differ.
 #include "kd_traits.h"
 
+#include "kd_module_encoding.h"
+
 #include "timing.h"
 
 namespace qo::api::kd {
@@ -30,12 +32,9 @@ constexpr FieldCopy kShortTxDescriptor[] = {Be32(4, 24, 5),     Be16(24, 44, 12)
                                             Fill(0xFF, 88, 4),  Be16(60, 92, 3),    Be16(66, 98),
                                             Be16(70, 102),      Fill(0xFF, 104, 16), Be16(88, 120, 4),
                                             Fill(0xFF, 128, 32), Mark(160)};
-constexpr FieldCopy kLongTxDescriptor[] = {Be32(4, 24, 5),      Be16(24, 44, 27), Be16(78, 98),
-                                           Be16(82, 102),       Fill(0xFF, 104, 16), Be16(100, 120, 4),
-                                           Fill(0xFF, 128, 32), Mark(160)};
 constexpr TxEntryForm kTxEntryFullTemplate{kShortTxDescriptor, 68, 96, 1514, 0};
 constexpr TxEntryForm kTxEntryShortTemplate{kShortTxDescriptor, 68, 96, 64, 0};
-constexpr TxEntryForm kTxEntryHeaderLength{kLongTxDescriptor, 80, 108, 2048, 78};
+constexpr TxEntryForm kTxEntryHeaderLength{kTxEntryLayout, 80, 108, 2048, 78};
 
 constexpr FieldCopy kTxConfig57[] = {Raw(4, 24, 15),  Fill(0xFF, 39, 2), Raw(19, 41, 3),     Raw(23, 45, 2),
                                      Fill(0xFF, 47, 1), Be32(25, 48, 4), Be16(41, 64, 8),    Fill(0xFF, 80, 32),

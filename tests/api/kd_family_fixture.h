@@ -4,7 +4,6 @@
 // bytes of a patterned record (byte i of the record holds Pattern(i)).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -13,67 +12,48 @@
 #include "api_log.h"
 #include "command_peer.h"
 #include "core_state.h"
+#include "expected_packet.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
 
 namespace qo::test {
 
-using Bytes = std::vector<std::uint8_t>;
-
 constexpr std::uint8_t Pattern(std::size_t i) { return static_cast<std::uint8_t>(i * 7 + 3); }
 
 template <typename Record>
 Record Patterned() {
-  Record r;
-  auto* p = reinterpret_cast<std::uint8_t*>(&r);
-  for (std::size_t i = 0; i < sizeof r; ++i) p[i] = Pattern(i);
-  return r;
+  return FilledRecord<Record>(Pattern);
 }
 
-class Golden {
- public:
-  // The packet of `length` bytes (sent as 60 at least) with the header the frame writes for
-  // chassis 1; the sequence number is the call's.
+// The packet of chassis 1 as the frame writes it; the sequence number is the call's.
+struct Golden : Expected {
   Golden(std::uint16_t cmd, std::uint16_t sub, std::uint16_t card, std::uint32_t length, std::uint8_t slot,
          std::uint8_t port = 1)
-      : bytes_(std::max<std::uint32_t>(length, 60), 0) {
-    const std::uint32_t sent = static_cast<std::uint32_t>(bytes_.size());
-    const Bytes header = {Hi(cmd), Lo(cmd), 0, 0, 0, 0, 0, 0, Hi(card), Lo(card), Hi(sub), Lo(sub),
-                          Hi(sent), Lo(sent), 6, 0, 0, 0, 0, 0, 0, 1, slot, port};
-    std::copy(header.begin(), header.end(), bytes_.begin());
-  }
+      : Expected(cmd, sub, card, length, 0, slot, port) {}
   Golden& At(std::size_t offset, const Bytes& b) {
-    std::copy(b.begin(), b.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
+    Expected::At(offset, b);
     return *this;
   }
   Golden& Fill(std::size_t offset, std::size_t n, std::uint8_t value) {
-    std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), n, value);
+    Expected::Fill(offset, n, value);
     return *this;
   }
-  Golden& Mark(std::size_t offset) { return At(offset, {0xFF, 0xEE}); }
+  Golden& Mark(std::size_t offset) {
+    Expected::Mark(offset);
+    return *this;
+  }
   // Record bytes s .. s+n-1 of a patterned record at P+offset.
   Golden& Copy(std::size_t s, std::size_t offset, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) bytes_[offset + i] = Pattern(s + i);
+    for (std::size_t i = 0; i < n; ++i) bytes[offset + i] = Pattern(s + i);
     return *this;
   }
   // `count` host-order fields of `width` bytes from s, big-endian from P+offset.
   Golden& Swap(std::size_t s, std::size_t offset, std::size_t width, std::size_t count = 1) {
     for (std::size_t f = 0; f < count; ++f)
-      for (std::size_t i = 0; i < width; ++i) bytes_[offset + f * width + i] = Pattern(s + f * width + width - 1 - i);
+      for (std::size_t i = 0; i < width; ++i) bytes[offset + f * width + i] = Pattern(s + f * width + width - 1 - i);
     return *this;
   }
-  Bytes WithSequence(std::uint32_t seq) const {
-    Bytes b = bytes_;
-    for (int i = 0; i < 4; ++i) b[4 + static_cast<std::size_t>(i)] = Lo(seq >> (24 - 8 * i));
-    return b;
-  }
-  std::size_t Size() const { return bytes_.size(); }
-
-  static std::uint8_t Hi(unsigned v) { return static_cast<std::uint8_t>(v >> 8); }
-  static std::uint8_t Lo(unsigned v) { return static_cast<std::uint8_t>(v); }
-
- private:
-  Bytes bytes_;
+  std::size_t Size() const { return bytes.size(); }
 };
 
 inline std::uint32_t SequenceOf(const Bytes& packet) {
@@ -129,7 +109,8 @@ class KdFamilyTest : public ::testing::Test {
     const std::size_t before = peer_->Count();
     EXPECT_EQ(call(), 1u);
     ASSERT_EQ(peer_->Count(), before + 1);
-    EXPECT_EQ(peer_->Packets().back(), expected.WithSequence(seq));
+    Golden sent = expected;
+    EXPECT_EQ(peer_->Packets().back(), sent.Seq(seq).bytes);
   }
   // The same golden packet, with each family's card type and slot, from each call.
   void ExpectPackets(std::initializer_list<Call> calls, const std::function<Golden(const Family&)>& golden) {

@@ -33,8 +33,8 @@ TEST_F(KdOlderEepromTest, SetDataWritesOneWordOfTheFamilysImageOnly) {
     EXPECT_EQ(Qo_Kd487L_93C56_SetData(0, 0, 0, c.index, c.value), c.result);
     std::uint8_t expected[256] = {};
     if (c.result == 1) {
-      expected[c.at] = Golden::Hi(c.value);
-      expected[c.at + 1] = Golden::Lo(c.value);
+      expected[c.at] = Hi(c.value);
+      expected[c.at + 1] = Lo(c.value);
     }
     EXPECT_EQ(std::memcmp(Kd487L_eeprom_93c56, expected, 256), 0);
     const std::uint8_t zeros[256] = {};

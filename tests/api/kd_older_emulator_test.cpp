@@ -1,21 +1,21 @@
 // The Kd families through the shared library against the emulator: one chassis with a module
 // of every family, port 1 of each slot (and port 3 of the Kd4W7) held by this client.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "library_client.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
 #include "qoemu/emulator.h"
 
 namespace {
 
+using qo::test::LibraryClient;
 using Bytes = std::vector<std::uint8_t>;
 using PortFunction = std::uint32_t (*)(std::uint16_t, std::uint8_t, std::uint8_t);
 
@@ -47,15 +47,6 @@ constexpr std::uint8_t kKd237Slot = 2, kKd227Slot = 5, kKd487LSlot = 10, kKd4W7S
 // Port 2 of every slot is held by a client that is not this one.
 constexpr std::uint8_t kOtherClientsPort = 2;
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Qo_SYS_Sleep(2);
-  }
-  return true;
-}
-
 Bytes ImageFor(std::uint8_t slot) {
   Bytes image(256);
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 3 + slot);
@@ -71,21 +62,16 @@ class KdOlderEmulatorTest : public ::testing::Test {
     emulator_ = std::make_unique<qoemu::Emulator>(qoemu::MakeChassis(1, 49, modules));
     std::string error;
     ASSERT_TRUE(emulator_->Start(&error)) << error;
-    std::string ports;
-    for (std::uint16_t p : emulator_->DiscoveryPorts()) ports += (ports.empty() ? "" : ",") + std::to_string(p);
-    ::setenv("QO_DISCOVERY_PORTS", ports.c_str(), 1);
     for (const FamilyModule& m : kModules) {
       emulator_->SetPortOwner({1, m.slot, kOtherClientsPort}, qoemu::kPhantomClient);
       emulator_->SetEeprom({1, m.slot, 1}, ImageFor(m.slot));
     }
 
-    Qo_SYS_Init(nullptr, 255);
-    std::uint32_t connected = 8;
-    for (int attempt = 0; attempt < 5 && connected == 8; ++attempt) connected = Qo_SYS_ConnectToServer("127.0.0.1");
-    ASSERT_EQ(connected, 1u);
+    ASSERT_EQ(LibraryClient::Connect(*emulator_), 1u);
     // Port 1 of slots 2 to 15 and port 3 of slot 15: bit 8 * (slot - 2) % 32 + port - 1 of
     // word (slot - 2) / 4.
-    ASSERT_TRUE(PumpUntil([] { return Qo_LockPortStatus(1, 0x01010101, 0x01010101, 0x01010101, 0x0501) == 1; }));
+    ASSERT_TRUE(LibraryClient::PumpUntil([] { return !LibraryClient::Received(0x80FE).empty(); }));
+    ASSERT_EQ(Qo_LockPortStatus(1, 0x01010101, 0x01010101, 0x01010101, 0x0501), 1u);
   }
   void TearDown() override {
     Qo_SYS_TerminateProcess();
@@ -118,7 +104,7 @@ TEST_F(KdOlderEmulatorTest, ReadFillsExactlyTheFamilysImage) {
     // Another client's port: the read needs no reservation.
     ASSERT_EQ(m.read(1, m.slot, i % 2 == 0 ? 1 : kOtherClientsPort), 1u);
     const Bytes expected = i % 2 == 0 ? ImageFor(m.slot) : qoemu::DefaultEeprom(m.card, {1, m.slot, 2});
-    EXPECT_TRUE(PumpUntil([&] { return Bytes(m.image, m.image + 256) == expected; }));
+    EXPECT_TRUE(LibraryClient::PumpUntil([&] { return Bytes(m.image, m.image + 256) == expected; }));
     for (std::size_t j = i + 1; j < std::size(kModules); ++j) {
       EXPECT_EQ(Bytes(kModules[j].image, kModules[j].image + 256), zeros) << kModules[j].name;
     }
@@ -151,7 +137,7 @@ TEST_F(KdOlderEmulatorTest, WriteThenReadRoundTrips) {
     EXPECT_EQ(snap.config.eeprom, written);
     std::memset(c.image, 0, 256);
     ASSERT_EQ(c.read(1, c.slot, 1), 1u);
-    EXPECT_TRUE(PumpUntil([&] { return Bytes(c.image, c.image + 256) == written; }));
+    EXPECT_TRUE(LibraryClient::PumpUntil([&] { return Bytes(c.image, c.image + 256) == written; }));
   }
 }
 

@@ -12,9 +12,6 @@ namespace {
 using KdOlderPacketsTest = KdFamilyTest;
 using Bare = std::uint32_t (*)(std::uint16_t, std::uint8_t, std::uint8_t);
 
-std::uint8_t Hi(unsigned v) { return Golden::Hi(v); }
-std::uint8_t Lo(unsigned v) { return Golden::Lo(v); }
-
 TEST_F(KdOlderPacketsTest, CommandsWithoutArguments) {
   struct Case {
     const char* name;
@@ -206,7 +203,7 @@ TEST_F(KdOlderPacketsTest, LoopbackTrailerAndReceiveChecks) {
     std::uint8_t sent;
   };
   const auto trailer = [](std::uint16_t enable) {
-    return KdSeries_RXXTRAILER_T{{}, enable, 0xABCD, {1, 2, 3, 4}, {5, 6, 7, 8}};
+    return KdSeries_RXXTRAILER_T{{}, enable, 0xABCD, {1, 2, 3, 4, 5, 6, 7, 8}};
   };
   const Trailer trailers[] = {
       {"one try sends the value", QO_KD_CALL(Kd237, SetRxXTrailer, trailer(2)), 2},

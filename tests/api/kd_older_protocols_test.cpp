@@ -178,7 +178,7 @@ TEST_F(KdOlderProtocolsTest, NicModeSendLengths) {
     send.frame_len = c.frameLength;
     const Family& f = c.call.first;
     Golden g(0x28, 2, f.card, c.packetLength, f.slot);
-    g.At(24, {Golden::Hi(c.sentLength), Golden::Lo(c.sentLength)}).Copy(8, 28, g.Size() - 28);
+    g.At(24, {Hi(c.sentLength), Lo(c.sentLength)}).Copy(8, 28, g.Size() - 28);
     ExpectPacket(g, c.call.second);
   }
 }

@@ -47,6 +47,11 @@ void ChassisModel::OnFillTx(std::uint16_t clientId, const wire::PacketHeader& h,
 
 void ChassisModel::OnStartTx(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
                              PortState& port, Outbox& out) {
+  // An IMIX table is acknowledged; it arms nothing, as its payload is no start record.
+  if (h.subcmd == cmd::kStartTxImix) {
+    Acknowledge(clientId, h, port, out);
+    return;
+  }
   port.armed_frames = wire::GetU64BE(packet.data() + cmd::kStartTxPacketCount);
   const bool atOnce = wire::GetU16BE(packet.data() + cmd::kStartTxFlag) == 1;
   Acknowledge(clientId, h, port, out);
