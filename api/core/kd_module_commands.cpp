@@ -8,6 +8,7 @@
 
 #include "core_state.h"
 #include "module_command.h"
+#include "module_payloads.h"
 #include "packet_encoder.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/protocol.h"
@@ -69,12 +70,6 @@ constexpr FieldCopy kMediaChangeLayout[] = {Be16(6, 26), Be16(8, 28), Mark(30), 
 constexpr FieldCopy kPortConfigLayout[] = {Raw(4, 24, 8),   Be16(12, 32, 10),     Be32(32, 52),
                                            Fill(0xFF, 56, 2), Be16(36, 58, 8),    Raw(52, 74, 1),
                                            Fill(0xFF, 75, 20), Mark(95)};
-constexpr FieldCopy kTxEntryLayout[] = {Be32(4, 24, 5),     Be16(24, 44, 27), Be16(78, 98),
-                                        Be16(82, 102),      Fill(0xFF, 104, 16), Be16(100, 120, 4),
-                                        Fill(0xFF, 128, 32), Mark(160)};
-constexpr FieldCopy kTxConfigLayout[] = {Raw(4, 24, 20),  Raw(25, 45, 3),     Be32(28, 48, 4),
-                                         Be16(44, 64, 8), Fill(0xFF, 80, 32), Mark(112)};
-constexpr FieldCopy kStartTxLayout[] = {Be16(4, 24, 2), Be64(8, 28), Be32(16, 36), Be16(20, 40, 2), Mark(44)};
 constexpr FieldCopy kPingLayout[] = {Raw(4, 24, 12), Be16(16, 36, 2), Be32(20, 40, 3), Be16(32, 52, 2), Raw(36, 56, 6),
                                      Mark(62)};
 constexpr FieldCopy kPingv6Layout[] = {Raw(4, 24, 48), Be16(52, 72, 2), Be32(56, 76, 3), Be16(68, 88, 2), Raw(72, 92, 6),
@@ -82,8 +77,6 @@ constexpr FieldCopy kPingv6Layout[] = {Raw(4, 24, 48), Be16(52, 72, 2), Be32(56,
 constexpr FieldCopy kRxCaptureLayout[] = {Raw(4, 24, 48),    Be16(52, 72, 6),   Be32(64, 84, 2),
                                           Raw(72, 92, 32),   Be16(104, 124, 4), Be32(112, 132, 4),
                                           Be32(128, 148, 7), Be16(156, 176, 4), Mark(184)};
-constexpr FieldCopy kStreamCounterLayout[] = {Be32(4, 24, 2),    Raw(12, 32, 64), Raw(76, 96, 64),
-                                              Raw(652, 672, 4),  Raw(656, 676, 1), Mark(678)};
 constexpr FieldCopy kAutoArpEntryLayout[] = {Raw(0, 0, 56), Be16(56, 56)};
 
 // Card types whose media codes go out as they are.
@@ -102,19 +95,6 @@ std::uint16_t AdjustMediaCode(std::uint16_t code, std::uint8_t kind, std::uint16
   return static_cast<std::uint16_t>((code & 0x00FF) | family);
 }
 
-std::uint16_t ConvertHeaderMode(std::uint8_t mode, std::uint8_t parameter) {
-  switch (mode) {
-    case 3:
-      return static_cast<std::uint16_t>((std::clamp<std::uint8_t>(parameter, 2, 8) - 2) | 8);
-    case 4:
-      return 3;
-    case 255:
-      return 0xFFFF;
-    default:
-      return mode;
-  }
-}
-
 constexpr std::size_t kMaxTemplate = 2048;
 constexpr std::size_t kMaxNicFrame = 1514;
 constexpr std::size_t kArpEntriesPerPacket = 24;
@@ -126,7 +106,6 @@ constexpr std::size_t kArpPacketLength = 1426;
 }  // namespace qo::api
 
 using qo::api::AdjustMediaCode;
-using qo::api::ConvertHeaderMode;
 using qo::api::FieldCopy;
 using qo::api::PortRecord;
 using qo::api::RunModuleCommand;
@@ -160,8 +139,7 @@ QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_AddEntry(uint16_t chassis, uint8_t s
                                                      KdModule_TXENTRY_T record) {
   return RunModuleCommand(wire::cmd::kFillTxPacket, wire::cmd::kFillTxAddEntry, chassis, slot, port,
                           [&](std::uint8_t* packet, const PortRecord&) -> std::optional<std::uint32_t> {
-                            qo::api::EncodeFields(&record, qo::api::kTxEntryLayout, packet);
-                            wire::PutU16BE(packet + 100, ConvertHeaderMode(record.header_mode, record.header_param));
+                            qo::api::EncodeTxEntryDescriptor(reinterpret_cast<const std::uint8_t*>(&record), packet);
                             const std::size_t sent = std::min<std::size_t>(record.hearder_len, qo::api::kMaxTemplate);
                             std::memcpy(packet + 162, record.header, sent);
                             return static_cast<std::uint32_t>(162 + sent);
@@ -172,8 +150,9 @@ QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_TxConfig(uint16_t chassis, uint8_t s
                                                      KdModule_TXCONFIG_T record) {
   return RunModuleCommand(wire::cmd::kFillTxPacket, wire::cmd::kFillTxConfig, chassis, slot, port,
                           [&](std::uint8_t* packet, const PortRecord&) -> std::optional<std::uint32_t> {
-                            qo::api::EncodeFields(&record, qo::api::kTxConfigLayout, packet);
-                            packet[44] = record.mode <= 1 ? record.mode : 0xFF;
+                            KdModule_TXCONFIG_T sent = record;
+                            sent.mode = qo::api::TxConfigMode(record.mode);
+                            qo::api::EncodeFields(&sent, qo::api::kTxConfigLayout, packet);
                             return 114;
                           });
 }

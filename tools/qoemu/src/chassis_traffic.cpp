@@ -4,6 +4,7 @@
 
 #include "card_types.h"
 #include "chassis_model.h"
+#include "qo/wire/group_commands.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/module_reports.h"
 #include "timing.h"
@@ -47,6 +48,11 @@ void ChassisModel::OnFillTx(std::uint16_t clientId, const wire::PacketHeader& h,
 
 void ChassisModel::OnStartTx(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
                              PortState& port, Outbox& out) {
+  // Sequence and multi-port starts carry tables, not a frame count: they arm nothing.
+  if (h.subcmd == wire::group::kStartTxSequence || h.subcmd == wire::group::kStartTxMass) {
+    Acknowledge(clientId, h, port, out);
+    return;
+  }
   port.armed_frames = wire::GetU64BE(packet.data() + cmd::kStartTxPacketCount);
   const bool atOnce = wire::GetU16BE(packet.data() + cmd::kStartTxFlag) == 1;
   Acknowledge(clientId, h, port, out);
