@@ -11,16 +11,20 @@
 #include "api_log.h"
 #include "command_peer.h"
 #include "core_state.h"
+#include "golden_bytes.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
 
 namespace qo::api {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-std::uint8_t Hi(unsigned v) { return static_cast<std::uint8_t>(v >> 8); }
-std::uint8_t Lo(unsigned v) { return static_cast<std::uint8_t>(v); }
+using qo::test::Bytes;
+using qo::test::ByteOf;
+using qo::test::Copied;
+using qo::test::Hi;
+using qo::test::Lo;
+using qo::test::Patterned;
+using qo::test::Swapped;
 
 // A packet as the server must see it: the header written out by hand, zeros elsewhere.
 struct Expected {
@@ -44,31 +48,6 @@ struct Expected {
   Expected& Mark(std::size_t offset) { return At(offset, {0xFF, 0xEE}); }
   Bytes bytes;
 };
-
-// A record whose byte i is i * 7 + 3, so that every field has its own bytes.
-template <typename Record>
-Record Patterned() {
-  Record r;
-  auto* p = reinterpret_cast<std::uint8_t*>(&r);
-  for (std::size_t i = 0; i < sizeof r; ++i) p[i] = static_cast<std::uint8_t>(i * 7 + 3);
-  return r;
-}
-template <typename Record>
-std::uint8_t ByteOf(const Record& r, std::size_t i) {
-  return reinterpret_cast<const std::uint8_t*>(&r)[i];
-}
-// The wire bytes of `words` host-order fields of `width` bytes from record offset n.
-template <typename Record>
-Bytes Swapped(const Record& r, std::size_t n, std::size_t width, std::size_t words = 1) {
-  Bytes out;
-  for (std::size_t w = 0; w < words; ++w)
-    for (std::size_t i = width; i-- > 0;) out.push_back(ByteOf(r, n + w * width + i));
-  return out;
-}
-template <typename Record>
-Bytes Copied(const Record& r, std::size_t n, std::size_t count) {
-  return Bytes(reinterpret_cast<const std::uint8_t*>(&r) + n, reinterpret_cast<const std::uint8_t*>(&r) + n + count);
-}
 
 constexpr std::uint8_t kKd487 = 54, kKd667 = 88, kKd237 = 60, kKd467 = 53;
 
