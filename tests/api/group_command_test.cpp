@@ -17,6 +17,7 @@
 #include "command_peer.h"
 #include "core_state.h"
 #include "golden_bytes.h"
+#include "peer_test.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
 
@@ -35,31 +36,15 @@ constexpr std::uint8_t kKey = 5;       // ports (1, 2, 1) and (1, 2, 2), both he
 constexpr std::uint8_t kMixedKey = 6;  // (1, 2, 1) held and (1, 2, 3) held by another client
 constexpr std::uint8_t kForeignKey = 9;  // (1, 2, 3) only
 
-// A group packet as the server must see it: the header written out by hand, zeros elsewhere.
-struct Expected {
+// A group packet: card type 0, the key at byte 19, the system address.
+struct Expected : qo::test::ExpectedPacket {
   Expected(std::uint16_t cmd, std::uint16_t sub, std::uint32_t length, std::uint32_t seq, std::uint8_t key = kKey)
-      : bytes(std::max<std::uint32_t>(length, 60), 0) {
-    const std::uint32_t sent = std::max<std::uint32_t>(length, 60);
-    const Bytes header = {Hi(cmd), Lo(cmd), 0,    0,    Lo(seq >> 24), Lo(seq >> 16), Lo(seq >> 8), Lo(seq),
-                          0,       0,       Hi(sub), Lo(sub), Hi(sent), Lo(sent),    6,            0,
-                          0,       0,       0,    key,  0xFF,          0xFF,          0xFF,         0xFF};
-    std::copy(header.begin(), header.end(), bytes.begin());
-  }
-  Expected& At(std::size_t offset, const Bytes& b) {
-    std::copy(b.begin(), b.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-    return *this;
-  }
-  Expected& Fill(std::size_t offset, std::size_t n, std::uint8_t v) {
-    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), n, v);
-    return *this;
-  }
-  Expected& Mark(std::size_t offset) { return At(offset, {0xFF, 0xEE}); }
-  Bytes bytes;
+      : ExpectedPacket({cmd, seq, 0, sub, key, 0xFFFF, 0xFF, 0xFF}, length) {}
 };
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-class GroupCommandTest : public ::testing::Test {
+class GroupCommandTest : public qo::test::PeerTest {
  protected:
   void SetUp() override {
     // Acknowledgement waits of 400 ms: room for a loaded machine.
@@ -77,14 +62,6 @@ class GroupCommandTest : public ::testing::Test {
   PortRecord& Port(std::uint8_t slot, std::uint8_t port) {
     return Core().ports[static_cast<std::size_t>(Core().ports.FindPortIndex(1, slot, port))];
   }
-  // Runs the call, expecting result 1 and exactly these packets.
-  void ExpectSent(const std::function<std::uint32_t()>& call, const std::vector<Bytes>& expected) {
-    const std::size_t before = peer_->Count();
-    EXPECT_EQ(call(), 1u);
-    const auto packets = peer_->Packets();
-    ASSERT_EQ(packets.size() - before, expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(packets[before + i], expected[i]) << "packet " << i;
-  }
   // Sends that no acknowledgement waits for may still be on their way to the peer.
   void WaitForPackets(std::size_t count) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -97,7 +74,6 @@ class GroupCommandTest : public ::testing::Test {
     EXPECT_EQ(call(), 0u);
     EXPECT_EQ(peer_->Count(), before);
   }
-  std::unique_ptr<qo::test::CommandPeer> peer_;
 };
 
 // ---- Framing ---------------------------------------------------------------------------------

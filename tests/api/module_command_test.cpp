@@ -12,6 +12,7 @@
 #include "command_peer.h"
 #include "core_state.h"
 #include "golden_bytes.h"
+#include "peer_test.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
 
@@ -26,32 +27,16 @@ using qo::test::Lo;
 using qo::test::Patterned;
 using qo::test::Swapped;
 
-// A packet as the server must see it: the header written out by hand, zeros elsewhere.
-struct Expected {
+// A module packet: the port's address and card type in the header.
+struct Expected : qo::test::ExpectedPacket {
   Expected(std::uint16_t cmd, std::uint16_t sub, std::uint16_t card, std::uint32_t length, std::uint32_t seq,
            std::uint8_t slot, std::uint8_t port)
-      : bytes(std::max<std::uint32_t>(length, 60), 0) {
-    const std::uint32_t sent = std::max<std::uint32_t>(length, 60);
-    const Bytes header = {Hi(cmd),  Lo(cmd),  0,    0,    Lo(seq >> 24), Lo(seq >> 16), Lo(seq >> 8), Lo(seq),
-                          Hi(card), Lo(card), Hi(sub), Lo(sub), Hi(sent), Lo(sent),      6,            0,
-                          0,        0,        0,    0,    0,             1,             slot,         port};
-    std::copy(header.begin(), header.end(), bytes.begin());
-  }
-  Expected& At(std::size_t offset, const Bytes& b) {
-    std::copy(b.begin(), b.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-    return *this;
-  }
-  Expected& Fill(std::size_t offset, std::size_t n, std::uint8_t v) {
-    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), n, v);
-    return *this;
-  }
-  Expected& Mark(std::size_t offset) { return At(offset, {0xFF, 0xEE}); }
-  Bytes bytes;
+      : ExpectedPacket({cmd, seq, card, sub, 0, 1, slot, port}, length) {}
 };
 
 constexpr std::uint8_t kKd487 = 54, kKd667 = 88, kKd237 = 60, kKd467 = 53;
 
-class ModuleCommandTest : public ::testing::Test {
+class ModuleCommandTest : public qo::test::PeerTest {
  protected:
   void SetUp() override {
     // Acknowledgement waits of 400 ms: room for a loaded machine.
@@ -62,15 +47,6 @@ class ModuleCommandTest : public ::testing::Test {
   }
   void TearDown() override { peer_.reset(); }
   std::uint32_t NextSeq() const { return Core().sequence.Peek(); }
-  // Runs the call, expecting result 1 and exactly these packets.
-  void ExpectSent(const std::function<std::uint32_t()>& call, const std::vector<Bytes>& expected) {
-    const std::size_t before = peer_->Count();
-    EXPECT_EQ(call(), 1u);
-    const auto packets = peer_->Packets();
-    ASSERT_EQ(packets.size() - before, expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(packets[before + i], expected[i]) << "packet " << i;
-  }
-  std::unique_ptr<qo::test::CommandPeer> peer_;
 };
 
 struct SimpleCase {
