@@ -19,10 +19,13 @@
 #include "golden_bytes.h"
 #include "peer_test.h"
 #include "qo/platform/timing.h"
+#include "qo/wire/group_setup.h"
 #include "qoapi.h"
 
 namespace qo::api {
 namespace {
+
+namespace wire = qo::wire;
 
 using qo::test::ByteOf;
 using qo::test::Bytes;
@@ -44,6 +47,29 @@ struct Expected : qo::test::ExpectedPacket {
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
+// Answers as a server would: the selected ports answer a group set-up; a group command is
+// answered by the members held by the client (every member for link status, board status
+// and firmware downloads). The keys are those the library gave.
+std::vector<qo::test::PortEntry> Members(const Bytes& packet) {
+  const wire::PacketHeader h = wire::DecodeHeader(packet.data());
+  std::vector<qo::test::PortEntry> ports;
+  if (h.cmd == wire::kGroupSetupCommand) {
+    const wire::PortSelection selection = wire::DecodePortSelection(packet.data());
+    selection.mask.ForEach([&](std::uint8_t slot, std::uint8_t port) {
+      ports.push_back({static_cast<std::uint16_t>(selection.chassis), slot, port, 0, 0});
+    });
+    return ports;
+  }
+  const bool everyMember = h.cmd == 0x0F || h.cmd == 0x10 || h.cmd == 0x0E;
+  for (std::size_t i = 0; i < PortTable::kCapacity; ++i) {
+    const PortRecord& r = Core().ports[i];
+    if (r.present == 0 || r.group_key != h.group_key) continue;
+    if (!everyMember && r.lock_state != kLockedByMe) continue;
+    ports.push_back({r.chassis, r.slot, r.port, static_cast<std::uint8_t>(r.card_type.load()), r.lock_state});
+  }
+  return ports;
+}
+
 class GroupCommandTest : public qo::test::PeerTest {
  protected:
   void SetUp() override {
@@ -52,8 +78,7 @@ class GroupCommandTest : public qo::test::PeerTest {
     Qo_SYS_Init(nullptr, 0);
     peer_ = std::make_unique<qo::test::CommandPeer>(std::initializer_list<qo::test::PortEntry>{
         {1, 2, 1, 54, 2}, {1, 2, 2, 54, 2}, {1, 2, 3, 54, 1}, {1, 3, 1, 53, 2}, {1, 3, 2, 53, 0}});
-    // Every port answers a group command; only the armed members' answers count.
-    peer_->SetGroupResponders({{1, 2, 1, 54, 2}, {1, 2, 2, 54, 2}, {1, 2, 3, 54, 1}, {1, 3, 1, 53, 2}});
+    peer_->SetGroupResponder(Members);
     ASSERT_EQ(Qo_SetupGroup(1, 0x00000003, 0, 0, 0, kKey), 1u);
     ASSERT_EQ(Qo_SetupGroup(1, 0x00000004, 0, 0, 0, kForeignKey), 1u);
   }
