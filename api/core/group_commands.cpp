@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "group_framing.h"
-#include "module_payloads.h"
+#include "kd_module_encoding.h"
 #include "packet_encoder.h"
 #include "port_lists.h"
 #include "qoapi.h"

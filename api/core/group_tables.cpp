@@ -9,7 +9,7 @@
 
 #include "bit_fields.h"
 #include "group_framing.h"
-#include "module_payloads.h"
+#include "kd_module_encoding.h"
 #include "packet_encoder.h"
 #include "qo/wire/group_commands.h"
 #include "qo/wire/module_commands.h"
@@ -48,7 +48,7 @@ void WriteDescriptor(const GROUP_TXDESCRIPTOR_T& descriptor, std::uint8_t* packe
   // The port command's record: the descriptor behind a port address.
   std::array<std::uint8_t, sizeof(QO_SYS_SIMPLE_TYPE_T) + sizeof descriptor> record{};
   std::memcpy(record.data() + sizeof(QO_SYS_SIMPLE_TYPE_T), &descriptor, sizeof descriptor);
-  EncodeTxEntryDescriptor(record.data(), packet);
+  EncodeTxEntryDescriptor(record.data(), descriptor.header_mode, descriptor.header_param, packet);
 }
 
 void WriteEntrySlot(const GROUP_TXENTRY_T& entry, std::uint8_t index, std::uint8_t* slot) {
@@ -113,8 +113,10 @@ constexpr BitCopy kMassEntryBits[] = {Bits16(36, 36, 6, 7), Flag16(38, 36, 5), F
 void WriteMassEntry(const GROUP_MASSTXENTRY_T& entry, std::uint8_t* out) {
   EncodeFields(&entry, kMassEntryFields, out);
   PackBits(BytesOf(&entry), kMassEntryBits, out);
-  // The header-mode code of the port command, except that mode 255 gives 0.
-  const std::uint16_t code = entry.header_mode == 255 ? 0 : ConvertHeaderMode(entry.header_mode, entry.header_param);
+  // The header-mode code of the transmit entry, except that mode 255 gives 0; the 16-bit
+  // parameter is held to 2..8 before it is a byte.
+  const auto parameter = static_cast<std::uint8_t>(std::min<std::uint16_t>(entry.header_param, 8));
+  const std::uint16_t code = entry.header_mode == 255 ? 0 : EntryHeaderMode(entry.header_mode, parameter);
   out[37] = wire::SetBitRange(out[37], static_cast<std::uint8_t>(code), 4, 7);
 }
 

@@ -16,7 +16,7 @@
 #include "api_log.h"
 #include "command_peer.h"
 #include "core_state.h"
-#include "golden_bytes.h"
+#include "expected_packet.h"
 #include "peer_test.h"
 #include "qo/platform/timing.h"
 #include "qo/wire/group_setup.h"
@@ -30,6 +30,7 @@ namespace wire = qo::wire;
 using qo::test::ByteOf;
 using qo::test::Bytes;
 using qo::test::Copied;
+using qo::test::Expected;
 using qo::test::Hi;
 using qo::test::Lo;
 using qo::test::Patterned;
@@ -40,10 +41,12 @@ constexpr std::uint8_t kMixedKey = 6;  // (1, 2, 1) held and (1, 2, 3) held by a
 constexpr std::uint8_t kForeignKey = 9;  // (1, 2, 3) only
 
 // A group packet: card type 0, the key at byte 19, the system address.
-struct Expected : qo::test::ExpectedPacket {
-  Expected(std::uint16_t cmd, std::uint16_t sub, std::uint32_t length, std::uint32_t seq, std::uint8_t key = kKey)
-      : ExpectedPacket({cmd, seq, 0, sub, key, 0xFFFF, 0xFF, 0xFF}, length) {}
-};
+Expected GroupPacket(std::uint16_t cmd, std::uint16_t sub, std::uint32_t length, std::uint32_t seq,
+                     std::uint8_t key = kKey) {
+  Expected e(cmd, sub, 0, length, seq, 0xFF, 0xFF);
+  e.At(19, {key, 0xFF, 0xFF});
+  return e;
+}
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
@@ -110,7 +113,7 @@ TEST_F(GroupCommandTest, SetupPacketCarriesChassisMaskAndKeyBehindAKeylessHeader
   EXPECT_EQ(Port(2, 1).group_key, kKey) << "no key changes when a port is missing";
   EXPECT_EQ(NextSeq(), seq);
 
-  Expected e(0x0017, 0, 45, seq, 0);
+  auto e = GroupPacket(0x0017, 0, 45, seq, 0);
   e.At(24, {0, 0, 0, 1}).At(28, {0, 0, 0, 0x03}).At(44, {7});
   ExpectSent([] { return Qo_SetupGroup(1, 0x00000003, 0, 0, 0, 7); }, {e.bytes});
   EXPECT_EQ(Port(2, 1).group_key, 7);
@@ -126,10 +129,10 @@ TEST_F(GroupCommandTest, HeadersRefuseKeyFFAndGroupsWithoutAHeldMember) {
   ExpectRefused([] { return Qo_StopTxPkt(42); });            // nobody has the key
   EXPECT_EQ(NextSeq(), seq) << "a refused header takes no sequence number";
   // Link and board status need a member only, and wait for it whoever holds it.
-  Expected link(0x0F, 0, 26, seq, kForeignKey);
+  auto link = GroupPacket(0x0F, 0, 26, seq, kForeignKey);
   link.Mark(24);
   ExpectSent([] { return Qo_LinkStatus(kForeignKey); }, {link.bytes});
-  ExpectSent([] { return Qo_KdBoardStatus(kForeignKey); }, {Expected(0x10, 0, 24, seq + 1, kForeignKey).bytes});
+  ExpectSent([] { return Qo_KdBoardStatus(kForeignKey); }, {GroupPacket(0x10, 0, 24, seq + 1, kForeignKey).bytes});
   ExpectRefused([] { return Qo_BoardStatus(42); });
 }
 
@@ -220,7 +223,7 @@ TEST_F(GroupCommandTest, EveryCommandWithoutArgumentsUnderEachOfItsNames) {
   };
   for (const NamedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Expected e(c.cmd, c.sub, c.length, NextSeq());
+    auto e = GroupPacket(c.cmd, c.sub, c.length, NextSeq());
     if (c.payload == Payload::kMark) e.Mark(24);
     if (c.payload == Payload::kEepromMask) e.Fill(24, 16, 0xFF).Mark(40);
     ExpectSent([&] { return c.call(kKey); }, {e.bytes});
@@ -228,7 +231,7 @@ TEST_F(GroupCommandTest, EveryCommandWithoutArgumentsUnderEachOfItsNames) {
 }
 
 TEST_F(GroupCommandTest, ConnectRefreshAddressesTheUngroupedPorts) {
-  ExpectSent([] { return Qo_ConnectRefresh(); }, {Expected(0x01, 0, 20, NextSeq(), 0).bytes});
+  ExpectSent([] { return Qo_ConnectRefresh(); }, {GroupPacket(0x01, 0, 20, NextSeq(), 0).bytes});
   EXPECT_EQ(Port(3, 1).ackcmdid, 0x8001) << "the held port of key 0 took part";
   EXPECT_NE(Port(2, 1).ackcmdid, 0x8001);
 }
@@ -293,7 +296,7 @@ TEST_F(GroupCommandTest, SmallArgumentsAndTheirConversions) {
   };
   for (const ArgumentCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Expected e(c.cmd, c.sub, c.length, NextSeq());
+    auto e = GroupPacket(c.cmd, c.sub, c.length, NextSeq());
     e.At(c.at, c.payload);
     ExpectSent(c.call, {e.bytes});
   }
@@ -304,7 +307,7 @@ TEST_F(GroupCommandTest, MediaCodes14And15AreRefusedAfterTheHeaderTookItsNumber)
     SCOPED_TRACE(code);
     const std::uint32_t seq = NextSeq();
     ExpectRefused([&] { return Qo_MediaType(kKey, code, 0); });
-    Expected e(0x02, 0, 30, seq + 1);
+    auto e = GroupPacket(0x02, 0, 30, seq + 1);
     e.At(24, {0x00, 0x00, 0x00, 0x01, 0xFF, 0xEE});
     ExpectSent([] { return Qo_MediaType(kKey, 0, 0); }, {e.bytes});
   }
@@ -312,7 +315,7 @@ TEST_F(GroupCommandTest, MediaCodes14And15AreRefusedAfterTheHeaderTookItsNumber)
 
 TEST_F(GroupCommandTest, NullPointerAndWritePhyPause) {
   ExpectRefused([] { return Qo_DBGRead(kKey, nullptr); });
-  Expected e(0x11, 0, 30, NextSeq());
+  auto e = GroupPacket(0x11, 0, 30, NextSeq());
   e.At(26, {0x01, 0x02, 0x03, 0x04});
   const auto start = std::chrono::steady_clock::now();
   ExpectSent([] { return Qo_WritePhy(kKey, 0x0102, 0x0304); }, {e.bytes});
@@ -323,7 +326,7 @@ TEST_F(GroupCommandTest, NullPointerAndWritePhyPause) {
 
 TEST_F(GroupCommandTest, RecordsOfThePortCommandsWithoutTheirAddress) {
   auto tx = Patterned<GROUP_TXCONFIG_T>();  // mode byte 143: sent as 0xFF
-  Expected txe(0x03, 2, 114, NextSeq());
+  auto txe = GroupPacket(0x03, 2, 114, NextSeq());
   txe.At(24, Copied(tx, 0, 20))
       .At(44, {0xFF})
       .At(45, Copied(tx, 21, 3))
@@ -333,11 +336,11 @@ TEST_F(GroupCommandTest, RecordsOfThePortCommandsWithoutTheirAddress) {
       .Mark(112);
   ExpectSent([&] { return Qo_KdFillTxPkt_TxConfig(kKey, tx); }, {txe.bytes});
   tx.mode = 1;
-  txe.At(4, {0, 0, Hi(NextSeq()), Lo(NextSeq())}).At(44, {1});
+  txe.Seq(NextSeq()).At(44, {1});
   ExpectSent([&] { return Qo_KdFillTxPkt_TxConfig(kKey, tx); }, {txe.bytes});
 
   auto start = Patterned<GROUP_STARTTX_T>();
-  Expected se(0x04, 0, 46, NextSeq());
+  auto se = GroupPacket(0x04, 0, 46, NextSeq());
   se.At(24, Swapped(start, 0, 2, 2))
       .At(28, Swapped(start, 4, 8))
       .At(36, Swapped(start, 12, 4))
@@ -346,11 +349,11 @@ TEST_F(GroupCommandTest, RecordsOfThePortCommandsWithoutTheirAddress) {
       .Mark(44);
   ExpectSent([&] { return Qo_KdStartTxPkt(kKey, start); }, {se.bytes});
   start.value16 = 1;  // sent as 2
-  se.At(4, {0, 0, Hi(NextSeq()), Lo(NextSeq())}).At(40, {0x00, 0x02});
+  se.Seq(NextSeq()).At(40, {0x00, 0x02});
   ExpectSent([&] { return Qo_KdStartTxPkt(kKey, start); }, {se.bytes});
 
   const auto sc = Patterned<GROUP_STREAMCOUNTER_T>();
-  Expected sce(0x2B, 0, 680, NextSeq());
+  auto sce = GroupPacket(0x2B, 0, 680, NextSeq());
   sce.At(24, Swapped(sc, 0, 4, 2))
       .At(32, Copied(sc, 8, 64))
       .At(96, Copied(sc, 72, 64))
@@ -362,7 +365,7 @@ TEST_F(GroupCommandTest, RecordsOfThePortCommandsWithoutTheirAddress) {
 
 TEST_F(GroupCommandTest, RecordsOfTheGroupCommandsOwnLayouts) {
   const auto pc = Patterned<GROUP_PORTCONFIG_T>();
-  Expected pce(0x93, 0, 96, NextSeq());
+  auto pce = GroupPacket(0x93, 0, 96, NextSeq());
   pce.At(24, Copied(pc, 0, 8))
       .At(32, Swapped(pc, 8, 2, 10))
       .At(52, Swapped(pc, 28, 4))
@@ -374,12 +377,12 @@ TEST_F(GroupCommandTest, RecordsOfTheGroupCommandsOwnLayouts) {
   ExpectSent([&] { return Qo_PortConfig(kKey, pc); }, {pce.bytes});
 
   const auto lldp = Patterned<GROUP_LLDPCONFIG_T>();
-  Expected le(0x94, 0, 170, NextSeq());
+  auto le = GroupPacket(0x94, 0, 170, NextSeq());
   le.At(24, Swapped(lldp, 0, 2, 6)).At(36, Copied(lldp, 12, 24)).Fill(60, 8, 0xFF).At(68, Copied(lldp, 44, 100)).Mark(168);
   ExpectSent([&] { return Qo_KdLLDP_Config(kKey, lldp); }, {le.bytes});
 
   const auto trig = Patterned<GROUP_TRIGGERCOUNTER_T>();
-  Expected te(0x1C, 0, 78, NextSeq());
+  auto te = GroupPacket(0x1C, 0, 78, NextSeq());
   te.At(24, Swapped(trig, 0, 4, 4));
   for (std::size_t i = 0; i < 4; ++i)
     te.At(40 + 4 * i, Copied(trig, 16 + 6 * i, 4)).At(56 + 2 * i, Copied(trig, 20 + 6 * i, 2));
@@ -395,13 +398,13 @@ TEST_F(GroupCommandTest, RecordsOfTheGroupCommandsOwnLayouts) {
         .At(80, Swapped(r, 56, 2, 4))
         .At(88, Swapped(r, 64, 4, 6));
   };
-  Expected ce(0x08, 0, 252, NextSeq());
+  auto ce = GroupPacket(0x08, 0, 252, NextSeq());
   filter(ce, cap);
   ce.At(112, Swapped(cap, 88, 4, 4)).At(128, Swapped(cap, 104, 2, 4)).Mark(136);
   ExpectSent([&] { return Qo_KdStartCapture(kKey, cap); }, {ce.bytes});
 
   const auto rx = Patterned<GROUP_RXCONFIG_T>();
-  Expected re(0x50, 0, 114, NextSeq());
+  auto re = GroupPacket(0x50, 0, 114, NextSeq());
   filter(re, rx);
   re.Mark(112);
   ExpectSent([&] { return Qo_KdRxConfiguration_SetSDFR(kKey, rx); }, {re.bytes});
@@ -418,12 +421,12 @@ GROUP_DOWNLOAD_T DownloadText(const std::string& s) {
 }
 
 TEST_F(GroupCommandTest, DownloadsCarryTheTextWithItsTerminator) {
-  Expected fw(0x0E, 0, 28 + 6, NextSeq());
+  auto fw = GroupPacket(0x0E, 0, 28 + 6, NextSeq());
   fw.At(24, Text("fw.bin")).At(30, {0});
   ExpectSent([] { return Qo_KdDownloadFW(kKey, DownloadText("fw.bin")); }, {fw.bytes});
   // 98 characters: the declared length reaches the mark at 124.
   const std::string longName(98, 'f');
-  Expected fpga(0x24, 0, 28 + 98, NextSeq());
+  auto fpga = GroupPacket(0x24, 0, 28 + 98, NextSeq());
   fpga.At(24, Text(longName)).Mark(124);  // the terminator at 122, 123 zero
   ExpectSent([&] { return Qo_KdDownloadFPGA(kKey, DownloadText(longName)); }, {fpga.bytes});
 }
@@ -459,7 +462,7 @@ TEST_F(GroupCommandTest, MassPortConfigurationPacksEveryEntry) {
   r.entries[2].code23 = 0xFFFC;  // code 7
   r.entries[127].code23 = 0x8000;  // code 8
 
-  Expected e(0x93, 1, 1306, NextSeq());
+  auto e = GroupPacket(0x93, 1, 1306, NextSeq());
   e.Mark(24).At(26, {0x42, 0xFF, 0xF2, 0xF8, 0x12, 0x56, 0x0A, 0x0B, 0x0C, 0x0D});
   e.At(46, {0, 0, 0x27, 0, 0, 0, 0, 0, 0, 0});
   e.At(26 + 10 * 127, {0, 0, 0x08, 0, 0, 0, 0, 0, 0, 0});
@@ -506,7 +509,7 @@ GROUP_TXENTRYFILL_T EntryTable(std::uint64_t mask) {
 
 TEST_F(GroupCommandTest, TransmitTableFillTakesTheLowestEntriesFirst) {
   const auto r = EntryTable((1ULL << 0) | (1ULL << 1) | (1ULL << 2) | (1ULL << 63));
-  Expected e(0x03, 16, 1474, NextSeq());
+  auto e = GroupPacket(0x03, 16, 1474, NextSeq());
   ExpectDescriptor(e, r.descriptor);
   const std::uint8_t used[] = {0, 1, 2, 63};
   for (std::size_t slot = 0; slot < 4; ++slot) ExpectEntrySlot(e, slot, r.entries[used[slot]], used[slot]);
@@ -518,7 +521,7 @@ TEST_F(GroupCommandTest, TransmitTableFillOfAllEntriesSendsFourPacketsWithPauses
   const auto r = EntryTable(~0ULL);
   std::vector<Bytes> expected;
   for (std::uint32_t p = 0; p < 4; ++p) {
-    Expected e(0x03, 16, 1474, NextSeq() + p);
+    auto e = GroupPacket(0x03, 16, 1474, NextSeq() + p);
     ExpectDescriptor(e, r.descriptor);
     for (std::size_t slot = 0; slot < 16; ++slot) {
       const auto index = static_cast<std::uint8_t>(16 * p + slot);
@@ -541,7 +544,7 @@ TEST_F(GroupCommandTest, TransmitTableFillMarksZeroWordsAndSendsEmptyMasks) {
   EXPECT_EQ(sent[162 + 1], 5);
 
   r.entry_mask = 0;
-  Expected e(0x03, 16, 1474, NextSeq());
+  auto e = GroupPacket(0x03, 16, 1474, NextSeq());
   ExpectDescriptor(e, r.descriptor);
   e.Fill(162, 82 * 16, 0xFF);
   ExpectSent([&] { return Qo_KdFillTxPkt_AddEntry(kKey, r); }, {e.bytes});
@@ -559,7 +562,7 @@ TEST_F(GroupCommandTest, SlotImagesGoOutAsTheyStand) {
   r.descriptor.header_mode = 3;
   r.descriptor.header_param = 18;
   r.images[3].value16 = 0;  // zeros stay zeros
-  Expected e(0x03, 16, 1474, NextSeq());
+  auto e = GroupPacket(0x03, 16, 1474, NextSeq());
   ExpectDescriptor(e, r.descriptor);
   for (std::size_t slot = 0; slot < 16; ++slot) {
     const GROUP_TXSLOT_T& img = r.images[slot];
@@ -607,7 +610,7 @@ TEST_F(GroupCommandTest, MassTransmitEntriesPackFlagsAndHeaderModes) {
     en.header_param = b.parameter;
     std::copy(std::begin(b.flags), std::end(b.flags), en.flags51);
   }
-  Expected e(0x03, 17, 1454, NextSeq());
+  auto e = GroupPacket(0x03, 17, 1454, NextSeq());
   e.Mark(24);
   for (std::size_t k = 0; k < 14; ++k) {
     const GROUP_MASSTXENTRY_T& en = r.entries[k];
@@ -647,7 +650,7 @@ TEST_F(GroupCommandTest, MassTransmitConfigurationPacksItsFields) {
   en.fields[23] = en.fields[24] = en.fields[27] = en.fields[28] = en.fields[29] = 0xFF;  // not sent
   for (std::uint16_t i = 0; i < 4; ++i) en.words30[i] = static_cast<std::uint16_t>(0x0100 + i);
   for (std::uint16_t i = 0; i < 8; ++i) en.words38[i] = static_cast<std::uint16_t>(0x0200 + i);
-  Expected e(0x03, 18, 986, NextSeq());
+  auto e = GroupPacket(0x03, 18, 986, NextSeq());
   e.Mark(24).At(26, {0, 0, 0, 0, 0x18, 0});
   e.At(56, {0x42, 0x8F, 0xA1, 0x09, 0x8C, 0x38, 1, 0, 1, 1, 1, 2, 1, 3, 2, 0, 2, 1, 2, 2, 2, 3, 2, 4, 2, 5, 2, 6, 2, 7});
   ExpectSent([&] { return Qo_KdMassFillTxPkt_TxConfig(kKey, r); }, {e.bytes});
@@ -661,7 +664,7 @@ TEST_F(GroupCommandTest, MultiPortFillWritesItsOwnHeaderForAnyKey) {
     SCOPED_TRACE(c.rate);
     auto r = Patterned<GROUP_MFILLTX_T>();
     r.rate = c.rate;
-    Expected e(0x30, 0, 1276, NextSeq());
+    auto e = GroupPacket(0x30, 0, 1276, NextSeq());
     e.At(24, Copied(r, 0, 4))
         .At(28, Swapped(r, 4, 4, 2))
         .At(36, Swapped(r, 12, 2, 6))
@@ -687,7 +690,7 @@ TEST_F(GroupCommandTest, SequenceItemsAreEncodedByTheirKind) {
   const std::uint8_t kinds[2][16] = {{0, 1, 2, 3, 0, 1, 2, 255, 0, 0, 0, 0, 0, 0, 0, 4},
                                      {3, 2, 1, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}};
   for (std::size_t t = 0; t < 2; ++t) std::copy(std::begin(kinds[t]), std::end(kinds[t]), r.tables[t].kinds);
-  Expected e(0x04, 2, 1326, NextSeq());
+  auto e = GroupPacket(0x04, 2, 1326, NextSeq());
   e.At(24, Swapped(r, 0, 2, 2)).At(28, Swapped(r, 4, 8)).Mark(1320).Fill(1322, 4, 0xFF);
   const std::size_t headers[] = {36, 678};
   for (std::size_t t = 0; t < 2; ++t) {
@@ -723,7 +726,7 @@ TEST_F(GroupCommandTest, SequenceItemsAreEncodedByTheirKind) {
 
 TEST_F(GroupCommandTest, MassStartAndMassCapture) {
   const auto st = Patterned<GROUP_MASSSTARTTX_T>();
-  Expected se(0x04, 16, 1452, NextSeq());
+  auto se = GroupPacket(0x04, 16, 1452, NextSeq());
   se.At(24, Swapped(st, 0, 2, 2)).At(28, Swapped(st, 4, 4, 3)).At(40, Swapped(st, 16, 2)).Mark(42);
   for (std::size_t k = 0; k < 64; ++k) {
     const auto& en = st.entries[k];
@@ -739,7 +742,7 @@ TEST_F(GroupCommandTest, MassStartAndMassCapture) {
     en.flag21 = 1;
     en.flag23 = 2;      // bit 0 clear
   }
-  Expected ce(0x08, 1, 1420, NextSeq());
+  auto ce = GroupPacket(0x08, 1, 1420, NextSeq());
   ce.Fill(24, 3, 0xFF).Fill(27 + 64 * 20, 1420 - 27 - 64 * 20, 0xFF);
   for (std::size_t k = 0; k < 64; ++k) {
     const auto& en = cap.entries[k];
@@ -789,7 +792,7 @@ TEST_F(AuthorizeFileTest, DigitPairsOfEveryLineBecomeThePayload) {
   // Mixed case; an odd line ends with a one-digit byte; a pair that starts with another
   // character is 0; a carriage return before the newline is not a character of the line.
   Write("0a1B\r\nF\nabc\nzz\n\n9g\n");
-  Expected e(0x31, 0, 24 + 7, NextSeq());
+  auto e = GroupPacket(0x31, 0, 24 + 7, NextSeq());
   e.At(24, {0x0A, 0x1B, 0x0F, 0xAB, 0x0C, 0x00, 0x09});  // "9g" reads as 9
   ExpectSent([] { return Qo_MPTStartLearning(kKey); }, {e.bytes});
   EXPECT_TRUE(messages_.empty());
@@ -801,7 +804,7 @@ TEST_F(AuthorizeFileTest, MissingOrOversizedFilesSendNothing) {
 
   // 1514 bytes fit exactly; one more is refused where it is met.
   Write(std::string(1000, 'a') + "\n" + std::string(2028, 'b') + "\n");
-  Expected e(0x31, 0, 24 + 1514, NextSeq());
+  auto e = GroupPacket(0x31, 0, 24 + 1514, NextSeq());
   e.Fill(24, 500, 0xAA).Fill(524, 1014, 0xBB);
   ExpectSent([] { return Qo_MPTStartLearning(kKey); }, {e.bytes});
 

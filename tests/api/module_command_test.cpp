@@ -10,9 +10,9 @@
 
 #include "api_log.h"
 #include "command_peer.h"
-#include "core_state.h"
-#include "golden_bytes.h"
+#include "expected_packet.h"
 #include "peer_test.h"
+#include "core_state.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
 
@@ -22,17 +22,11 @@ namespace {
 using qo::test::Bytes;
 using qo::test::ByteOf;
 using qo::test::Copied;
+using qo::test::Expected;
 using qo::test::Hi;
 using qo::test::Lo;
 using qo::test::Patterned;
 using qo::test::Swapped;
-
-// A module packet: the port's address and card type in the header.
-struct Expected : qo::test::ExpectedPacket {
-  Expected(std::uint16_t cmd, std::uint16_t sub, std::uint16_t card, std::uint32_t length, std::uint32_t seq,
-           std::uint8_t slot, std::uint8_t port)
-      : ExpectedPacket({cmd, seq, card, sub, 0, 1, slot, port}, length) {}
-};
 
 constexpr std::uint8_t kKd487 = 54, kKd667 = 88, kKd237 = 60, kKd467 = 53;
 
@@ -338,12 +332,19 @@ TEST_F(ModuleCommandTest, UnlockedPortIsRefusedExceptForTheExemptCommands) {
   EXPECT_EQ(errors[errorsBefore + 1].text, "CardType Error");
   EXPECT_EQ(errors[errorsBefore + 1].cardType, 0);
 
+  // Raw frames go out only on ports this client holds.
   KdModule_NICSEND_T frame{};
+  EXPECT_EQ(Qo_KdModule_NICModeSend(1, 2, 4, frame), 0u);
+  EXPECT_EQ(peer_->Count(), 0u);
+  EXPECT_EQ(NextSeq(), seq);
+  ASSERT_EQ(ApiLog::Instance().DebugErrEntries().size(), errorsBefore + 3);
+  EXPECT_EQ(ApiLog::Instance().DebugErrEntries().back().text, "No Lock Error");
+  EXPECT_EQ(ApiLog::Instance().DebugErrEntries().back().commandId, 0x28);
+
   EXPECT_EQ(Qo_KdModule_LinkStatus(1, 2, 4), 1u);
   EXPECT_EQ(Qo_KdModule_BoardStatus(1, 2, 4), 1u);
   EXPECT_EQ(Qo_KdModule_93C56_Read(1, 2, 4), 1u);
-  EXPECT_EQ(Qo_KdModule_NICModeSend(1, 2, 4, frame), 1u);
-  EXPECT_EQ(peer_->Count(), 4u);
+  EXPECT_EQ(peer_->Count(), 3u);
 }
 
 TEST_F(ModuleCommandTest, UnacknowledgedCommandIsSentThreeTimesWithOneSequenceNumber) {

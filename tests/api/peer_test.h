@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "command_peer.h"
-#include "golden_bytes.h"
+#include "expected_packet.h"
 
 namespace qo::test {
 

@@ -130,5 +130,22 @@ TEST_F(TransmissionTest, StreamCountersCountTaggedFramesBySender) {
   EXPECT_EQ((*cleared)[rep::kStreamEntriesOffset], 0);
 }
 
+TEST_F(TransmissionTest, ImixTableIsAcknowledgedWithoutArmingOrStarting) {
+  ASSERT_TRUE(client_->SendCommand(Arm(kPortA, 1000, false)));
+  ASSERT_TRUE(client_->command.WaitForCommand(wire::ReplyId(cmd::kStartTx)));
+  // Table bytes where a start record has its count and its start flag.
+  Packet imix = ModuleCommand(cmd::kStartTx, cmd::kStartTxImix, kChassis, 2, 1, 542);
+  wire::PutU64BE(imix.data() + cmd::kStartTxPacketCount, 77);
+  wire::PutU16BE(imix.data() + cmd::kStartTxFlag, 1);
+  ASSERT_TRUE(client_->SendCommand(imix));
+  const auto ack = client_->command.WaitForCommand(wire::ReplyId(cmd::kStartTx));
+  ASSERT_TRUE(ack);
+  EXPECT_EQ(wire::GetU16BE(ack->data() + wire::offset::kSubcmd), cmd::kStartTxImix);
+  PortSnapshot snap;
+  ASSERT_TRUE(emulator_->Snapshot(kPortA, &snap));
+  EXPECT_EQ(snap.armed_frames, 1000u);
+  EXPECT_FALSE(snap.transmitting);
+}
+
 }  // namespace
 }  // namespace qoemu::test

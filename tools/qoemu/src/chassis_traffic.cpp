@@ -48,8 +48,9 @@ void ChassisModel::OnFillTx(std::uint16_t clientId, const wire::PacketHeader& h,
 
 void ChassisModel::OnStartTx(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
                              PortState& port, Outbox& out) {
-  // Sequence and multi-port starts carry tables, not a frame count: they arm nothing.
-  if (h.subcmd == wire::group::kStartTxSequence || h.subcmd == wire::group::kStartTxMass) {
+  // IMIX, sequence and multi-port starts carry tables, not a frame count: they arm nothing.
+  if (h.subcmd == cmd::kStartTxImix || h.subcmd == wire::group::kStartTxSequence ||
+      h.subcmd == wire::group::kStartTxMass) {
     Acknowledge(clientId, h, port, out);
     return;
   }

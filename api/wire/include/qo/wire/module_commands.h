@@ -35,6 +35,11 @@ inline constexpr std::uint16_t kGlobal = 0xA1;
 // Sub-commands of kFillTxPacket.
 inline constexpr std::uint16_t kFillTxAddEntry = 1;
 inline constexpr std::uint16_t kFillTxConfig = 2;
+inline constexpr std::uint16_t kFillTxCreditControl = 3;
+inline constexpr std::uint16_t kFillTxModifyEntry = 5;
+
+// Sub-command of kStartTx that carries an IMIX table instead of a start record.
+inline constexpr std::uint16_t kStartTxImix = 17;
 
 // Sub-commands of kGlobal.
 inline constexpr std::uint16_t kGlobalStartTx = 1;
