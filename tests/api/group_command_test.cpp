@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "api_log.h"
+#include "message_log.h"
 #include "command_peer.h"
 #include "core_state.h"
 #include "expected_packet.h"
@@ -764,14 +765,8 @@ class AuthorizeFileTest : public GroupCommandTest {
     dir_ = pattern;
     ASSERT_NE(::getcwd(previous_, sizeof previous_), nullptr);
     ASSERT_EQ(::chdir(dir_.c_str()), 0);
-    Qo_SYS_SetMessageHook(
-        [](const char* text, const char* caption, void* self) {
-          static_cast<AuthorizeFileTest*>(self)->messages_.push_back(std::string(caption) + "|" + text);
-        },
-        this);
   }
   void TearDown() override {
-    Qo_SYS_SetMessageHook(nullptr, nullptr);
     std::remove("authorize.txt");
     EXPECT_EQ(::chdir(previous_), 0);
     ::rmdir(dir_.c_str());
@@ -785,7 +780,7 @@ class AuthorizeFileTest : public GroupCommandTest {
   }
   std::string dir_;
   char previous_[4096] = {};
-  std::vector<std::string> messages_;
+  qo::test::MessageLog messages_;
 };
 
 TEST_F(AuthorizeFileTest, DigitPairsOfEveryLineBecomeThePayload) {
@@ -795,12 +790,12 @@ TEST_F(AuthorizeFileTest, DigitPairsOfEveryLineBecomeThePayload) {
   auto e = GroupPacket(0x31, 0, 24 + 7, NextSeq());
   e.At(24, {0x0A, 0x1B, 0x0F, 0xAB, 0x0C, 0x00, 0x09});  // "9g" reads as 9
   ExpectSent([] { return Qo_MPTStartLearning(kKey); }, {e.bytes});
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(messages_.lines.empty());
 }
 
 TEST_F(AuthorizeFileTest, MissingOrOversizedFilesSendNothing) {
   ExpectRefused([] { return Qo_MPTStartLearning(kKey); });
-  EXPECT_EQ(messages_, (std::vector<std::string>{"Error|Error opening file authorize.txt"}));
+  EXPECT_EQ(messages_.lines, (std::vector<std::string>{"Error|Error opening file authorize.txt"}));
 
   // 1514 bytes fit exactly; one more is refused where it is met.
   Write(std::string(1000, 'a') + "\n" + std::string(2028, 'b') + "\n");

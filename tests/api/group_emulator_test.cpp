@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "api_log.h"
+#include "message_log.h"
 #include "emulator_session.h"
 
 namespace qo::api {
@@ -77,21 +78,12 @@ class GroupEmulatorTest : public qo::test::EmulatorSession {
     ASSERT_TRUE(qo::test::PumpUntil([this] { return Port(1, 2, 3).lock_state == kLockedByOther; }));
     ASSERT_EQ(Qo_LockPortStatus(1, 0x00000003, 0, 0, 0), 1u);  // (1, 2, 1) and (1, 2, 2)
     ASSERT_EQ(Port(1, 2, 1).lock_state, kLockedByMe);
-    Qo_SYS_SetMessageHook(
-        [](const char* text, const char* caption, void* self) {
-          static_cast<GroupEmulatorTest*>(self)->messages_.push_back(std::string(caption) + "|" + text);
-        },
-        this);
-  }
-  void TearDown() override {
-    Qo_SYS_SetMessageHook(nullptr, nullptr);
-    EmulatorSession::TearDown();
   }
   std::uint16_t ClientId() const { return emulator_->ClientIds().front(); }
   // Recorded acknowledgements arrive with the library's wait; let the last one land.
   void Settle() { Qo_SYS_Sleep(20); }
 
-  std::vector<std::string> messages_;
+  qo::test::MessageLog messages_;
 };
 
 TEST_F(GroupEmulatorTest, GroupIsCreatedUsedAndRemoved) {
@@ -280,12 +272,12 @@ TEST_F(GroupEmulatorTest, RefusedFilesSendNothingAndLeaveOneEntry) {
   }
   EXPECT_EQ(Port(1, 2, 1).group_key, 0) << "a refused group file gives no key";
   EXPECT_EQ(Port(1, 2, 1).lock_state, kLockedByMe);
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(messages_.lines.empty());
 
   const std::string missing = files.Missing();
   EXPECT_EQ(Qo_LockPortStatus_RdFile(missing.c_str()), 0u);
   EXPECT_EQ(Qo_SetupGroup_RdFile(missing.c_str()), 0u);
-  EXPECT_EQ(messages_, (std::vector<std::string>(2, " Error|Error opening file" + missing)));
+  EXPECT_EQ(messages_.lines, (std::vector<std::string>(2, " Error|Error opening file" + missing)));
 }
 
 }  // namespace
