@@ -115,7 +115,8 @@ void WriteMassEntry(const GROUP_MASSTXENTRY_T& entry, std::uint8_t* out) {
   PackBits(BytesOf(&entry), kMassEntryBits, out);
   // The header-mode code of the transmit entry, except that mode 255 gives 0; the 16-bit
   // parameter is held to 2..8 before it is a byte.
-  const auto parameter = static_cast<std::uint8_t>(std::min<std::uint16_t>(entry.header_param, 8));
+  const std::uint16_t given = entry.header_param;  // a packed field: read it, never bind it
+  const auto parameter = static_cast<std::uint8_t>(std::min<std::uint16_t>(given, 8));
   const std::uint16_t code = entry.header_mode == 255 ? 0 : EntryHeaderMode(entry.header_mode, parameter);
   out[37] = wire::SetBitRange(out[37], static_cast<std::uint8_t>(code), 4, 7);
 }

@@ -448,10 +448,11 @@ TEST_F(GroupCommandTest, MassPortConfigurationPacksEveryEntry) {
   GROUP_MASSPORTCONFIG_T r{};
   GROUP_MASSPORT_ENTRY_T& all = r.entries[0];
   all.byte0 = 0x42;
-  for (auto& f : all.flags1) f = 1;
+  // Packed fields are set one by one, never through references.
+  for (std::size_t i = 0; i < 8; ++i) all.flags1[i] = 1;
   all.flag17 = all.flag21 = 1;
   all.field19 = all.field25 = 3;
-  for (auto& f : all.flags27) f = 1;
+  for (std::size_t i = 0; i < 3; ++i) all.flags27[i] = 1;
   all.code23 = 8;  // code 2
   all.value33 = 0x1234;
   all.value35 = 0x5678;
@@ -609,7 +610,7 @@ TEST_F(GroupCommandTest, MassTransmitEntriesPackFlagsAndHeaderModes) {
     en.flag46 = b.f46;
     en.header_mode = b.mode;
     en.header_param = b.parameter;
-    std::copy(std::begin(b.flags), std::end(b.flags), en.flags51);
+    for (std::size_t i = 0; i < 4; ++i) en.flags51[i] = b.flags[i];
   }
   auto e = GroupPacket(0x03, 17, 1454, NextSeq());
   e.Mark(24);
