@@ -42,6 +42,14 @@ inline constexpr UiText kWaitingForResponse[] = {UiText{0, QT_TRANSLATE_NOOP("Te
 inline constexpr UiText kLearningFailed = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Learning of layer 3 is failed!\n")};
 inline constexpr UiText kDelayAfterLearning = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Delay time after learning.... (%1/%2)")};
 
+// Every text above, for the check that each has its translation.
+inline constexpr UiText kEveryText[] = {
+    kClearCounter, kStartCounter, kStopCounter, kReadCounter, kPrepareSending, kPrepareSendingProgress,
+    kStopTransmit, kDelayAfterTransmit, kCheckTxEnd, kTxZero, kBenchmarkLine, kCheckingLinkDown, kFollowingPorts,
+    kIsLinkDown, kAreLinkDown, kMediaMinimumWaiting, kCheckingMedia, kMediaChangeFail, kCheckLinkDown,
+    kPerformLearning, kLearningProgress, kRelearningProgress, kWaitingForResponse[0], kWaitingForResponse[1],
+    kWaitingForResponse[2], kLearningFailed, kDelayAfterLearning};
+
 // A name the engine shows (benchmark, topology) in the program's language.
 inline UiText ShownName(const char* englishName) { return UiText{0, englishName}; }
 

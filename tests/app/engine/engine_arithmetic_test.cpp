@@ -1,9 +1,14 @@
 // Rate and frame arithmetic, the port walks and the start mask.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/arithmetic.h"
+#include "engine/engine_ui.h"
+#include "engine/timing.h"
+#include "engine/waiter.h"
 #include "engine/port_walks.h"
 #include "qo/model/address.h"
 #include "qo/model/benchmark_config.h"
@@ -113,6 +118,28 @@ TEST(EngineArithmetic, MediaChangeWordsOfALinkCode) {
   }
   EXPECT_FALSE(model::FindMediaChangeWords(255, 53, 0));
   EXPECT_FALSE(model::FindMediaChangeWords(18, 53, 0));
+}
+
+TEST(EngineTexts, ArgumentsGoInAfterTranslation) {
+  EXPECT_EQ(FillText("Prepare sending packets......(%1%)", {"70.00"}), "Prepare sending packets......(70.00%)");
+  EXPECT_EQ(FillText("%2 / %1", {"a", "b"}), "b / a");
+  EXPECT_EQ(FillText("%3 stays, 100% stays", {"x"}), "%3 stays, 100% stays");
+  EXPECT_EQ(FillText("%1", {"%2"}), "%2");  // an argument is not read again
+}
+
+TEST(RunWaits, EndAsSoonAsTheRunStops) {
+  std::atomic<std::uint8_t> running{1};
+  RunWaiter waiter(running);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(waiter.Wait(Timing::kStepSettle, 0.0), WaitEnd::kElapsed);
+  std::thread stopper([&running] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    running = 0;
+  });
+  EXPECT_EQ(waiter.Wait(Timing::kRelearnTimer), WaitEnd::kStopped);
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(waiter.Wait(Timing::kRelearnTimer), WaitEnd::kStopped);
 }
 
 // Walks as pair.end texts: "0S 0D 1S".
