@@ -22,6 +22,8 @@ inline constexpr UiText kTxZero{3098, "Tx=0 is detected. Do you want to continue
 inline constexpr UiText kBenchmarkLine =
     UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Benchmark : %1, Topology : %2, Trial : %3, Repetition : %4, Duration : %5 sec.")};
 
+inline constexpr UiText kPerformTesting = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Perform testing ...%1 sec")};
+
 // Media and link checks.
 inline constexpr UiText kCheckingLinkDown = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Checking link down...")};
 inline constexpr UiText kFollowingPorts{3239, "Following port(s)"};
@@ -48,7 +50,7 @@ inline constexpr UiText kEveryText[] = {
     kStopTransmit, kDelayAfterTransmit, kCheckTxEnd, kTxZero, kBenchmarkLine, kCheckingLinkDown, kFollowingPorts,
     kIsLinkDown, kAreLinkDown, kMediaMinimumWaiting, kCheckingMedia, kMediaChangeFail, kCheckLinkDown,
     kPerformLearning, kLearningProgress, kRelearningProgress, kWaitingForResponse[0], kWaitingForResponse[1],
-    kWaitingForResponse[2], kLearningFailed, kDelayAfterLearning};
+    kWaitingForResponse[2], kLearningFailed, kDelayAfterLearning, kPerformTesting};
 
 // A name the engine shows (benchmark, topology) in the program's language.
 inline UiText ShownName(const char* englishName) { return UiText{0, englishName}; }

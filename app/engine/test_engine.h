@@ -9,6 +9,7 @@
 // only through the services below. A step returns nothing (TestProc_CheckTxZero excepted),
 // goes on after a failed hardware call, and leaves the run-or-stop decision to its caller,
 // which looks at TestRunning after every step.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -41,6 +42,8 @@ struct EngineServices {
   view::PortMediaGrid& portMedia;
   // Demo mode's counter rows of the live monitor after an iteration (frame size).
   std::function<void(std::int16_t frameSize)> showDemoCounterTable;
+  // The latency grid's live figures, once a second during a latency trial (GUI thread).
+  std::function<void()> showLiveRates;
 };
 
 // Status bar pane of the engine's texts.
@@ -126,9 +129,16 @@ class TestEngine {
   void DumpCounters();
   void RefreshPairList();
 
+  // --- the configuration page's timers (GUI thread) ---
+  void OnTimer(int timer);
+
   // Fully Meshed Layer 3 learning: the next ping pass covers only the listed pairs.
   bool RelearnListedOnly = false;
   std::vector<int> RelearnPairList;
+  // Seconds of the running trial (timer 1) and the frame size of the running latency trial
+  // (timer 2's demo samples).
+  std::atomic<int> ElapsedSeconds{0};
+  std::atomic<std::int16_t> LatencyFrameSize{0};
 
  private:
   std::uint32_t Logged(const char* name, const PortAddress& port, std::uint32_t result);
@@ -137,6 +147,9 @@ class TestEngine {
   WaitEnd Wait(const platform::TimingConstant& step, double count = 1.0) { return s_.waiter.Wait(step, count); }
   std::vector<PortAddress> AddressesOf(const std::vector<int>& ports) const;
   std::uint64_t TxPacketCount(int portIndex, std::int16_t frameSize, double load) const;
+  void OnTrialSecond();
+  void AddDemoLatencySamples();
+  void SendRelearningFrames();
 
   EngineServices s_;
 };

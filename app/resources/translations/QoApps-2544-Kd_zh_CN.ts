@@ -1447,6 +1447,10 @@ Frame Gap</source>
 </translation>
     </message>
     <message>
+        <source>Perform testing ...%1 sec</source>
+        <translation>正在测试 ...%1 秒</translation>
+    </message>
+    <message>
         <source>Delay time after learning.... (%1/%2)</source>
         <translation>学习后延时.... (%1/%2)</translation>
     </message>

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/timing.h"
 #include "engine_fixture.h"
 #include "view/server_event_decoder.h"
 #include "view/standins.h"
@@ -330,6 +331,78 @@ TEST_F(ChecksTest, PairListKeepsItsSelection) {
   context.pairList.lines = {"kept"};
   engine.RefreshPairList();
   EXPECT_EQ(context.pairList.lines, (std::vector<std::string>{"kept"}));
+}
+
+TEST_F(ChecksTest, TrialTimerCountsSecondsUntilTheDuration) {
+  MakeOneToOne(1);
+  context.TestConfigs[model::kLatency].Duration = 2;
+  Run(model::kLatency);
+  timers.StartTimer(kTrialTimer, Timing::kTrialTimer);
+  for (int tick = 0; tick < 3; ++tick) EXPECT_TRUE(timers.Tick(kTrialTimer));
+  EXPECT_EQ(ui.Statuses(), (std::vector<std::string>{"Perform testing ...1 sec", "Perform testing ...2 sec"}));
+  EXPECT_EQ(liveRates, 2);
+  EXPECT_FALSE(timers.IsRunning(kTrialTimer));  // the third second is past the duration
+  const std::vector<std::string> lines = log.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Ports_Relation[0] D_cur_rxxtag_pkts = 0"), 2);
+
+  // A mesh of 13 ports gets no live latency figures; nothing counts once the run stopped.
+  data.Port_Info.clear();
+  data.Ports_Relation.clear();
+  MakeFullyMeshed(13);
+  engine.ElapsedSeconds = 0;
+  timers.StartTimer(kTrialTimer, Timing::kTrialTimer);
+  timers.Tick(kTrialTimer);
+  EXPECT_EQ(liveRates, 2);
+  data.TestRunning = 0;
+  timers.Tick(kTrialTimer);
+  EXPECT_EQ(engine.ElapsedSeconds.load(), 1);
+}
+
+TEST_F(ChecksTest, DemoLatencySamplesFollowTheFrameSize) {
+  MakeOneToOne(2);
+  data.DemoMode = 1;
+  Run(model::kLatency);
+  struct Case {
+    std::int16_t frameSize;
+    double low, high;
+  };
+  for (const Case c : {Case{64, 8.0, 9.0}, Case{1518, 125.6, 126.6}, Case{128, 13.2, 14.2}}) {
+    for (PortRelation_T& pair : data.Ports_Relation) {
+      pair.D_latency.RemoveAll();
+      pair.S_latencyy.RemoveAll();
+    }
+    engine.LatencyFrameSize = c.frameSize;
+    engine.OnTimer(kDemoLatencyTimer);
+    for (PortRelation_T& pair : data.Ports_Relation) {
+      for (model::CDoubleList* list : {&pair.D_latency, &pair.S_latencyy}) {
+        ASSERT_EQ(list->Count(), 1) << c.frameSize;
+        EXPECT_GE(*list->GetNode(0), c.low - 1e-9) << c.frameSize;
+        EXPECT_LE(*list->GetNode(0), c.high + 1e-9) << c.frameSize;
+      }
+    }
+  }
+  data.DemoMode = 0;  // real samples come from the stream-counter reports
+  engine.OnTimer(kDemoLatencyTimer);
+  EXPECT_EQ(PairAt(0).D_latency.Count(), 1);
+}
+
+TEST_F(ChecksTest, RelearningSendsTenFramesToEachDestinationItself) {
+  MakeOneToMany(2);
+  Run();
+  engine.OnTimer(kRelearnTimer);
+  EXPECT_EQ(hardware.Count(), 0u);  // not enabled
+  context.relearnEnabled = 1;
+  engine.OnTimer(kRelearnTimer);
+  EXPECT_EQ(Traces(), (std::vector<std::string>{
+                          Call("KdModule_FillTxPkt_AddEntry", 1, 2, 2), Call("KdModule_StartTxPkt", 1, 2, 2),
+                          Call("KdModule_FillTxPkt_AddEntry", 1, 2, 3), Call("KdModule_StartTxPkt", 1, 2, 3)}));
+  const auto entry = hardware.CallsOf("KdModule_FillTxPkt_AddEntry")[1].As<KdModule_TXENTRY_T>();
+  const std::uint8_t own[] = {0x00, 0x00, 0x00, 0x00, 0x02, 0x03};
+  EXPECT_EQ(std::memcmp(entry.header, own, 6), 0);
+  EXPECT_EQ(std::memcmp(entry.header + 6, own, 6), 0);
+  const auto start = hardware.CallsOf("KdModule_StartTxPkt")[1].As<KdModule_STARTTX_T>();
+  EXPECT_EQ(start.pktcnt, 10u);
+  EXPECT_EQ(start.flag, 1);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ std::vector<std::string> CapturingLog::Lines() const {
 
 EngineTest::EngineTest()
     : engine(EngineServices{data, context, hardware, ui, waiter, timers, log, media,
-                            [this](std::int16_t frameSize) { demoTables.push_back(frameSize); }}) {
+                            [this](std::int16_t frameSize) { demoTables.push_back(frameSize); },
+                            [this] { ++liveRates; }}) {
+  timers.SetTickHandler([this](int timer) { engine.OnTimer(timer); });
   data.ChassisIdList.fill(view::kNoChassis);
   data.ChassisIdList[0] = 1;
   data.ChassisType = view::kVz5S6G;

@@ -72,6 +72,7 @@ class EngineTest : public ::testing::Test {
   CapturingLog log;
   NotingPortMedia media;
   std::vector<std::int16_t> demoTables;
+  int liveRates = 0;
   TestEngine engine;
 };
 
