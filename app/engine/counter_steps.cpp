@@ -28,24 +28,13 @@ void TestEngine::TestProc_ClearCounter() {
     Wait(Timing::kDemoStep);
     return;
   }
-  const std::vector<PortAddress> addresses = AddressesOf(ports);
-  for (const PortAddress& a : addresses) {
-    Logged("Qo_KdModule_ClearCounterStatistics", a, s_.hardware.KdModule_ClearCounterStatistics(a));
-  }
-  if (!Running()) return;
-  for (const PortAddress& a : addresses) {
-    Logged("Qo_KdModule_ClearAllStreamCounter", a, s_.hardware.KdModule_ClearAllStreamCounter(a));
-  }
-  if (Running()) Wait(Timing::kCounterSettle);
+  PortThenStreamCounters(AddressesOf(ports), "Qo_KdModule_ClearCounterStatistics",
+                         &IHardware::KdModule_ClearCounterStatistics, "Qo_KdModule_ClearAllStreamCounter",
+                         &IHardware::KdModule_ClearAllStreamCounter);
 }
 
 void TestEngine::TestProc_StartCounter() {
-  Status(texts::kStartCounter);
-  Wait(Timing::kStepSettle);
-  if (Demo()) {
-    Wait(Timing::kDemoStep);
-    return;
-  }
+  if (!BeginStep(texts::kStartCounter)) return;
   const std::vector<int> ports = TestPorts();
   const std::vector<PortAddress> addresses = AddressesOf(ports);
   for (const PortAddress& a : addresses) {
@@ -70,21 +59,10 @@ void TestEngine::TestProc_StartCounter() {
 
 void TestEngine::TestProc_StopCounter() {
   s_.data.TestPhase = kPhaseCountersStopped;
-  Status(texts::kStopCounter);
-  Wait(Timing::kStepSettle);
-  if (Demo()) {
-    Wait(Timing::kDemoStep);
-    return;
-  }
-  const std::vector<PortAddress> addresses = AddressesOf(TestPorts());
-  for (const PortAddress& a : addresses) {
-    Logged("Qo_KdModule_StopCounterStatistics", a, s_.hardware.KdModule_StopCounterStatistics(a));
-  }
-  if (!Running()) return;
-  for (const PortAddress& a : addresses) {
-    Logged("Qo_KdModule_StopStreamCounter", a, s_.hardware.KdModule_StopStreamCounter(a));
-  }
-  if (Running()) Wait(Timing::kCounterSettle);
+  if (!BeginStep(texts::kStopCounter)) return;
+  PortThenStreamCounters(AddressesOf(TestPorts()), "Qo_KdModule_StopCounterStatistics",
+                         &IHardware::KdModule_StopCounterStatistics, "Qo_KdModule_StopStreamCounter",
+                         &IHardware::KdModule_StopStreamCounter);
 }
 
 void TestEngine::TestProc_ReadCounter(std::int16_t frameSize) {
@@ -96,18 +74,30 @@ void TestEngine::TestProc_ReadCounter(std::int16_t frameSize) {
     s_.data.MonitorRowCount += 2;
     return;
   }
-  const std::vector<PortAddress> addresses = AddressesOf(TestPorts());
-  for (const PortAddress& a : addresses) {
-    Logged("Qo_KdModule_ReadCounterStatistics", a, s_.hardware.KdModule_ReadCounterStatistics(a, 0));
+  const auto readPort = [](IHardware& h, const PortAddress& a) { return h.KdModule_ReadCounterStatistics(a, 0); };
+  // The settle time is the time the reports have to arrive.
+  if (PortThenStreamCounters(AddressesOf(TestPorts()), "Qo_KdModule_ReadCounterStatistics", readPort,
+                             "Qo_KdModule_ReadStreamCounter", &IHardware::KdModule_ReadStreamCounter)) {
+    s_.data.MonitorRowCount += 2;
   }
-  if (!Running()) return;
-  for (const PortAddress& a : addresses) {
-    Logged("Qo_KdModule_ReadStreamCounter", a, s_.hardware.KdModule_ReadStreamCounter(a));
-  }
-  if (!Running()) return;
-  // The time the reports have to arrive.
+}
+
+bool TestEngine::BeginStep(const UiText& status) {
+  Status(status);
+  Wait(Timing::kStepSettle);
+  if (!Demo()) return true;
+  Wait(Timing::kDemoStep);
+  return false;
+}
+
+bool TestEngine::PortThenStreamCounters(const std::vector<PortAddress>& ports, const char* portName,
+                                        const PortCall& portCall, const char* streamName, const PortCall& streamCall) {
+  for (const PortAddress& a : ports) Logged(portName, a, portCall(s_.hardware, a));
+  if (!Running()) return false;
+  for (const PortAddress& a : ports) Logged(streamName, a, streamCall(s_.hardware, a));
+  if (!Running()) return false;
   Wait(Timing::kCounterSettle);
-  s_.data.MonitorRowCount += 2;
+  return true;
 }
 
 }  // namespace qo::engine

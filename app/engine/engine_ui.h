@@ -29,50 +29,53 @@ struct VisibleRows {
 // Answers of the Abort/Retry/Ignore question.
 enum TxZeroAnswer : int { kAnswerNone = 0, kAnswerAbort = 3, kAnswerRetry = 4, kAnswerIgnore = 5 };
 
+// Every call, as X(result, name, parameters). Sent calls wait for the GUI thread; posted
+// ones (SetStatusText, GridPostRedraw, PostStopCommand) only queue.
+//  - Text: the text in the program's language; any thread.
+//  - SetStatusText: the status bar.
+//  - GridSend...: the grid update messages; GridCellText, GridRowCount, GridVisibleRows read.
+//  - MessageOk, AskYesNo (true: Yes), AskAbortRetryIgnore (a TxZeroAnswer): wait for the user.
+//  - ShowReportPage, EnableReportPage, SelectReportPage, ShowTestDescription: the report page
+//    and the benchmark description.
+//  - DrawResultChart: a benchmark's chart in its result page (atStart: before any data).
+//  - StopRunTimer, SendRunFinished: the end of a run.
+//  - PostStopCommand: asks the view to stop the run (posted: Stop waits for the worker).
+#define QO_ENGINE_UI_CALLS(X)                                                                        \
+  X(std::string, Text, (const UiText& text))                                                        \
+  X(void, SetStatusText, (const std::string& text, int pane))                                       \
+  X(void, GridSendText, (EngineGrid grid, int column, int row, const std::string& text))            \
+  X(void, GridSendTextColor, (EngineGrid grid, int column, int row, const std::string& text, std::uint32_t rgb)) \
+  X(void, GridSendJoin, (EngineGrid grid, int startColumn, int startRow, int endColumn, int endRow)) \
+  X(void, GridSendAlign, (EngineGrid grid, int column, int row, int align))                          \
+  X(void, GridSendRedraw, (EngineGrid grid, int mode, int index))                                    \
+  X(void, GridPostRedraw, (EngineGrid grid, int mode, int index))                                    \
+  X(void, GridSendRowCount, (EngineGrid grid, int rows))                                             \
+  X(void, GridSendGotoRow, (EngineGrid grid, int row))                                               \
+  X(std::string, GridCellText, (EngineGrid grid, int column, int row))                               \
+  X(int, GridRowCount, (EngineGrid grid))                                                            \
+  X(VisibleRows, GridVisibleRows, (EngineGrid grid))                                                 \
+  X(void, MessageOk, (const std::string& text))                                                      \
+  X(bool, AskYesNo, (const std::string& text))                                                       \
+  X(int, AskAbortRetryIgnore, (const std::string& text))                                             \
+  X(void, ShowReportPage, ())                                                                        \
+  X(void, EnableReportPage, (int page, bool enable))                                                 \
+  X(void, SelectReportPage, (int page))                                                              \
+  X(void, ShowTestDescription, (int benchmark))                                                      \
+  X(void, DrawResultChart, (int benchmark, bool atStart, bool writePicture, const std::string& text)) \
+  X(void, StopRunTimer, ())                                                                          \
+  X(void, SendRunFinished, ())                                                                       \
+  X(void, PostStopCommand, ())
+
+#define QO_DECLARE_ENGINE_UI_CALL(result, name, parameters) virtual result name parameters = 0;
+#define QO_OVERRIDE_ENGINE_UI_CALL(result, name, parameters) result name parameters override;
+
 class IEngineUi {
  public:
   virtual ~IEngineUi() = default;
-
-  // The text in the program's language; any thread.
-  virtual std::string Text(const UiText& text) = 0;
-  // The status bar (posted).
-  virtual void SetStatusText(const std::string& text, int pane) = 0;
-
-  // Grid update messages: sent, except GridPostRedraw.
-  virtual void GridSendText(EngineGrid grid, int column, int row, const std::string& text) = 0;
-  virtual void GridSendTextColor(EngineGrid grid, int column, int row, const std::string& text,
-                                 std::uint32_t rgb) = 0;
-  virtual void GridSendJoin(EngineGrid grid, int startColumn, int startRow, int endColumn, int endRow) = 0;
-  virtual void GridSendAlign(EngineGrid grid, int column, int row, int align) = 0;
-  virtual void GridSendRedraw(EngineGrid grid, int mode, int index) = 0;
-  virtual void GridPostRedraw(EngineGrid grid, int mode, int index) = 0;
-  virtual void GridSendRowCount(EngineGrid grid, int rows) = 0;
-  virtual void GridSendGotoRow(EngineGrid grid, int row) = 0;
-  // Reads of a grid.
-  virtual std::string GridCellText(EngineGrid grid, int column, int row) = 0;
-  virtual int GridRowCount(EngineGrid grid) = 0;
-  virtual VisibleRows GridVisibleRows(EngineGrid grid) = 0;
-
-  // Questions; each waits for the user's answer.
-  virtual void MessageOk(const std::string& text) = 0;
-  virtual bool AskYesNo(const std::string& text) = 0;  // true: Yes
-  virtual int AskAbortRetryIgnore(const std::string& text) = 0;  // TxZeroAnswer
-
-  // The report page and the benchmark description (sent).
-  virtual void ShowReportPage() = 0;
-  virtual void EnableReportPage(int page, bool enable) = 0;
-  virtual void SelectReportPage(int page) = 0;
-  virtual void ShowTestDescription(int benchmark) = 0;
-  // A benchmark's chart in its result page: atStart draws it before any data.
-  virtual void DrawResultChart(int benchmark, bool atStart, bool writePicture, const std::string& text) = 0;
-  // The end of a run: the view's run-time timer stops, then the run-finished message (sent).
-  virtual void StopRunTimer() = 0;
-  virtual void SendRunFinished() = 0;
-  // Asks the view to stop the run (posted: Stop waits for the worker).
-  virtual void PostStopCommand() = 0;
+  QO_ENGINE_UI_CALLS(QO_DECLARE_ENGINE_UI_CALL)
 };
 
-// Puts args[i] where "%<i+1>" stands; "%%" gives "%".
+// Puts args[i] where "%<i+1>" stands (1 to 9); every other character stays as it is.
 std::string FillText(const std::string& translated, std::initializer_list<std::string> args);
 
 // The translated text with its arguments.

@@ -147,6 +147,14 @@ class TestEngine {
   WaitEnd Wait(const platform::TimingConstant& step, double count = 1.0) { return s_.waiter.Wait(step, count); }
   std::vector<PortAddress> AddressesOf(const std::vector<int>& ports) const;
   std::uint64_t TxPacketCount(int portIndex, std::int16_t frameSize, double load) const;
+  // Shows the step's status and waits its settle time; in demo mode also the demo time, and
+  // then false: the step does nothing more.
+  bool BeginStep(const UiText& status);
+  using PortCall = std::function<std::uint32_t(IHardware&, const PortAddress&)>;
+  // The port counters' call on every port, then, while the run goes on, the stream counters'
+  // call on every port and the settle time. False when the run stopped on the way.
+  bool PortThenStreamCounters(const std::vector<PortAddress>& ports, const char* portName, const PortCall& portCall,
+                              const char* streamName, const PortCall& streamCall);
   void OnTrialSecond();
   void AddDemoLatencySamples();
   void SendRelearningFrames();

@@ -52,6 +52,11 @@ struct PairRates {
   std::uint64_t burstDtoS = 0;
 };
 
+PairRates RatesOf(const PortRelation_T& p) {
+  return {p.Infoid[model::kInfoidSource], p.Infoid[model::kInfoidDestination], p.cur_rate_StoD, p.cur_rate_DtoS,
+          p.cur_burst_StoD, p.cur_burst_DtoS};
+}
+
 std::string Percent2(double value) { return view::FormatText("%.02lf", value); }
 
 }  // namespace
@@ -94,12 +99,7 @@ void TestEngine::TestProc_StartStopTx(bool start, bool bothDirections) {
 }
 
 void TestEngine::TestProc_PrepareTx(std::int16_t frameSize) {
-  Status(texts::kPrepareSending);
-  Wait(Timing::kStepSettle);
-  if (Demo()) {
-    Wait(Timing::kDemoStep);
-    return;
-  }
+  if (!BeginStep(texts::kPrepareSending)) return;
   const bool bidirectional = Bidirectional();
   const bool meshed = s_.context.topology == model::kFullyMeshed;
   const int share = RunningBenchmark() == model::kLatency ? kLatencyProgressShare : kPrepareProgressShare;
@@ -108,9 +108,7 @@ void TestEngine::TestProc_PrepareTx(std::int16_t frameSize) {
   {
     auto lock = s_.data.Lock();
     for (std::size_t i = 0; i < pairs && i < s_.data.Ports_Relation.size(); ++i) {
-      const PortRelation_T& p = s_.data.Ports_Relation[i];
-      rates[i] = {p.Infoid[model::kInfoidSource], p.Infoid[model::kInfoidDestination], p.cur_rate_StoD, p.cur_rate_DtoS,
-                  p.cur_burst_StoD, p.cur_burst_DtoS};
+      rates[i] = RatesOf(s_.data.Ports_Relation[i]);
     }
   }
   KdModule_TXENTRY_T entry;
@@ -166,9 +164,7 @@ void TestEngine::TestProc_StartTx(std::int16_t frameSize) {
     {
       auto lock = s_.data.Lock();
       if (i >= s_.data.Ports_Relation.size()) break;
-      const PortRelation_T& p = s_.data.Ports_Relation[i];
-      pair = {p.Infoid[model::kInfoidSource], p.Infoid[model::kInfoidDestination], p.cur_rate_StoD, p.cur_rate_DtoS,
-              p.cur_burst_StoD, p.cur_burst_DtoS};
+      pair = RatesOf(s_.data.Ports_Relation[i]);
     }
     if (i % static_cast<std::size_t>(receivers) == 0) {
       std::uint64_t count = TxPacketCount(pair.source, frameSize, pair.rateStoD);
@@ -207,12 +203,7 @@ void TestEngine::TestProc_StopTx() {
 }
 
 void TestEngine::TestProc_WaitTxEnd() {
-  Status(texts::kCheckTxEnd);
-  Wait(Timing::kStepSettle);
-  if (Demo()) {
-    Wait(Timing::kDemoStep);
-    return;
-  }
+  if (!BeginStep(texts::kCheckTxEnd)) return;
   const bool bidirectional = Bidirectional();
   const std::size_t receivers = static_cast<std::size_t>(ReceiverCount());
   std::vector<int> waiting;

@@ -12,6 +12,8 @@ void RecordingUi::Note(std::string kind, std::string text, std::vector<int> valu
   events_.push_back({std::move(kind), std::move(text), std::move(values), clock_ != nullptr ? clock_->NowMs() : 0});
 }
 
+std::string RecordingUi::Text(const UiText& text) { return text.source; }
+
 void RecordingUi::SetStatusText(const std::string& text, int pane) { Note("SetStatusText", text, {pane}); }
 
 void RecordingUi::GridSendText(EngineGrid grid, int column, int row, const std::string& text) {

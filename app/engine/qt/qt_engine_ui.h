@@ -38,30 +38,7 @@ class QtEngineUi final : public QObject, public IEngineUi {
   // The grid behind one of the engine's grids (GUI thread).
   void SetGrid(EngineGrid grid, shell::GridCtrl* control);
 
-  std::string Text(const UiText& text) override;
-  void SetStatusText(const std::string& text, int pane) override;
-  void GridSendText(EngineGrid grid, int column, int row, const std::string& text) override;
-  void GridSendTextColor(EngineGrid grid, int column, int row, const std::string& text, std::uint32_t rgb) override;
-  void GridSendJoin(EngineGrid grid, int startColumn, int startRow, int endColumn, int endRow) override;
-  void GridSendAlign(EngineGrid grid, int column, int row, int align) override;
-  void GridSendRedraw(EngineGrid grid, int mode, int index) override;
-  void GridPostRedraw(EngineGrid grid, int mode, int index) override;
-  void GridSendRowCount(EngineGrid grid, int rows) override;
-  void GridSendGotoRow(EngineGrid grid, int row) override;
-  std::string GridCellText(EngineGrid grid, int column, int row) override;
-  int GridRowCount(EngineGrid grid) override;
-  VisibleRows GridVisibleRows(EngineGrid grid) override;
-  void MessageOk(const std::string& text) override;
-  bool AskYesNo(const std::string& text) override;
-  int AskAbortRetryIgnore(const std::string& text) override;
-  void ShowReportPage() override;
-  void EnableReportPage(int page, bool enable) override;
-  void SelectReportPage(int page) override;
-  void ShowTestDescription(int benchmark) override;
-  void DrawResultChart(int benchmark, bool atStart, bool writePicture, const std::string& text) override;
-  void StopRunTimer() override;
-  void SendRunFinished() override;
-  void PostStopCommand() override;
+  QO_ENGINE_UI_CALLS(QO_OVERRIDE_ENGINE_UI_CALL)
 
  private:
   // Runs f on the GUI thread and waits for its result.
