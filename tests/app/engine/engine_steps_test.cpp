@@ -4,6 +4,7 @@
 
 #include "engine/timing.h"
 #include "engine_fixture.h"
+#include "iteration_steps.h"
 
 namespace qo::engine::testing {
 namespace {
@@ -26,24 +27,7 @@ class StepsTest : public EngineTest {
     };
   }
 
-  // The steps of one throughput iteration in the trial loop's order.
-  void RunIteration(std::int16_t frameSize) {
-    engine.TestProc_ClearCounter();
-    engine.TestProc_ShowBenchmarkLine(1, 1);
-    if (data.DemoMode == 0) engine.TestProc_StartStopTx(false, true);
-    engine.TestProc_PrepareTx(frameSize);
-    engine.TestProc_StartTx(frameSize);
-    engine.TestProc_StartCounter();
-    waiter.Wait(Timing::kStartDelay);
-    engine.TestProc_StartStopTx(true, false);
-    waiter.Wait(Timing::kTrialSecond, context.TestConfigs[0].Duration + 1);
-    engine.TestProc_StopTx();
-    engine.TestProc_WaitTxEnd();
-    engine.TestProc_StopCounter();
-    engine.TestProc_ReadCounter(frameSize);
-    engine.DumpCounters();
-    answer = engine.TestProc_CheckTxZero();
-  }
+  void RunIteration(std::int16_t frameSize) { answer = RunThroughputIteration(engine, waiter, frameSize); }
 
   // Each call of `names` to each port, one name after the other.
   static std::vector<std::string> ForPorts(std::initializer_list<const char*> names,
