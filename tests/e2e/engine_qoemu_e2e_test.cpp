@@ -191,5 +191,19 @@ TEST_F(EngineOverLibrary, Layer2IterationLandsCountersAndStreamCounts) {
   EXPECT_EQ(data.TestRunning.load(), 1);
 }
 
+TEST_F(EngineOverLibrary, LinkDownBringsItsQuestionAndNoEndsTheRun) {
+  Connect(qoemu::MakeChassis(1, kController, {{kSlot, kGigabitModule, 2}}));
+  PairUp(1);
+  emulator->SetLinkCode({1, kSlot, 2}, 255);
+  engine.QueryLinkStatus();  // on the owner thread, as the start-up's queries are
+  ASSERT_TRUE(PumpUntil([this] { return PortCopy(1).LinkDown != 0; }));
+  StartBenchmark(model::kThroughput);
+  ui.yesNo = [](const std::string&) { return false; };
+  OnWorker([this] { engine.CheckMediaType(); });
+  EXPECT_EQ(ui.Questions(),
+            (std::vector<std::string>{"Following port(s)\n(1, 2, 2)\nis link down! Would you want to continue?"}));
+  EXPECT_EQ(data.TestRunning.load(), 0);
+}
+
 }  // namespace
 }  // namespace qo::engine
