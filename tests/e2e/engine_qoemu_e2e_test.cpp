@@ -1,13 +1,17 @@
-// The engine's steps through libQoAPI.so against the emulator, as the program runs them: the
-// engine on a worker, the library's deliveries on this (owner) thread feeding the receive
-// callback, which fills the shared test data the steps read.
+// The engine's steps through libQoAPI.so against the emulator and its device under test, as
+// the program runs them: the engine on a worker, the library's deliveries on this (owner)
+// thread feeding the receive callback, which fills the shared test data the steps read.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -40,6 +44,10 @@ class NullLog final : public view::ViewLog {
 constexpr std::uint8_t kController = 49;  // the chassis-wide start of the Vz5S73 family
 constexpr std::uint8_t kGigabitModule = 53;
 constexpr std::uint8_t kSlot = 2;
+constexpr std::uint64_t kOneSecondOf64 = 1488095;  // frames of one second at 1G line rate
+const model::MacAddr kDeviceMac{{0x06, 0xD4, 0xB1, 0xFF, 0x00, 0x01}};
+
+qoemu::ChassisConfig FourPorts() { return qoemu::MakeChassis(1, kController, {{kSlot, kGigabitModule, 4}}); }
 
 class EngineOverLibrary : public ::testing::Test {
  protected:
@@ -94,12 +102,14 @@ class EngineOverLibrary : public ::testing::Test {
   }
 
   // One pair per two ports in Port_Info order, as the run worker copies their addresses.
-  void PairUp(int pairs) {
+  void PairUp(int pairs, int firstPort = 0) {
     context.topology = model::kOneToOne;
     auto lock = data.Lock();
+    data.Ports_Relation.clear();
     for (int i = 0; i < pairs; ++i) {
-      const PortInfo_T& s = data.Port_Info.at(static_cast<std::size_t>(2 * i));
-      const PortInfo_T& d = data.Port_Info.at(static_cast<std::size_t>(2 * i + 1));
+      const int source = firstPort + 2 * i;
+      const PortInfo_T& s = data.Port_Info.at(static_cast<std::size_t>(source));
+      const PortInfo_T& d = data.Port_Info.at(static_cast<std::size_t>(source + 1));
       PortRelation_T pair;
       pair.S_Chassis = s.Chassis_ID;
       pair.S_Slot = s.Board_ID;
@@ -113,11 +123,15 @@ class EngineOverLibrary : public ::testing::Test {
       pair.D_IPv4 = d.Addr_IPv4;
       pair.S_IPv6 = s.Addr_IPv6;
       pair.D_IPv6 = d.Addr_IPv6;
-      pair.Infoid = {static_cast<std::uint8_t>(2 * i), static_cast<std::uint8_t>(2 * i + 1)};
+      pair.Infoid = {static_cast<std::uint8_t>(source), static_cast<std::uint8_t>(source + 1)};
       pair.cur_rate_StoD = 100;
       pair.cur_rate_DtoS = 100;
       data.Ports_Relation.push_back(pair);
     }
+  }
+
+  void SetBidirectional(bool on) {
+    for (int k = 0; k < model::kBenchmarkCount; ++k) context.SetSelectBidirect(k, on);
   }
 
   void StartBenchmark(int benchmark) {
@@ -146,6 +160,33 @@ class EngineOverLibrary : public ::testing::Test {
     return true;
   }
 
+  // The run's learning: address-resolution replies for a Layer 3 test (the run worker sets
+  // them up before the benchmarks), then the learning step.
+  void Learn() {
+    OnWorker([this] {
+      if (context.protocol != model::kLayer2) {
+        for (const int port : engine.TestPorts()) engine.SetupAutoArpReply(port);
+      }
+      engine.TestProc_Learning();
+    });
+  }
+
+  int Iterate(std::int16_t frameSize) {
+    int answer = -1;
+    OnWorker([&] { answer = testing::RunThroughputIteration(engine, waiter, frameSize); });
+    return answer;
+  }
+
+  // The test ports' link states, as the start-up asks for them.
+  void QueryLinks() {
+    engine.QueryLinkStatus();
+    const std::vector<int> ports = engine.TestPorts();
+    ASSERT_TRUE(PumpUntil([this, &ports] {
+      auto lock = data.Lock();
+      return std::all_of(ports.begin(), ports.end(), [this](int p) { return data.Port_Info.at(p).LinkMode != 0; });
+    }));
+  }
+
   PortInfo_T PortCopy(std::size_t index) {
     auto lock = data.Lock();
     return data.Port_Info.at(index);
@@ -172,37 +213,179 @@ class EngineOverLibrary : public ::testing::Test {
 };
 
 TEST_F(EngineOverLibrary, Layer2IterationLandsCountersAndStreamCounts) {
-  qoemu::ChassisConfig chassis = qoemu::MakeChassis(1, kController, {{kSlot, kGigabitModule, 2}});
-  for (auto& p : chassis.ports) {
-    if (p.address == qoemu::PortAddress{1, kSlot, 1}) p.peer = qoemu::PortAddress{1, kSlot, 2};
-    if (p.address == qoemu::PortAddress{1, kSlot, 2}) p.peer = qoemu::PortAddress{1, kSlot, 1};
-  }
-  Connect(std::move(chassis));
+  Connect(FourPorts());
   PairUp(1);
   context.TestConfigs[0].Duration = 1;
   StartBenchmark(model::kThroughput);
-  int answer = -1;
-  OnWorker([&] { answer = testing::RunThroughputIteration(engine, waiter, 64); });
-  const std::uint64_t sent = 1488095;  // one second at line rate
-  EXPECT_EQ(answer, kAnswerNone);
-  EXPECT_EQ(PortCopy(0).TX, sent);
-  EXPECT_EQ(PortCopy(1).RX, sent);
-  EXPECT_EQ(PairCopy(0).D_cur_rxxtag_pkts, sent);
+  Learn();  // the device learns both ports from their learning frames
+  EXPECT_EQ(Iterate(64), kAnswerNone);
+  EXPECT_EQ(PortCopy(0).TX, kOneSecondOf64);
+  EXPECT_EQ(PortCopy(1).RX, kOneSecondOf64);
+  EXPECT_EQ(PairCopy(0).D_cur_rxxtag_pkts, kOneSecondOf64);
   EXPECT_EQ(data.TestRunning.load(), 1);
+  EXPECT_TRUE(ui.Questions().empty());
+}
+
+TEST_F(EngineOverLibrary, PingLearningResolvesBothDirectionsThenTrafficIsRouted) {
+  Connect(FourPorts());
+  context.TestConfigs[0].Duration = 1;
+  SetBidirectional(true);
+  for (const std::uint8_t protocol : {model::kLayer3IPv4, model::kLayer3IPv6}) {
+    SCOPED_TRACE(protocol);
+    context.protocol = protocol;
+    PairUp(1);
+    StartBenchmark(model::kThroughput);
+    Learn();
+    const PortRelation_T pair = PairCopy(0);
+    EXPECT_EQ(pair.D_mac_resolved, 1);
+    EXPECT_EQ(pair.S_mac_resolved, 1);
+    EXPECT_EQ(pair.D_MAC, kDeviceMac);
+    EXPECT_EQ(pair.S_MAC, kDeviceMac);
+    EXPECT_TRUE(ui.Questions().empty());
+    // Both directions through the device's routing.
+    EXPECT_EQ(Iterate(128), kAnswerNone);
+    const std::uint64_t sent = 844594;  // one second of 128-byte frames at 1G
+    EXPECT_EQ(PairCopy(0).D_cur_rxxtag_pkts, sent);
+    EXPECT_EQ(PairCopy(0).S_cur_rxxtag_pkts, sent);
+  }
+}
+
+TEST_F(EngineOverLibrary, NoPingReplyEndsTheRunWithTheFailure) {
+  qoemu::ChassisConfig chassis = FourPorts();
+  chassis.device.no_ping_reply = true;
+  Connect(std::move(chassis));
+  context.protocol = model::kLayer3IPv4;
+  PairUp(1);
+  StartBenchmark(model::kThroughput);
+  Learn();
+  EXPECT_EQ(ui.Questions(), (std::vector<std::string>{"Learning of layer 3 is failed!\n\n(1, 2, 1)->(1, 2, 2)"}));
+  EXPECT_EQ(data.TestRunning.load(), 0);
 }
 
 TEST_F(EngineOverLibrary, LinkDownBringsItsQuestionAndNoEndsTheRun) {
-  Connect(qoemu::MakeChassis(1, kController, {{kSlot, kGigabitModule, 2}}));
+  Connect(FourPorts());
   PairUp(1);
-  emulator->SetLinkCode({1, kSlot, 2}, 255);
-  engine.QueryLinkStatus();  // on the owner thread, as the start-up's queries are
-  ASSERT_TRUE(PumpUntil([this] { return PortCopy(1).LinkDown != 0; }));
+  emulator->SetLinkDown({1, kSlot, 2}, true);
+  QueryLinks();
+  EXPECT_EQ(PortCopy(1).LinkDown, 1);
   StartBenchmark(model::kThroughput);
   ui.yesNo = [](const std::string&) { return false; };
   OnWorker([this] { engine.CheckMediaType(); });
   EXPECT_EQ(ui.Questions(),
             (std::vector<std::string>{"Following port(s)\n(1, 2, 2)\nis link down! Would you want to continue?"}));
   EXPECT_EQ(data.TestRunning.load(), 0);
+}
+
+TEST_F(EngineOverLibrary, MediaReachedEndsTheCheckAndMediaNeverReachedAsks) {
+  Connect(FourPorts());
+  PairUp(1);
+  QueryLinks();
+  data.MWT = 1;
+  data.MCT = 3;
+  StartBenchmark(model::kThroughput);
+  // Both ports asked for the media they run: down at once, back after the media delay.
+  OnWorker([this] { engine.CheckMediaType(); });
+  EXPECT_TRUE(ui.Questions().empty());
+  EXPECT_EQ(PortCopy(0).MediaReached, 1);
+  EXPECT_EQ(PortCopy(1).MediaReached, 1);
+
+  // A port asked for other media (forced 1G full) that it never reaches.
+  emulator->SetMediaNever({1, kSlot, 1}, true);
+  {
+    auto lock = data.Lock();
+    data.Port_Info[0].LinkMode = 9;
+  }
+  ui.yesNo = [](const std::string&) { return false; };
+  OnWorker([this] { engine.CheckMediaType(); });
+  EXPECT_EQ(ui.Questions(), (std::vector<std::string>{"Media type change fail! Do you want to continue?"}));
+  EXPECT_EQ(ui.EventsOf("PostStopCommand").size(), 1u);
+  EXPECT_EQ(PortCopy(0).MediaReached, 0);
+}
+
+std::string FindTshark() {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+    const std::string candidate = std::string(dir) + "/tshark";
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+// Per frame the lines of `fields` that tshark prints for the capture file.
+std::vector<std::string> TsharkFields(const std::string& tshark, const std::string& file, const std::string& fields) {
+  const std::string command = "'" + tshark + "' -r '" + file + "' -o ip.check_checksum:TRUE -T fields " + fields +
+                              " 2>/dev/null";
+  std::vector<std::string> lines;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return lines;
+  char line[4096];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    lines.push_back(text);
+  }
+  ::pclose(pipe);
+  return lines;
+}
+
+TEST_F(EngineOverLibrary, CaptureOfTheRunsReadsCleanly) {
+  const std::string tshark = FindTshark();
+  if (tshark.empty()) GTEST_SKIP() << "tshark is not installed";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("engine_capture_" + std::to_string(::getpid()) + ".pcap");
+  Connect(FourPorts());
+  std::string error;
+  ASSERT_TRUE(emulator->SetCaptureFile(file.string(), &error)) << error;
+  {
+    auto lock = data.Lock();
+    for (std::size_t i = 0; i < data.Port_Info.size(); ++i) {
+      PortInfo_T& port = data.Port_Info[i];
+      port.UDP_Port = static_cast<std::uint16_t>(5000 + i);
+      if (i >= 2) {  // the second pair is tagged
+        port.Enable_VLAN = 1;
+        port.vlanpriority = 5;
+        port.Vlan_ID = 100;
+      }
+    }
+    data.Test_EnableUDP = 1;
+  }
+  context.TestConfigs[0].Duration = 1;
+  struct Run {
+    std::uint8_t protocol;
+    int firstPort;
+  };
+  for (const Run run : {Run{model::kLayer2, 0}, Run{model::kLayer3IPv4, 2}, Run{model::kLayer3IPv6, 0}}) {
+    SCOPED_TRACE(run.protocol);
+    context.protocol = run.protocol;
+    PairUp(1, run.firstPort);
+    StartBenchmark(model::kThroughput);
+    Learn();
+    ASSERT_EQ(Iterate(run.protocol == model::kLayer3IPv6 ? 128 : 64), kAnswerNone);
+    EXPECT_GT(PairCopy(0).D_cur_rxxtag_pkts, 0u);
+  }
+  emulator->SetCaptureFile("");
+
+  const auto lines = TsharkFields(tshark, file.string(),
+                                  "-e frame.protocols -e _ws.malformed -e ip.checksum.status -e icmp.checksum.status");
+  if (std::getenv("QO_KEEP_CAPTURE") == nullptr) std::filesystem::remove(file);
+  ASSERT_FALSE(lines.empty());
+  std::string protocols;
+  for (const std::string& line : lines) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+    fields.resize(4);
+    SCOPED_TRACE(line);
+    protocols += fields[0] + " ";
+    EXPECT_TRUE(fields[1].empty());                       // not malformed
+    EXPECT_TRUE(fields[2].empty() || fields[2] == "1");   // an IPv4 header checksum is good
+    EXPECT_TRUE(fields[3].empty() || fields[3] == "1");
+  }
+  // The learning frames, the tagged IPv4 test frames with UDP, the IPv6 test frames and the
+  // ping replies are all there.
+  for (const char* expected : {"eth:ethertype:data", "eth:ethertype:vlan:ethertype:ip:udp", "eth:ethertype:ipv6",
+                               "eth:ethertype:ip:icmp", "eth:ethertype:ipv6:icmpv6"}) {
+    EXPECT_NE(protocols.find(expected), std::string::npos) << expected << " in " << protocols;
+  }
 }
 
 }  // namespace
