@@ -8,21 +8,21 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "engine/fakes/fake_clock.h"
 #include "engine/fakes/recording_ui.h"
+#include "engine/fakes/test_pairs.h"
 #include "engine/hardware.h"
 #include "engine/test_engine.h"
 #include "iteration_steps.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
 #include "qoemu/emulator.h"
+#include "tshark.h"
 #include "view/server_event_decoder.h"
 #include "view/standins.h"
 
@@ -108,25 +108,9 @@ class EngineOverLibrary : public ::testing::Test {
     data.Ports_Relation.clear();
     for (int i = 0; i < pairs; ++i) {
       const int source = firstPort + 2 * i;
-      const PortInfo_T& s = data.Port_Info.at(static_cast<std::size_t>(source));
-      const PortInfo_T& d = data.Port_Info.at(static_cast<std::size_t>(source + 1));
-      PortRelation_T pair;
-      pair.S_Chassis = s.Chassis_ID;
-      pair.S_Slot = s.Board_ID;
-      pair.S_Port = s.Port_ID;
-      pair.D_Chassis = d.Chassis_ID;
-      pair.D_Slot = d.Board_ID;
-      pair.D_Port = d.Port_ID;
-      pair.S_MAC = s.SMAC;
-      pair.D_MAC = d.SMAC;
-      pair.S_IPv4 = s.Addr_IPv4;
-      pair.D_IPv4 = d.Addr_IPv4;
-      pair.S_IPv6 = s.Addr_IPv6;
-      pair.D_IPv6 = d.Addr_IPv6;
-      pair.Infoid = {static_cast<std::uint8_t>(source), static_cast<std::uint8_t>(source + 1)};
-      pair.cur_rate_StoD = 100;
-      pair.cur_rate_DtoS = 100;
-      data.Ports_Relation.push_back(pair);
+      data.Ports_Relation.push_back(fakes::PairBetween(data.Port_Info.at(static_cast<std::size_t>(source)), source,
+                                                       data.Port_Info.at(static_cast<std::size_t>(source + 1)),
+                                                       source + 1));
     }
   }
 
@@ -187,11 +171,8 @@ class EngineOverLibrary : public ::testing::Test {
     }));
   }
 
-  PortInfo_T PortCopy(std::size_t index) {
-    auto lock = data.Lock();
-    return data.Port_Info.at(index);
-  }
-  PortRelation_T PairCopy(std::size_t index) {
+  PortInfo_T PortCopy(int index) const { return engine.PortCopy(index).value(); }
+  PortRelation_T PairCopy(std::size_t index) const {
     auto lock = data.Lock();
     return data.Ports_Relation.at(index);
   }
@@ -302,33 +283,8 @@ TEST_F(EngineOverLibrary, MediaReachedEndsTheCheckAndMediaNeverReachedAsks) {
   EXPECT_EQ(PortCopy(0).MediaReached, 0);
 }
 
-std::string FindTshark() {
-  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-    const std::string candidate = std::string(dir) + "/tshark";
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
-
-// Per frame the lines of `fields` that tshark prints for the capture file.
-std::vector<std::string> TsharkFields(const std::string& tshark, const std::string& file, const std::string& fields) {
-  const std::string command = "'" + tshark + "' -r '" + file + "' -o ip.check_checksum:TRUE -T fields " + fields +
-                              " 2>/dev/null";
-  std::vector<std::string> lines;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return lines;
-  char line[4096];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    lines.push_back(text);
-  }
-  ::pclose(pipe);
-  return lines;
-}
-
 TEST_F(EngineOverLibrary, CaptureOfTheRunsReadsCleanly) {
-  const std::string tshark = FindTshark();
+  const std::string tshark = qoemu::test::FindTshark();
   if (tshark.empty()) GTEST_SKIP() << "tshark is not installed";
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("engine_capture_" + std::to_string(::getpid()) + ".pcap");
@@ -364,21 +320,21 @@ TEST_F(EngineOverLibrary, CaptureOfTheRunsReadsCleanly) {
   }
   emulator->SetCaptureFile("");
 
-  const auto lines = TsharkFields(tshark, file.string(),
-                                  "-e frame.protocols -e _ws.malformed -e ip.checksum.status -e icmp.checksum.status");
+  // Per frame: protocols, malformed, expert severities, the IPv4 and ICMP checksum states (1: good).
+  const auto lines = qoemu::test::Tshark(tshark, file.string(),
+                                         "-o ip.check_checksum:TRUE -T fields -e frame.protocols -e _ws.malformed "
+                                         "-e _ws.expert.severity -e ip.checksum.status -e icmp.checksum.status");
   if (std::getenv("QO_KEEP_CAPTURE") == nullptr) std::filesystem::remove(file);
   ASSERT_FALSE(lines.empty());
   std::string protocols;
   for (const std::string& line : lines) {
-    std::vector<std::string> fields;
-    std::stringstream in(line);
-    for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-    fields.resize(4);
+    const std::vector<std::string> fields = qoemu::test::TsharkFields(line, 5);
     SCOPED_TRACE(line);
     protocols += fields[0] + " ";
-    EXPECT_TRUE(fields[1].empty());                       // not malformed
-    EXPECT_TRUE(fields[2].empty() || fields[2] == "1");   // an IPv4 header checksum is good
-    EXPECT_TRUE(fields[3].empty() || fields[3] == "1");
+    EXPECT_TRUE(fields[1].empty());  // not malformed
+    EXPECT_TRUE(qoemu::test::NoExpertError(fields[2]));
+    EXPECT_TRUE(fields[3].empty() || fields[3] == "1");  // every IPv4 header checksum good
+    EXPECT_TRUE(fields[4].empty() || fields[4] == "1");
   }
   // The learning frames, the tagged IPv4 test frames with UDP, the IPv6 test frames and the
   // ping replies are all there.

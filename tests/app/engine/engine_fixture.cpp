@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "engine/fakes/test_pairs.h"
+
 namespace qo::engine::testing {
 
 std::vector<std::string> CapturingLog::Lines() const {
@@ -43,25 +45,7 @@ int EngineTest::AddPort(std::uint8_t slot, std::uint8_t port, std::int16_t speed
 }
 
 int EngineTest::AddPair(int source, int destination) {
-  const PortInfo_T& s = PortAt(source);
-  const PortInfo_T& d = PortAt(destination);
-  PortRelation_T pair;
-  pair.S_Chassis = s.Chassis_ID;
-  pair.S_Slot = s.Board_ID;
-  pair.S_Port = s.Port_ID;
-  pair.S_MAC = s.SMAC;
-  pair.D_Chassis = d.Chassis_ID;
-  pair.D_Slot = d.Board_ID;
-  pair.D_Port = d.Port_ID;
-  pair.D_MAC = d.SMAC;
-  pair.S_IPv4 = s.Addr_IPv4;
-  pair.D_IPv4 = d.Addr_IPv4;
-  pair.S_IPv6 = s.Addr_IPv6;
-  pair.D_IPv6 = d.Addr_IPv6;
-  pair.Infoid = {static_cast<std::uint8_t>(source), static_cast<std::uint8_t>(destination)};
-  pair.cur_rate_StoD = 100;
-  pair.cur_rate_DtoS = 100;
-  data.Ports_Relation.push_back(pair);
+  data.Ports_Relation.push_back(fakes::PairBetween(PortAt(source), source, PortAt(destination), destination));
   return static_cast<int>(data.Ports_Relation.size()) - 1;
 }
 
