@@ -10,6 +10,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -18,6 +20,7 @@
 #include "engine/fakes/test_pairs.h"
 #include "engine/hardware.h"
 #include "engine/test_engine.h"
+#include "engine/timing.h"
 #include "iteration_steps.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
@@ -35,10 +38,21 @@ void OnPacket(std::uint8_t* packet, std::uint32_t length) {
   if (g_decoder != nullptr) g_decoder->OnServerMessage(packet, length);
 }
 
-class NullLog final : public view::ViewLog {
+// The debug log, shown when a test fails.
+class KeptLog final : public view::ViewLog {
  public:
-  void Write(std::string_view) override {}
-  bool Enabled() const override { return false; }
+  void Write(std::string_view text) override {
+    std::lock_guard guard(mutex_);
+    text_ += text;
+  }
+  std::string Text() const {
+    std::lock_guard guard(mutex_);
+    return text_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::string text_;
 };
 
 constexpr std::uint8_t kController = 49;  // the chassis-wide start of the Vz5S73 family
@@ -46,6 +60,28 @@ constexpr std::uint8_t kGigabitModule = 53;
 constexpr std::uint8_t kSlot = 2;
 constexpr std::uint64_t kOneSecondOf64 = 1488095;  // frames of one second at 1G line rate
 const model::MacAddr kDeviceMac{{0x06, 0xD4, 0xB1, 0xFF, 0x00, 0x01}};
+
+// The waits in which reports come back (counters, stream counters, ping replies, links) last
+// at least this long in real time, so that a loaded machine delivers them in time as an idle
+// one does at this scale; every other wait runs scaled.
+constexpr double kReportWindowMs = 100;
+
+class ReportWindowWaiter final : public IWaiter {
+ public:
+  explicit ReportWindowWaiter(const std::atomic<std::uint8_t>& running) : inner_(running) {}
+  WaitEnd Wait(const platform::TimingConstant& step, double count = 1.0) override {
+    const platform::TimingConstant* windows[] = {&Timing::kCounterSettle, &Timing::kLearnSettle,
+                                                 &Timing::kRelearnSettle, &Timing::kMediaCycle};
+    const bool window = std::any_of(std::begin(windows), std::end(windows),
+                                    [&step](const platform::TimingConstant* w) { return w->name == step.name; });
+    const double scaledMs = step.designMs * count * platform::TimeScale();
+    if (window && scaledMs < kReportWindowMs) count = kReportWindowMs / (step.designMs * platform::TimeScale());
+    return inner_.Wait(step, count);
+  }
+
+ private:
+  RunWaiter inner_;
+};
 
 qoemu::ChassisConfig FourPorts() { return qoemu::MakeChassis(1, kController, {{kSlot, kGigabitModule, 4}}); }
 
@@ -97,6 +133,7 @@ class EngineOverLibrary : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (HasFailure()) std::cout << "--- debug log ---\n" << log.Text();
     if (emulator) Qo_SYS_TerminateProcess();
     g_decoder = nullptr;
   }
@@ -179,10 +216,10 @@ class EngineOverLibrary : public ::testing::Test {
 
   view::SharedTestData data;
   EngineContext context;
-  NullLog log;
+  KeptLog log;
   QoApiHardware hardware;
   fakes::RecordingUi ui;
-  RunWaiter waiter{data.TestRunning};
+  ReportWindowWaiter waiter{data.TestRunning};
   fakes::FakeTimerHost timers;
   view::StandInPortMedia standInMedia;
   view::StandInPortSettingsPage portPage;
@@ -270,12 +307,11 @@ TEST_F(EngineOverLibrary, MediaReachedEndsTheCheckAndMediaNeverReachedAsks) {
   EXPECT_EQ(PortCopy(0).MediaReached, 1);
   EXPECT_EQ(PortCopy(1).MediaReached, 1);
 
-  // A port asked for other media (forced 1G full) that it never reaches.
+  // The reports of the last check still on their way are taken first. Then the port runs
+  // forced 1G full while the program still knows it at auto 1G full, and never gets back to it.
+  PumpUntil([] { return false; }, 200);
+  emulator->SetLinkCode({1, kSlot, 1}, 9);
   emulator->SetMediaNever({1, kSlot, 1}, true);
-  {
-    auto lock = data.Lock();
-    data.Port_Info[0].LinkMode = 9;
-  }
   ui.yesNo = [](const std::string&) { return false; };
   OnWorker([this] { engine.CheckMediaType(); });
   EXPECT_EQ(ui.Questions(), (std::vector<std::string>{"Media type change fail! Do you want to continue?"}));
