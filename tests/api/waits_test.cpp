@@ -249,7 +249,7 @@ TEST(DhcpSettings, DefaultsStoreStartAndStop) {
   config.value_a = 100;
   config.value_b = 9;
   config.value_c = 8;
-  config.value_d = 7;
+  config.value_d = 11;  // distinct from every start argument, so a mix-up shows
   config.server_ip[0] = 192;
   config.leases[253].flag = 4;
   Qo_SYS_SstDHCPServerConfig(config);
@@ -259,7 +259,7 @@ TEST(DhcpSettings, DefaultsStoreStartAndStop) {
   EXPECT_EQ(s.valueA, 5);
   EXPECT_EQ(s.valueB, 6);
   EXPECT_EQ(s.valueC, 7);
-  EXPECT_EQ(s.valueD, 7);
+  EXPECT_EQ(s.valueD, 11);  // the start leaves it as the record set it
   EXPECT_EQ(s.serverIp[0], 192);
   EXPECT_EQ(s.leases[253].flag, 4);
   Qo_SYS_StopDHCPServer();
