@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "qo/model/card_types.h"
 #include "qo/platform/clock.h"
 #include "qo/shell/timing.h"
 #include "view/demo_feed.h"
@@ -31,9 +32,6 @@ constexpr std::array<const char*, 5> kChassisModels = {
     "QoStreams-5333i(Vz-5S6G)", "QoStreams-5333i Lite(Vz-5S6GL)", "QoStreams-233i(Vz-5S73)",
     "QoStreams-233i Lite(Vz-5S73L)", "QoStreams-433(Vz-9S9GS)",
 };
-
-// Card types of the lite modules (their name cell shows the lite mark).
-constexpr std::array<std::uint16_t, 9> kLiteCardTypes = {50, 51, 57, 58, 59, 100, 101, 102, 103};
 
 constexpr int kFirstEightSlotHiddenRow = 8;
 constexpr int kLastEightSlotHiddenRow = 17;
@@ -327,9 +325,8 @@ void StartupSequence::ShowModuleCells() {
   for (const PortInfo_T& port : ModulePorts(p_.data)) {
     StartupPages::ModuleMark mark = port.isvalidver != 0 ? StartupPages::ModuleMark::None
                                                          : StartupPages::ModuleMark::Invalid;
-    for (std::uint16_t lite : kLiteCardTypes) {
-      if (port.Cardtype == lite) mark = StartupPages::ModuleMark::Lite;
-    }
+    const model::CardTypeInfo* info = model::FindCardType(port.Cardtype);
+    if (info != nullptr && info->lite) mark = StartupPages::ModuleMark::Lite;
     p_.pages.SetModuleNameCell(port.Board_ID - 1, model::GetModuleDisplayName(port.Cardtype), mark);
   }
   const int kind = ChassisKindOf(p_.data);
