@@ -538,6 +538,16 @@ Loss(Packets)</source>
 丢包(包)</translation>
     </message>
     <message>
+        <source>Getting DUT MAC ...</source>
+        <comment>3089</comment>
+        <translation>正在获取 DUT MAC ...</translation>
+    </message>
+    <message>
+        <source>Done!</source>
+        <comment>3090</comment>
+        <translation>完成！</translation>
+    </message>
+    <message>
         <source>Wait for saving PDF file ...</source>
         <comment>3091</comment>
         <translation>正在等待保存 PDF 文件 ...</translation>
