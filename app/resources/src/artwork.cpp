@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -165,6 +166,30 @@ QList<QPixmap> LogoFrames() {
   return frames;
 }
 
+QList<QPixmap> DemoLogoFrames() {
+  constexpr int kWidth = 126;
+  constexpr int kHeight = 34;
+  constexpr int kFrames = 2;
+  QList<QPixmap> frames;
+  for (int f = 0; f < kFrames; ++f) {
+    frames.append(Draw(kWidth, kHeight, [&](QPainter& p) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(f == 0 ? kAmber : kAmber.darker(115));
+      p.drawRoundedRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1), 6, 6);
+      QFont font;
+      font.setPixelSize(17);
+      font.setBold(true);
+      p.setFont(font);
+      p.setPen(kDarkBlue);
+      p.drawText(QRectF(0, 0, kWidth, kHeight - 9), Qt::AlignCenter, "Korvane");
+      font.setPixelSize(9);
+      p.setFont(font);
+      p.drawText(QRectF(0, kHeight - 13, kWidth, 11), Qt::AlignCenter, "DEMO");
+    }));
+  }
+  return frames;
+}
+
 QList<QPixmap> IndicatorFrames() {
   constexpr int kSize = 30;
   constexpr int kFrames = 12;
@@ -199,6 +224,48 @@ QList<QPixmap> StatusFrames() {
     }));
   }
   return frames;
+}
+
+QList<QPixmap> ConnectedStatusFrames() {
+  return {Draw(16, 16, [](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGreen);
+    for (int i = 0; i < 3; ++i) p.drawRect(QRectF(2 + i * 4.5, 11 - i * 3.5, 3, 3 + i * 3.5));
+    p.setBrush(kBlue);
+    p.drawEllipse(QPointF(13, 3), 2.5, 2.5);
+  })};
+}
+
+QPixmap DescriptionPicture(int bitmapId) {
+  constexpr int kWidth = 150;
+  constexpr int kHeight = 100;
+  // Bars of offered load against what came back, in the manner of each benchmark.
+  struct Shape {
+    int id;
+    std::array<double, 6> bars;
+    QColor colour;
+  };
+  static const Shape kShapes[] = {
+      {200, {0.9, 0.9, 0.9, 0.6, 0.3, 0.1}, kAmber},   // back-to-back: bursts
+      {201, {0.2, 0.25, 0.3, 0.4, 0.6, 0.9}, kBlue},   // latency: delay grows with load
+      {202, {0.2, 0.4, 0.6, 0.8, 0.8, 0.8}, kGreen},   // throughput: levels off
+      {203, {0.0, 0.0, 0.05, 0.2, 0.45, 0.7}, kRed},   // frame loss: loss grows with load
+  };
+  for (const Shape& shape : kShapes) {
+    if (shape.id != bitmapId) continue;
+    return Draw(kWidth, kHeight, [&](QPainter& p) {
+      p.setPen(QPen(kGrey, 1));
+      p.drawLine(QPointF(10, 90), QPointF(140, 90));
+      p.drawLine(QPointF(10, 90), QPointF(10, 8));
+      p.setPen(Qt::NoPen);
+      p.setBrush(shape.colour);
+      for (std::size_t i = 0; i < shape.bars.size(); ++i) {
+        const double h = 78 * shape.bars[i];
+        p.drawRect(QRectF(18 + 20.0 * static_cast<double>(i), 89 - h, 14, h));
+      }
+    });
+  }
+  return {};
 }
 
 QIcon ProgramIcon() {
