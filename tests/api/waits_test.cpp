@@ -53,6 +53,8 @@ class WaitsTest : public ::testing::Test {
 TEST_F(WaitsTest, AcknowledgementEndsTheWaitWhenItArrives) {
   qo::platform::SetTimeScale(0.25);  // room for a loaded machine between 1 s and 4 s
   Port(0).ackcmdid = 0x8004;
+  // Taken before the server's sleep begins, so that the wait cannot seem shorter than it.
+  const auto start = Clock::now();
   std::thread server([] {
     std::this_thread::sleep_for(milliseconds(qo::platform::ScaledMs(1000)));
     auto reply = qo::test::MakePacket(0x8004, 60, 0, 1, 2, 1);
@@ -60,7 +62,6 @@ TEST_F(WaitsTest, AcknowledgementEndsTheWaitWhenItArrives) {
     slot.Assign(reply.data(), 60);
     DispatchRxPacket(Core(), slot);
   });
-  const auto start = Clock::now();
   EXPECT_TRUE(WaitPortAck(0, qo::platform::ScaledMs(4000)));
   const long elapsed = ElapsedMs(start);
   server.join();

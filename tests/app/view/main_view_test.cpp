@@ -56,8 +56,19 @@ class MainViewTest : public ::testing::Test {
 
   shell::CMainFrame& Frame() { return *app_->MainFrame(); }
   CQoApps2544KdView& View() { return program_->View(); }
-  // Lets posted and queued calls run.
-  void Settle() { shell::WaitWithPump(20); }
+  // Lets posted and queued calls run (also those they post in turn).
+  void Settle() {
+    for (int pass = 0; pass < 10; ++pass) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  // Runs events until the status bar's pane shows the text (queued from wherever it was set).
+  QString PaneAfterEvents(int pane, const QString& expected) {
+    QElapsedTimer timer;
+    timer.start();
+    while (Frame().PaneText(pane) != expected && timer.elapsed() < 5000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return Frame().PaneText(pane);
+  }
 
   static shell::CQoApps2544KdApp* app_;
   static StartupProgram* program_;
@@ -88,7 +99,7 @@ TEST_F(MainViewTest, TickingABenchmarkSetsItsMaskBitAndShowsItsPage) {
   EXPECT_EQ(View().Data().BenchmarkMask & 1, 1);
   EXPECT_EQ(View().CurrentPage(), kTestConfigPage);
   EXPECT_EQ(View().Caption()->text(), "Throughput Definition :");
-  EXPECT_EQ(Frame().PaneText(shell::CMainFrame::kPaneMessage), "throughput Configuration");
+  EXPECT_EQ(PaneAfterEvents(shell::CMainFrame::kPaneMessage, "throughput Configuration"), "throughput Configuration");
 
   QTreeWidgetItem* latency = View().NavItem(6);
   latency->setCheckState(0, Qt::Checked);
@@ -179,15 +190,13 @@ TEST_F(MainViewTest, StatusBarShowsTheConnectionPicture) {
 TEST_F(MainViewTest, StatusTextFromAWorkerThreadReachesTheStatusBar) {
   std::thread worker([this] {
     View().SetStatusText("first", shell::CMainFrame::kPaneMessage);
-    View().SetStatusText("Ready", shell::CMainFrame::kPaneMessage);
+    View().SetStatusText("latest", shell::CMainFrame::kPaneMessage);
   });
   worker.join();
-  QElapsedTimer timer;
-  timer.start();
-  while (Frame().PaneText(shell::CMainFrame::kPaneMessage) != "Ready" && timer.elapsed() < 5000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  EXPECT_EQ(Frame().PaneText(shell::CMainFrame::kPaneMessage), "Ready");
+  // Both posts show the latest text.
+  EXPECT_EQ(PaneAfterEvents(shell::CMainFrame::kPaneMessage, "latest"), "latest");
+  Settle();
+  EXPECT_EQ(Frame().PaneText(shell::CMainFrame::kPaneMessage), "latest");
 }
 
 TEST_F(MainViewTest, AnInstalledPageTakesThePlaceOfItsStandIn) {

@@ -15,9 +15,10 @@ StartupProgram::StartupProgram(shell::CMainFrame& frame, CConnectServerDlg::Disc
 }
 
 StartupProgram::~StartupProgram() {
-  sequence_.reset();
-  // Also after a switch to the demo mode: the connection may still be open.
+  // Also after a switch to the demo mode: the connection may still be open. Ended first, so
+  // that a module probe still at work fails its calls at once and its join is short.
   if (hardware_.Initialised()) hardware_.TerminateProcess();
+  sequence_.reset();
 }
 
 StartupOutcome StartupProgram::Start() {

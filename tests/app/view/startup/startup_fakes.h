@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qo/wire/slot_port_mask.h"
 #include "view/standins.h"
 #include "view/startup/module_reports.h"
 #include "view/startup/startup_sequence.h"
@@ -188,10 +189,11 @@ class FakeWorld final : public StartupDialogs,
   std::uint32_t LockPorts(std::uint16_t chassis, const std::array<std::uint32_t, 4>& words) override {
     Record("lock " + std::to_string(chassis) + " " + std::to_string(words[0]) + "," + std::to_string(words[1]) + "," +
            std::to_string(words[2]) + "," + std::to_string(words[3]));
+    wire::SlotPortMask mask;
+    mask.words = words;
     auto lock = data_.Lock();
     for (PortInfo_T& port : data_.Port_Info) {
-      const int bit = (port.Board_ID - 2) % 4 * 8 + port.Port_ID - 1;
-      if (port.Board_ID >= 2 && ((words[(port.Board_ID - 2) / 4] >> bit) & 1u) != 0) port.PortLocked = 1;
+      if (mask.IsSelected(port.Board_ID, port.Port_ID)) port.PortLocked = 1;
     }
     return 1;
   }
