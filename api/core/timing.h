@@ -32,6 +32,10 @@ inline constexpr TimingConstant kGlobalTxPause{"GlobalTxPause", 250};
 inline constexpr TimingConstant kControllerEepromPause{"ControllerEepromPause", 1000};
 inline constexpr TimingConstant kControllerEepromShortPause{"ControllerEepromShortPause", 500};
 
+// Kd per-model families.
+inline constexpr TimingConstant kKdAckWait{"KdAckWait", 4000};
+inline constexpr TimingConstant kKdEepromReadPause{"KdEepromReadPause", 500};
+
 // Waits and polls.
 inline constexpr TimingConstant kFlagPoll{"FlagPoll", 200};
 // How often a wait on the owner thread runs the host's pump hook when nothing else wakes it.
