@@ -14,6 +14,8 @@ inline constexpr TimingConstant kConnectSettle{"ConnectSettle", 400};
 inline constexpr TimingConstant kKeepaliveInterval{"KeepaliveInterval", 5000};
 inline constexpr TimingConstant kKeepaliveSilence{"KeepaliveSilence", 5000};
 inline constexpr TimingConstant kClientCountWait{"ClientCountWait", 1000};
+// A send waiting for room in the socket looks this often whether the connection is closing.
+inline constexpr TimingConstant kSendRoomPoll{"SendRoomPoll", 50};
 
 // Discovery.
 inline constexpr TimingConstant kDiscoveryPause{"DiscoveryPause", 50};

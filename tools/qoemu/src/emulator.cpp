@@ -151,6 +151,14 @@ void Emulator::SetStreamShaping(Channel channel, StreamShaping shaping) {
   impl_->shaping[channel == Channel::kCommand ? 0 : 1] = shaping;
 }
 
+void Emulator::SetReading(bool reading) {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->reading = reading;
+  }
+  impl_->Wake();
+}
+
 bool Emulator::InjectRaw(std::uint16_t clientId, Channel channel, std::vector<std::uint8_t> bytes) {
   std::lock_guard lock(impl_->mutex);
   Connection* c = impl_->ConnectionOf(clientId, channel);
