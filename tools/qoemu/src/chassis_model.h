@@ -65,6 +65,8 @@ class ChassisModel {
   void SetOwner(PortAddress address, std::uint16_t owner, Outbox& out);
   std::uint8_t GroupKey(std::uint16_t clientId, PortAddress port) const;
   std::vector<PortAddress> Addresses() const;
+  // Real milliseconds from a Vz module's start to its end report (0: the default, scaled).
+  void SetModeStartDuration(std::uint32_t ms) { mode_start_ms_ = ms; }
 
  private:
   using Handler = void (ChassisModel::*)(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&,
@@ -99,10 +101,12 @@ class ChassisModel {
   void OnGlobal(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
 
   void StartTransmission(PortState& port, std::uint16_t clientId, Outbox& out);
+  void StartTransmissionFor(PortState& port, std::uint16_t clientId, std::uint32_t durationMs, Outbox& out);
   void EndTransmission(PortState& port, std::uint64_t framesSent, Outbox& out);
   void StopTransmission(PortState& port, Outbox& out);
 
   std::vector<PortState> ports_;
+  std::uint32_t mode_start_ms_ = 0;
   // Group keys are each client's own.
   std::map<std::pair<std::uint16_t, PortAddress>, std::uint8_t> group_keys_;
 };

@@ -6,6 +6,7 @@
 #include "chassis_model.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/module_reports.h"
+#include "qo/wire/vz_modules.h"
 #include "timing.h"
 
 namespace qoemu {
@@ -47,6 +48,12 @@ void ChassisModel::OnFillTx(std::uint16_t clientId, const wire::PacketHeader& h,
 
 void ChassisModel::OnStartTx(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
                              PortState& port, Outbox& out) {
+  // A Vz module starts at once, whatever its mode, and ends after the set time.
+  if (wire::vz::IsTrafficCard(port.config.card_type)) {
+    Acknowledge(clientId, h, port, out);
+    StartTransmissionFor(port, clientId, mode_start_ms_ != 0 ? mode_start_ms_ : timing::kModeStartRun.Ms(), out);
+    return;
+  }
   port.armed_frames = wire::GetU64BE(packet.data() + cmd::kStartTxPacketCount);
   const bool atOnce = wire::GetU16BE(packet.data() + cmd::kStartTxFlag) == 1;
   Acknowledge(clientId, h, port, out);
@@ -123,11 +130,16 @@ void ChassisModel::OnGlobal(std::uint16_t clientId, const wire::PacketHeader& h,
 }
 
 void ChassisModel::StartTransmission(PortState& port, std::uint16_t clientId, Outbox& out) {
+  StartTransmissionFor(port, clientId, TransmissionMs(port), out);
+}
+
+void ChassisModel::StartTransmissionFor(PortState& port, std::uint16_t clientId, std::uint32_t durationMs,
+                                        Outbox& out) {
   if (port.transmitting) return;
   port.transmitting = true;
   port.started_by = clientId;
   port.started_ms = out.NowMs();
-  port.duration_ms = TransmissionMs(port);
+  port.duration_ms = durationMs;
   const std::uint64_t generation = ++port.generation;
   const PortAddress address = port.config.address;
   out.After(port.duration_ms, [this, address, generation, &out] {
