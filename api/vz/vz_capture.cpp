@@ -18,7 +18,8 @@ constexpr std::uint16_t kBertCheck = 0x50;
 constexpr std::uint16_t kLargestCaptureWord = 8191;
 
 // Vz55R0 group: control-word bit of capture_flags bits 0 to 21 (bit 31 is always set).
-constexpr std::uint8_t kVz55R0FlagBits[] = {7, 15, 14, 13, 12, 11, 10, 9, 8, 19, 20, 21, 22, 23, 24, 25, 26, 27, 0, 6, 16, 17};
+constexpr std::uint8_t kVz55R0FlagBits[] = {7,  15, 14, 13, 12, 11, 10, 9, 8, 19, 20,
+                                            21, 22, 23, 24, 25, 26, 27, 0, 6, 16, 17};
 
 std::uint32_t Vz55R0ControlWord(std::uint32_t flags) {
   std::uint32_t word = 0x80000000u;

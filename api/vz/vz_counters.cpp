@@ -34,9 +34,7 @@ U32 ReadCounterStatistics(const VzTraits& t, Chassis c, U8 s, U8 p) {
 U32 ClearCounterStatistics(const VzTraits& t, Chassis c, U8 s, U8 p) {
   return MarkerOnly(t, cmd::kClearCounterStatistics, c, s, p);
 }
-U32 StopTriggerCounter(const VzTraits& t, Chassis c, U8 s, U8 p) {
-  return MarkerOnly(t, kStopTriggerCounter, c, s, p);
-}
+U32 StopTriggerCounter(const VzTraits& t, Chassis c, U8 s, U8 p) { return MarkerOnly(t, kStopTriggerCounter, c, s, p); }
 
 U32 StartTriggerCounter(const VzTraits& t, Chassis c, U8 s, U8 p, const Vz_TRIGGERCOUNTER_56_T& r) {
   return Run<78>(t, kStartTriggerCounter, 0, c, s, p, [&](std::uint8_t* packet) {

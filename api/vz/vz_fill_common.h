@@ -23,6 +23,14 @@ static_assert(std::endian::native == std::endian::little);
 constexpr FieldCopy Low16Of32(std::uint16_t source, std::uint16_t dest) { return Be16(source, dest); }
 constexpr FieldCopy Low8Of16(std::uint16_t source, std::uint16_t dest) { return Raw(source, dest, 1); }
 
+// Descriptor rows of the record type `R` in scope: a member to the packet offset it names,
+// copied as stored, big-endian, or its low half or low byte.
+#define QO_VZ_RAW(member, dest) Raw(offsetof(R, member), dest, sizeof(R::member))
+#define QO_VZ_BE16(member, dest) Be16(offsetof(R, member), dest)
+#define QO_VZ_BE32(member, dest) Be32(offsetof(R, member), dest)
+#define QO_VZ_LOW16(member, dest) Low16Of32(offsetof(R, member), dest)
+#define QO_VZ_LOW8(member, dest) Low8Of16(offsetof(R, member), dest)
+
 // The control word of the extended and 10G formats: 0x0200, 1 << shift code (codes above 4
 // count as 0), and one bit per switch.
 std::uint16_t StreamControlWord(unsigned shiftCode, bool a, bool b, bool c, bool d);

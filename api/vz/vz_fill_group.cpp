@@ -37,49 +37,35 @@ std::uint32_t BySelector(std::uint16_t selector, std::uint32_t factor, std::uint
   }
 }
 
-#define QO_RAW(member, dest) Raw(offsetof(R, member), dest, sizeof(R::member))
-#define QO_BE16(member, dest) Be16(offsetof(R, member), dest)
-#define QO_BE32(member, dest) Be32(offsetof(R, member), dest)
-
 namespace first {
 using R = Vz_FILLTXPKTGRP_T;
 constexpr FieldCopy kDescriptor[] = {
-    QO_BE32(value_28, 28),  QO_BE16(selector_e, 36), QO_BE16(value_40, 40),
-    QO_BE16(value_44, 44),  QO_BE16(value_46, 46),   QO_RAW(bytes_48, 48),
-    QO_BE16(value_68, 68),  QO_BE16(value_70, 70),   QO_RAW(bytes_80, 80),
-    QO_BE16(value_84, 84),  QO_BE16(value_86, 86),   QO_RAW(bytes_90, 90),
-    Low8Of16(offsetof(R, value_92), 92), Low8Of16(offsetof(R, value_93), 93), QO_BE16(value_96, 96),
-    QO_BE16(value_98, 98),  Low8Of16(offsetof(R, value_100), 100), Low8Of16(offsetof(R, value_101), 101),
-    QO_RAW(bytes_104, 104), QO_RAW(bytes_108, 108), QO_BE16(value_112, 112),
-    QO_BE16(value_114, 114), QO_BE16(value_120, 120), QO_BE16(value_122, 122),
-    QO_BE16(value_128, 128), QO_BE16(value_130, 130), QO_BE32(value_136, 136),
-    QO_BE16(value_140, 140), QO_BE16(value_142, 142), QO_RAW(data, 144),
+    QO_VZ_BE32(value_28, 28),   QO_VZ_BE16(selector_e, 36), QO_VZ_BE16(value_40, 40),   QO_VZ_BE16(value_44, 44),
+    QO_VZ_BE16(value_46, 46),   QO_VZ_RAW(bytes_48, 48),    QO_VZ_BE16(value_68, 68),   QO_VZ_BE16(value_70, 70),
+    QO_VZ_RAW(bytes_80, 80),    QO_VZ_BE16(value_84, 84),   QO_VZ_BE16(value_86, 86),   QO_VZ_RAW(bytes_90, 90),
+    QO_VZ_LOW8(value_92, 92),   QO_VZ_LOW8(value_93, 93),   QO_VZ_BE16(value_96, 96),   QO_VZ_BE16(value_98, 98),
+    QO_VZ_LOW8(value_100, 100), QO_VZ_LOW8(value_101, 101), QO_VZ_RAW(bytes_104, 104),  QO_VZ_RAW(bytes_108, 108),
+    QO_VZ_BE16(value_112, 112), QO_VZ_BE16(value_114, 114), QO_VZ_BE16(value_120, 120), QO_VZ_BE16(value_122, 122),
+    QO_VZ_BE16(value_128, 128), QO_VZ_BE16(value_130, 130), QO_VZ_BE32(value_136, 136), QO_VZ_BE16(value_140, 140),
+    QO_VZ_BE16(value_142, 142), QO_VZ_RAW(data, 144),
 };
 }  // namespace first
 
 namespace second {
 using R = Vz_FILLTXPKTGRP2_T;
 constexpr FieldCopy kDescriptor[] = {
-    QO_RAW(bytes_36, 36),   QO_BE16(value_40, 40),   QO_BE16(value_42, 42),
-    Low8Of16(offsetof(R, value_45), 45), QO_BE16(value_48, 48), QO_BE16(value_50, 50),
-    QO_BE16(value_52, 52),  QO_BE16(value_54, 54),   QO_RAW(bytes_56, 56),
-    QO_BE16(value_60, 60),  QO_BE16(value_62, 62),   QO_RAW(bytes_64, 64),
-    QO_BE32(value_84, 84),  QO_BE32(value_88, 88),   QO_RAW(bytes_92, 92),
-    QO_RAW(bytes_100, 100), QO_BE16(value_108, 108), QO_BE16(value_110, 110),
-    QO_BE16(value_112, 112), QO_BE16(value_114, 114), QO_RAW(bytes_116, 116),
-    QO_RAW(bytes_124, 124), QO_BE16(value_126, 126), QO_BE16(value_128, 128),
-    Low8Of16(offsetof(R, value_130), 130), Low8Of16(offsetof(R, value_131), 131), QO_BE16(selector_h, 132),
-    Low8Of16(offsetof(R, value_134), 134), Low8Of16(offsetof(R, value_136), 136), QO_BE16(selector_f, 138),
-    QO_RAW(bytes_140, 140), QO_BE16(value_146, 146), QO_BE16(selector_g, 150),
-    QO_RAW(bytes_152, 152), QO_BE16(value_158, 158), QO_BE32(value_162, 162),
-    Low8Of16(offsetof(R, value_168), 168), Low8Of16(offsetof(R, value_169), 169), QO_BE16(value_170, 170),
-    QO_RAW(data, 172),
+    QO_VZ_RAW(bytes_36, 36),     QO_VZ_BE16(value_40, 40),    QO_VZ_BE16(value_42, 42),    QO_VZ_LOW8(value_45, 45),
+    QO_VZ_BE16(value_48, 48),    QO_VZ_BE16(value_50, 50),    QO_VZ_BE16(value_52, 52),    QO_VZ_BE16(value_54, 54),
+    QO_VZ_RAW(bytes_56, 56),     QO_VZ_BE16(value_60, 60),    QO_VZ_BE16(value_62, 62),    QO_VZ_RAW(bytes_64, 64),
+    QO_VZ_BE32(value_84, 84),    QO_VZ_BE32(value_88, 88),    QO_VZ_RAW(bytes_92, 92),     QO_VZ_RAW(bytes_100, 100),
+    QO_VZ_BE16(value_108, 108),  QO_VZ_BE16(value_110, 110),  QO_VZ_BE16(value_112, 112),  QO_VZ_BE16(value_114, 114),
+    QO_VZ_RAW(bytes_116, 116),   QO_VZ_RAW(bytes_124, 124),   QO_VZ_BE16(value_126, 126),  QO_VZ_BE16(value_128, 128),
+    QO_VZ_LOW8(value_130, 130),  QO_VZ_LOW8(value_131, 131),  QO_VZ_BE16(selector_h, 132), QO_VZ_LOW8(value_134, 134),
+    QO_VZ_LOW8(value_136, 136),  QO_VZ_BE16(selector_f, 138), QO_VZ_RAW(bytes_140, 140),   QO_VZ_BE16(value_146, 146),
+    QO_VZ_BE16(selector_g, 150), QO_VZ_RAW(bytes_152, 152),   QO_VZ_BE16(value_158, 158),  QO_VZ_BE32(value_162, 162),
+    QO_VZ_LOW8(value_168, 168),  QO_VZ_LOW8(value_169, 169),  QO_VZ_BE16(value_170, 170),  QO_VZ_RAW(data, 172),
 };
 }  // namespace second
-
-#undef QO_BE32
-#undef QO_BE16
-#undef QO_RAW
 
 }  // namespace
 

@@ -20,18 +20,31 @@ using R = Vz_FILLTXPKTSTR_T;
 constexpr std::uint16_t kStreamSub = 2;
 constexpr std::size_t kFrameAt = 220;
 
-#define QO_RAW(member, dest) Raw(offsetof(R, member), dest, sizeof(R::member))
 constexpr FieldCopy kDescriptor[] = {
-    QO_RAW(bytes_24, 24),   Be16(offsetof(R, value_29), 29), QO_RAW(bytes_31, 31),
-    Be16(offsetof(R, value_34), 34), QO_RAW(bytes_36, 36), Be32(offsetof(R, value_40), 40, 4),
-    Be16(offsetof(R, value_56), 56), QO_RAW(bytes_58, 58), Be16(offsetof(R, value_62), 62, 2),
-    QO_RAW(bytes_66, 66),   Be16(offsetof(R, frame_size), 68, 4), QO_RAW(value_77, 77),
-    QO_RAW(bytes_82, 82),   QO_RAW(bytes_90, 90), QO_RAW(bytes_98, 98),
-    QO_RAW(value_105, 105), QO_RAW(bytes_110, 110), QO_RAW(bytes_118, 118),
-    QO_RAW(bytes_126, 126), Be16(offsetof(R, value_196), 196), Be32(offsetof(R, value_200), 200, 4),
-    QO_RAW(value_216, 216), QO_RAW(bytes_218, 218),
+    QO_VZ_RAW(bytes_24, 24),
+    QO_VZ_BE16(value_29, 29),
+    QO_VZ_RAW(bytes_31, 31),
+    QO_VZ_BE16(value_34, 34),
+    QO_VZ_RAW(bytes_36, 36),
+    Be32(offsetof(R, value_40), 40, 4),
+    QO_VZ_BE16(value_56, 56),
+    QO_VZ_RAW(bytes_58, 58),
+    Be16(offsetof(R, value_62), 62, 2),
+    QO_VZ_RAW(bytes_66, 66),
+    Be16(offsetof(R, frame_size), 68, 4),
+    QO_VZ_RAW(value_77, 77),
+    QO_VZ_RAW(bytes_82, 82),
+    QO_VZ_RAW(bytes_90, 90),
+    QO_VZ_RAW(bytes_98, 98),
+    QO_VZ_RAW(value_105, 105),
+    QO_VZ_RAW(bytes_110, 110),
+    QO_VZ_RAW(bytes_118, 118),
+    QO_VZ_RAW(bytes_126, 126),
+    QO_VZ_BE16(value_196, 196),
+    Be32(offsetof(R, value_200), 200, 4),
+    QO_VZ_RAW(value_216, 216),
+    QO_VZ_RAW(bytes_218, 218),
 };
-#undef QO_RAW
 
 bool InRanges(const R& r) {
   if (r.value_29 > 0x1FFF || r.value_34 > 10) return false;

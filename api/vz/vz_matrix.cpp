@@ -36,8 +36,8 @@ constexpr FieldCopy kRapidMatrixLayout[] = {
     Be32(4, 24, 3), Be16(16, 36, 3), Raw(22, 42, 4), Be16(26, 46, 3), Be32(32, 52), Raw(38, 58, 128),
 };
 constexpr FieldCopy kSmartMatrixLayout[] = {
-    Be32(4, 24, 4), Raw(20, 40, 4), Be32(24, 44, 2), Be16(32, 52, 2), Raw(36, 56, 2),
-    Be16(38, 58, 5), Be32(48, 68, 2), Raw(56, 76, 2000),
+    Be32(4, 24, 4), Raw(20, 40, 4),  Be32(24, 44, 2), Be16(32, 52, 2),
+    Raw(36, 56, 2), Be16(38, 58, 5), Be32(48, 68, 2), Raw(56, 76, 2000),
 };
 constexpr FieldCopy kRapidMatrixControlLayout[] = {Be32(4, 24, 2), Raw(12, 32, 16)};
 

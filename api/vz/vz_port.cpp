@@ -36,24 +36,38 @@ enum class TypeWord : std::uint8_t {
 
 struct MediaTableRow {
   TypeWord typeWord;
-  bool refuseOtherCodes;  // else a code without a mask sends mask 0
+  bool refuseOtherCodes;                                          // else a code without a mask sends mask 0
   std::array<std::pair<std::uint16_t, std::uint16_t>, 13> masks;  // (code, mask); unused rows stay (0, 0)
   std::size_t count;
 };
 
 // Indexed by MediaTable.
 constexpr MediaTableRow kMediaTables[] = {
-    {TypeWord::kAsGiven, true,
+    {TypeWord::kAsGiven,
+     true,
      {{{0, 0x01}, {4, 0x01}, {1, 0x03}, {5, 0x03}, {2, 0x07}, {6, 0x07}, {3, 0x0F}, {7, 0x0F}, {255, 0x0F}}},
      9},
-    {TypeWord::kAsGiven, true,
-     {{{0, 0x01}, {4, 0x01}, {1, 0x03}, {5, 0x03}, {2, 0x07}, {6, 0x07}, {3, 0x0F}, {7, 0x0F}, {8, 0x2F}, {9, 0x2F},
-       {10, 0x2F}, {11, 0x2F}, {255, 0x2F}}},
+    {TypeWord::kAsGiven,
+     true,
+     {{{0, 0x01},
+       {4, 0x01},
+       {1, 0x03},
+       {5, 0x03},
+       {2, 0x07},
+       {6, 0x07},
+       {3, 0x0F},
+       {7, 0x0F},
+       {8, 0x2F},
+       {9, 0x2F},
+       {10, 0x2F},
+       {11, 0x2F},
+       {255, 0x2F}}},
      13},
     {TypeWord::kForcedElse7, false, {{{4, 0x01}, {5, 0x03}, {6, 0x07}, {7, 0x0F}}}, 4},
     {TypeWord::kAutoAs11, false, {{{4, 0x01}, {5, 0x03}, {6, 0x07}, {7, 0x0F}, {10, 0x2F}, {11, 0x2F}}}, 6},
     {TypeWord::kAsGiven, false, {{{11, 0x2F}}}, 1},
-    {TypeWord::kAutoAs13, false,
+    {TypeWord::kAutoAs13,
+     false,
      {{{4, 0x01}, {5, 0x03}, {6, 0x07}, {7, 0x0F}, {10, 0x1F}, {11, 0x3F}, {12, 0x6F}, {13, 0x6F}, {255, 0x6F}}},
      9},
 };
@@ -194,14 +208,16 @@ U32 ReadPhy(const VzTraits& t, Chassis c, U8 s, U8 p, const Vz_PHY_T& r) {
 
 U32 DbgRead(const VzTraits& t, Chassis c, U8 s, U8 p, const Vz_DBGREAD_T& r) {
   return Run<28>(t, kDebugRead, 0, c, s, p, [&](std::uint8_t* packet) {
-    std::memcpy(packet + 24, reinterpret_cast<const std::uint8_t*>(&r) + offsetof(Vz_DBGREAD_T, reg_address), 4);  // as stored
+    std::memcpy(packet + 24, reinterpret_cast<const std::uint8_t*>(&r) + offsetof(Vz_DBGREAD_T, reg_address),
+                4);  // as stored
     return 28u;
   });
 }
 
 U32 DbgWrite(const VzTraits& t, Chassis c, U8 s, U8 p, const Vz_DBGWRITE_T& r) {
   return Run<36>(t, kDebugWrite, 0, c, s, p, [&](std::uint8_t* packet) {
-    std::memcpy(packet + 24, reinterpret_cast<const std::uint8_t*>(&r) + offsetof(Vz_DBGWRITE_T, dbg_word1), 12);  // as stored
+    std::memcpy(packet + 24, reinterpret_cast<const std::uint8_t*>(&r) + offsetof(Vz_DBGWRITE_T, dbg_word1),
+                12);  // as stored
     return 36u;
   });
 }

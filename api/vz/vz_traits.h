@@ -42,7 +42,7 @@ enum class DuvMask : std::uint8_t { kAsGiven, kFold1F3FTo2F };
 enum class PhyAddress : std::uint8_t { kTwoForPortOneElse18, kPortPlus3, kZero, kFromRecord };
 
 // Where the library puts the 0xFF bytes of a computed trigger mask.
-enum class TriggerMask : std::uint8_t { kFromRecord, kLastBytes, kFirstBytes };
+enum class TriggerMask : std::uint8_t { kCarried, kLastBytes, kFirstBytes };
 
 // How StartRxCapture sends capture_flags.
 enum class CaptureFlags : std::uint8_t { kNotCarried, kVz55R0Bits, kVz56L7Precedence, kConstant };
@@ -66,7 +66,7 @@ struct VzTraits {
   const TimingConstant* writePhyPause;      // after an acknowledged WritePhy
   bool startTxSignalsOnFailure;             // a failed StartTxPkt signals the tx-end event again
   const char* streamSendError;              // shown when a stream-format send is not acknowledged
-  bool groupValuesHostOrder = false;        // SetupGroup sends its values in host order
+  bool groupValuesHostOrder;                // SetupGroup sends its values in host order
 
   constexpr const VzTemplateRules& Rules() const { return kTemplateRules[static_cast<std::size_t>(templ)]; }
   constexpr std::uint16_t CardType() const { return header.rules.cardType; }
@@ -80,102 +80,66 @@ constexpr VzHeader LockOnlyHeader(std::uint16_t cardType) {
   return {{CardTypeCheck::kNone, cardType, HeaderCardType::kFamily, nullptr}, SubcommandForm::kNone};
 }
 
-inline constexpr VzTraits kVz5535{
-    .model = "Vz5535", .templ = VzTemplate::kA1, .header = TrafficHeader(1, SubcommandForm::kNone),
-    .txFormat = TxFormat::kBasic, .marker = kMarkFFEE, .mediaMarker = kMarkFFEE, .media = MediaTable::kFastEthernet,
-    .duvMask = DuvMask::kAsGiven, .writePhy = PhyAddress::kTwoForPortOneElse18,
-    .readPhy = PhyAddress::kTwoForPortOneElse18, .triggerMask = TriggerMask::kFromRecord,
-    .captureFlags = CaptureFlags::kNotCarried, .arpLength = 44, .mediaPause = nullptr,
-    .pauseControlPause = &timing::kVzPauseControlPause, .writePhyPause = nullptr, .startTxSignalsOnFailure = true,
-    .streamSendError = nullptr};
-inline constexpr VzTraits kVz5937{
-    .model = "Vz5937", .templ = VzTemplate::kA1, .header = TrafficHeader(2, SubcommandForm::kNone),
-    .txFormat = TxFormat::kExtended, .marker = kMarkFFEE, .mediaMarker = kMarkFFEE, .media = MediaTable::kGigabit,
-    .duvMask = DuvMask::kAsGiven, .writePhy = PhyAddress::kTwoForPortOneElse18,
-    .readPhy = PhyAddress::kTwoForPortOneElse18, .triggerMask = TriggerMask::kFromRecord,
-    .captureFlags = CaptureFlags::kNotCarried, .arpLength = 44, .mediaPause = nullptr,
-    .pauseControlPause = &timing::kVzPauseControlPause, .writePhyPause = &timing::kVzWritePhyPause,
-    .startTxSignalsOnFailure = false, .streamSendError = nullptr};
-inline constexpr VzTraits kVz5937G{
-    .model = "Vz5937G", .templ = VzTemplate::kA1, .header = TrafficHeader(3, SubcommandForm::kNone),
-    .txFormat = TxFormat::kExtended, .marker = kMarkFFEE, .mediaMarker = kMarkFFEE, .media = MediaTable::kGigabit,
-    .duvMask = DuvMask::kFold1F3FTo2F, .writePhy = PhyAddress::kTwoForPortOneElse18,
-    .readPhy = PhyAddress::kTwoForPortOneElse18, .triggerMask = TriggerMask::kFromRecord,
-    .captureFlags = CaptureFlags::kNotCarried, .arpLength = 44, .mediaPause = nullptr,
-    .pauseControlPause = &timing::kVzPauseControlPause, .writePhyPause = &timing::kVzWritePhyPause,
-    .startTxSignalsOnFailure = false, .streamSendError = nullptr};
-inline constexpr VzTraits kVz55L6{
-    .model = "Vz55L6", .templ = VzTemplate::kA2, .header = LockOnlyHeader(8), .txFormat = TxFormat::kGroup,
-    .marker = kMarkFFFF, .mediaMarker = kMarkFFFF, .media = MediaTable::kVz55L6, .duvMask = DuvMask::kAsGiven,
-    .writePhy = PhyAddress::kTwoForPortOneElse18, .readPhy = PhyAddress::kZero, .triggerMask = TriggerMask::kLastBytes,
-    .captureFlags = CaptureFlags::kNotCarried, .arpLength = 44, .mediaPause = &timing::kVzMediaPause,
-    .pauseControlPause = &timing::kVzPauseControlPause, .writePhyPause = &timing::kVzWritePhyPause,
-    .startTxSignalsOnFailure = false, .streamSendError = nullptr, .groupValuesHostOrder = true};
-inline constexpr VzTraits kVz59L0{
-    .model = "Vz59L0", .templ = VzTemplate::kA2, .header = LockOnlyHeader(9), .txFormat = TxFormat::kGroupSecond,
-    .marker = kMarkFFFF, .mediaMarker = kMarkFFFF, .media = MediaTable::kVz59L0, .duvMask = DuvMask::kAsGiven,
-    .writePhy = PhyAddress::kTwoForPortOneElse18, .readPhy = PhyAddress::kZero,
-    .triggerMask = TriggerMask::kFirstBytes, .captureFlags = CaptureFlags::kNotCarried, .arpLength = 44,
-    .mediaPause = nullptr, .pauseControlPause = nullptr, .writePhyPause = &timing::kVzWritePhyPause,
-    .startTxSignalsOnFailure = false, .streamSendError = nullptr};
-inline constexpr VzTraits kVz59L0G{
-    .model = "Vz59L0G", .templ = VzTemplate::kA2, .header = LockOnlyHeader(10), .txFormat = TxFormat::kGroupSecond,
-    .marker = kMarkFFFF, .mediaMarker = kMarkFFFF, .media = MediaTable::kVz59L0G, .duvMask = DuvMask::kAsGiven,
-    .writePhy = PhyAddress::kTwoForPortOneElse18, .readPhy = PhyAddress::kZero,
-    .triggerMask = TriggerMask::kFirstBytes, .captureFlags = CaptureFlags::kNotCarried, .arpLength = 44,
-    .mediaPause = &timing::kVzMediaPause, .pauseControlPause = &timing::kVzPauseControlPause,
-    .writePhyPause = &timing::kVzWritePhyPause, .startTxSignalsOnFailure = false, .streamSendError = nullptr};
-inline constexpr VzTraits kVz55R0{
-    .model = "Vz55R0", .templ = VzTemplate::kA3, .header = TrafficHeader(21, SubcommandForm::k16),
-    .txFormat = TxFormat::kStream, .marker = kMarkFFEE, .mediaMarker = kMarkFFEE, .media = MediaTable::kGigabit,
-    .duvMask = DuvMask::kFold1F3FTo2F, .writePhy = PhyAddress::kPortPlus3, .readPhy = PhyAddress::kTwoForPortOneElse18,
-    .triggerMask = TriggerMask::kFromRecord, .captureFlags = CaptureFlags::kVz55R0Bits, .arpLength = 44,
-    .mediaPause = nullptr, .pauseControlPause = &timing::kVzPauseControlPause,
-    .writePhyPause = &timing::kVzWritePhyPause, .startTxSignalsOnFailure = false,
-    .streamSendError = "Vz55R0_Send_API Error"};
-inline constexpr VzTraits kVz55R0F{
-    .model = "Vz55R0F", .templ = VzTemplate::kA3, .header = TrafficHeader(29, SubcommandForm::k16),
-    .txFormat = TxFormat::kStream, .marker = kMarkFFEE, .mediaMarker = kMarkFFEE, .media = MediaTable::kGigabit,
-    .duvMask = DuvMask::kFold1F3FTo2F, .writePhy = PhyAddress::kPortPlus3, .readPhy = PhyAddress::kTwoForPortOneElse18,
-    .triggerMask = TriggerMask::kFromRecord, .captureFlags = CaptureFlags::kVz55R0Bits, .arpLength = 44,
-    .mediaPause = nullptr, .pauseControlPause = &timing::kVzPauseControlPause,
-    .writePhyPause = &timing::kVzWritePhyPause, .startTxSignalsOnFailure = false, .streamSendError = nullptr};
-inline constexpr VzTraits kVz59R5{
-    .model = "Vz59R5", .templ = VzTemplate::kA3, .header = TrafficHeader(23, SubcommandForm::k16),
-    .txFormat = TxFormat::kStream, .marker = kMarkFFEE, .mediaMarker = kMarkFFEE, .media = MediaTable::kGigabit,
-    .duvMask = DuvMask::kFold1F3FTo2F, .writePhy = PhyAddress::kPortPlus3, .readPhy = PhyAddress::kTwoForPortOneElse18,
-    .triggerMask = TriggerMask::kFromRecord, .captureFlags = CaptureFlags::kVz55R0Bits, .arpLength = 44,
-    .mediaPause = nullptr, .pauseControlPause = &timing::kVzPauseControlPause,
-    .writePhyPause = &timing::kVzWritePhyPause, .startTxSignalsOnFailure = false, .streamSendError = nullptr};
-inline constexpr VzTraits kVz59R5G{
-    .model = "Vz59R5G", .templ = VzTemplate::kA3, .header = TrafficHeader(33, SubcommandForm::k16),
-    .txFormat = TxFormat::kStream, .marker = kMarkFFEE, .mediaMarker = kMarkFFEE, .media = MediaTable::kGigabit,
-    .duvMask = DuvMask::kFold1F3FTo2F, .writePhy = PhyAddress::kPortPlus3, .readPhy = PhyAddress::kTwoForPortOneElse18,
-    .triggerMask = TriggerMask::kFromRecord, .captureFlags = CaptureFlags::kVz55R0Bits, .arpLength = 44,
-    .mediaPause = nullptr, .pauseControlPause = &timing::kVzPauseControlPause,
-    .writePhyPause = &timing::kVzWritePhyPause, .startTxSignalsOnFailure = false, .streamSendError = nullptr};
-inline constexpr VzTraits kVz56L7{
-    .model = "Vz56L7", .templ = VzTemplate::kA4, .header = TrafficHeader(18, SubcommandForm::k8),
-    .txFormat = TxFormat::k10GWithTail, .marker = kMarkFFEE, .mediaMarker = kMarkFFFF,
-    .media = MediaTable::kTenGigabit, .duvMask = DuvMask::kAsGiven, .writePhy = PhyAddress::kFromRecord,
-    .readPhy = PhyAddress::kFromRecord, .triggerMask = TriggerMask::kFromRecord,
-    .captureFlags = CaptureFlags::kVz56L7Precedence, .arpLength = 42, .mediaPause = &timing::kVzMediaPause,
-    .pauseControlPause = &timing::kVzPauseControlPause, .writePhyPause = &timing::kVzWritePhyPause,
-    .startTxSignalsOnFailure = false, .streamSendError = nullptr};
-inline constexpr VzTraits kVz56L7A{
-    .model = "Vz56L7A", .templ = VzTemplate::kA4, .header = TrafficHeader(41, SubcommandForm::k16),
-    .txFormat = TxFormat::k10G, .marker = kMarkFFEE, .mediaMarker = kMarkFFFF, .media = MediaTable::kTenGigabit,
-    .duvMask = DuvMask::kAsGiven, .writePhy = PhyAddress::kFromRecord, .readPhy = PhyAddress::kFromRecord,
-    .triggerMask = TriggerMask::kFromRecord, .captureFlags = CaptureFlags::kConstant, .arpLength = 42,
-    .mediaPause = &timing::kVzMediaPause, .pauseControlPause = &timing::kVzPauseControlPause,
-    .writePhyPause = &timing::kVzWritePhyPause, .startTxSignalsOnFailure = false, .streamSendError = nullptr};
-inline constexpr VzTraits kVz56L7CX0{
-    .model = "Vz56L7CX0", .templ = VzTemplate::kA4, .header = TrafficHeader(22, SubcommandForm::kNone),
-    .txFormat = TxFormat::k10G, .marker = kMarkFFEE, .mediaMarker = kMarkFFFF, .media = MediaTable::kTenGigabit,
-    .duvMask = DuvMask::kAsGiven, .writePhy = PhyAddress::kFromRecord, .readPhy = PhyAddress::kFromRecord,
-    .triggerMask = TriggerMask::kFromRecord, .captureFlags = CaptureFlags::kConstant, .arpLength = 44,
-    .mediaPause = &timing::kVzMediaPause, .pauseControlPause = &timing::kVzPauseControlPause,
-    .writePhyPause = &timing::kVzWritePhyPause, .startTxSignalsOnFailure = false, .streamSendError = nullptr};
+namespace rows {
+using enum VzTemplate;
+using enum TxFormat;
+using enum MediaTable;
+using enum DuvMask;
+using enum PhyAddress;
+using enum TriggerMask;
+using enum CaptureFlags;
+inline constexpr SubcommandForm kNoSub = SubcommandForm::kNone, kSub16 = SubcommandForm::k16,
+                                kSub8 = SubcommandForm::k8;
+inline constexpr const TimingConstant* kMedia = &timing::kVzMediaPause;
+inline constexpr const TimingConstant* kPause = &timing::kVzPauseControlPause;
+inline constexpr const TimingConstant* kPhy = &timing::kVzWritePhyPause;
+inline constexpr const char* kVz55R0Error = "Vz55R0_Send_API Error";
+}  // namespace rows
+
+// clang-format off
+// model, template, header (card type, sub-command form), transmit format, marker, MediaType marker, media table,
+// DUV mask, PHY address of WritePhy and ReadPhy, trigger mask, capture flags, ARP length, pauses after MediaType,
+// PauseControl and WritePhy, StartTxPkt signals on failure, stream-format send error, SetupGroup in host order.
+inline constexpr VzTraits kVz5535{"Vz5535", rows::kA1, TrafficHeader(1, rows::kNoSub), rows::kBasic,
+    kMarkFFEE, kMarkFFEE, rows::kFastEthernet, rows::kAsGiven, rows::kTwoForPortOneElse18, rows::kTwoForPortOneElse18,
+    rows::kCarried, rows::kNotCarried, 44, nullptr, rows::kPause, nullptr, true, nullptr, false};
+inline constexpr VzTraits kVz5937{"Vz5937", rows::kA1, TrafficHeader(2, rows::kNoSub), rows::kExtended,
+    kMarkFFEE, kMarkFFEE, rows::kGigabit, rows::kAsGiven, rows::kTwoForPortOneElse18, rows::kTwoForPortOneElse18,
+    rows::kCarried, rows::kNotCarried, 44, nullptr, rows::kPause, rows::kPhy, false, nullptr, false};
+inline constexpr VzTraits kVz5937G{"Vz5937G", rows::kA1, TrafficHeader(3, rows::kNoSub), rows::kExtended,
+    kMarkFFEE, kMarkFFEE, rows::kGigabit, rows::kFold1F3FTo2F, rows::kTwoForPortOneElse18, rows::kTwoForPortOneElse18,
+    rows::kCarried, rows::kNotCarried, 44, nullptr, rows::kPause, rows::kPhy, false, nullptr, false};
+inline constexpr VzTraits kVz55L6{"Vz55L6", rows::kA2, LockOnlyHeader(8), rows::kGroup,
+    kMarkFFFF, kMarkFFFF, rows::kVz55L6, rows::kAsGiven, rows::kTwoForPortOneElse18, rows::kZero,
+    rows::kLastBytes, rows::kNotCarried, 44, rows::kMedia, rows::kPause, rows::kPhy, false, nullptr, true};
+inline constexpr VzTraits kVz59L0{"Vz59L0", rows::kA2, LockOnlyHeader(9), rows::kGroupSecond,
+    kMarkFFFF, kMarkFFFF, rows::kVz59L0, rows::kAsGiven, rows::kTwoForPortOneElse18, rows::kZero,
+    rows::kFirstBytes, rows::kNotCarried, 44, nullptr, nullptr, rows::kPhy, false, nullptr, false};
+inline constexpr VzTraits kVz59L0G{"Vz59L0G", rows::kA2, LockOnlyHeader(10), rows::kGroupSecond,
+    kMarkFFFF, kMarkFFFF, rows::kVz59L0G, rows::kAsGiven, rows::kTwoForPortOneElse18, rows::kZero,
+    rows::kFirstBytes, rows::kNotCarried, 44, rows::kMedia, rows::kPause, rows::kPhy, false, nullptr, false};
+inline constexpr VzTraits kVz55R0{"Vz55R0", rows::kA3, TrafficHeader(21, rows::kSub16), rows::kStream,
+    kMarkFFEE, kMarkFFEE, rows::kGigabit, rows::kFold1F3FTo2F, rows::kPortPlus3, rows::kTwoForPortOneElse18,
+    rows::kCarried, rows::kVz55R0Bits, 44, nullptr, rows::kPause, rows::kPhy, false, rows::kVz55R0Error, false};
+inline constexpr VzTraits kVz55R0F{"Vz55R0F", rows::kA3, TrafficHeader(29, rows::kSub16), rows::kStream,
+    kMarkFFEE, kMarkFFEE, rows::kGigabit, rows::kFold1F3FTo2F, rows::kPortPlus3, rows::kTwoForPortOneElse18,
+    rows::kCarried, rows::kVz55R0Bits, 44, nullptr, rows::kPause, rows::kPhy, false, nullptr, false};
+inline constexpr VzTraits kVz59R5{"Vz59R5", rows::kA3, TrafficHeader(23, rows::kSub16), rows::kStream,
+    kMarkFFEE, kMarkFFEE, rows::kGigabit, rows::kFold1F3FTo2F, rows::kPortPlus3, rows::kTwoForPortOneElse18,
+    rows::kCarried, rows::kVz55R0Bits, 44, nullptr, rows::kPause, rows::kPhy, false, nullptr, false};
+inline constexpr VzTraits kVz59R5G{"Vz59R5G", rows::kA3, TrafficHeader(33, rows::kSub16), rows::kStream,
+    kMarkFFEE, kMarkFFEE, rows::kGigabit, rows::kFold1F3FTo2F, rows::kPortPlus3, rows::kTwoForPortOneElse18,
+    rows::kCarried, rows::kVz55R0Bits, 44, nullptr, rows::kPause, rows::kPhy, false, nullptr, false};
+inline constexpr VzTraits kVz56L7{"Vz56L7", rows::kA4, TrafficHeader(18, rows::kSub8), rows::k10GWithTail,
+    kMarkFFEE, kMarkFFFF, rows::kTenGigabit, rows::kAsGiven, rows::kFromRecord, rows::kFromRecord,
+    rows::kCarried, rows::kVz56L7Precedence, 42, rows::kMedia, rows::kPause, rows::kPhy, false, nullptr, false};
+inline constexpr VzTraits kVz56L7A{"Vz56L7A", rows::kA4, TrafficHeader(41, rows::kSub16), rows::k10G,
+    kMarkFFEE, kMarkFFFF, rows::kTenGigabit, rows::kAsGiven, rows::kFromRecord, rows::kFromRecord,
+    rows::kCarried, rows::kConstant, 42, rows::kMedia, rows::kPause, rows::kPhy, false, nullptr, false};
+inline constexpr VzTraits kVz56L7CX0{"Vz56L7CX0", rows::kA4, TrafficHeader(22, rows::kNoSub), rows::k10G,
+    kMarkFFEE, kMarkFFFF, rows::kTenGigabit, rows::kAsGiven, rows::kFromRecord, rows::kFromRecord,
+    rows::kCarried, rows::kConstant, 44, rows::kMedia, rows::kPause, rows::kPhy, false, nullptr, false};
+// clang-format on
 
 // The course of an operation of the family (RunCommand with the family's header).
 template <std::size_t Size, typename Fill>

@@ -49,9 +49,7 @@ void PutTriggers112(const std::uint8_t* record, std::uint8_t* packet) {
   }
 }
 
-void FillLeadingMask(std::uint8_t* mask, unsigned n, unsigned width) {
-  std::memset(mask, 0xFF, std::min(n, width));
-}
+void FillLeadingMask(std::uint8_t* mask, unsigned n, unsigned width) { std::memset(mask, 0xFF, std::min(n, width)); }
 
 void PutMaskedTrigger(const MaskedTrigger& trigger, TriggerMask mask, std::uint8_t* block) {
   wire::PutU16BE(block, trigger.enabled ? 1 : 0);

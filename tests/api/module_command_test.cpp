@@ -13,6 +13,7 @@
 #include "core_state.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
+#include "record_pattern.h"
 
 namespace qo::api {
 namespace {
@@ -45,14 +46,7 @@ struct Expected {
   Bytes bytes;
 };
 
-// A record whose byte i is i * 7 + 3, so that every field has its own bytes.
-template <typename Record>
-Record Patterned() {
-  Record r;
-  auto* p = reinterpret_cast<std::uint8_t*>(&r);
-  for (std::size_t i = 0; i < sizeof r; ++i) p[i] = static_cast<std::uint8_t>(i * 7 + 3);
-  return r;
-}
+using qo::test::Patterned;
 template <typename Record>
 std::uint8_t ByteOf(const Record& r, std::size_t i) {
   return reinterpret_cast<const std::uint8_t*>(&r)[i];

@@ -22,9 +22,9 @@ struct Family {
   std::uint8_t cardType;
 };
 // One slot per Vz traffic model, two ports each.
-constexpr Family kFamilies[] = {{"Vz5535", 2, 1},   {"Vz5937", 3, 2},   {"Vz5937G", 4, 3},    {"Vz55L6", 5, 8},
-                                {"Vz59L0", 6, 9},   {"Vz59L0G", 7, 10}, {"Vz55R0", 8, 21},    {"Vz55R0F", 9, 29},
-                                {"Vz59R5", 10, 23}, {"Vz59R5G", 11, 33}, {"Vz56L7", 12, 18},  {"Vz56L7A", 13, 41},
+constexpr Family kFamilies[] = {{"Vz5535", 2, 1},     {"Vz5937", 3, 2},    {"Vz5937G", 4, 3},  {"Vz55L6", 5, 8},
+                                {"Vz59L0", 6, 9},     {"Vz59L0G", 7, 10},  {"Vz55R0", 8, 21},  {"Vz55R0F", 9, 29},
+                                {"Vz59R5", 10, 23},   {"Vz59R5G", 11, 33}, {"Vz56L7", 12, 18}, {"Vz56L7A", 13, 41},
                                 {"Vz56L7CX0", 14, 22}};
 
 class VzEmulatorTest : public qo::test::EmulatorSession {
@@ -41,9 +41,7 @@ class VzEmulatorTest : public qo::test::EmulatorSession {
     ASSERT_EQ(Qo_LockPortStatus(1, mask.words[0], mask.words[1], mask.words[2], mask.words[3]), 1u);
     for (const Family& f : kFamilies) ASSERT_EQ(Port(1, f.slot, 1).lock_state, kLockedByMe) << f.name;
   }
-  std::size_t Recorded(std::uint16_t command) const {
-    return emulator_->recorder().Count(qoemu::WithCommand(command));
-  }
+  std::size_t Recorded(std::uint16_t command) const { return emulator_->recorder().Count(qoemu::WithCommand(command)); }
 };
 
 TEST_F(VzEmulatorTest, EveryFamilysCommandOnAHeldPortIsAcknowledged) {

@@ -29,34 +29,54 @@ class VzPacketsTest : public VzPeerTest {
 
 TEST_F(VzPacketsTest, TransmitControl) {
   Check({
-      {"A1 start maps 1 to 2", [] { return Qo_Vz5535_StartTxPkt(1, 2, 1, 1); },
+      {"A1 start maps 1 to 2",
+       [] { return Qo_Vz5535_StartTxPkt(1, 2, 1, 1); },
        {0x04, 0, kVz5535, 30, {{24, {0, 0, 0, 2, FF, EE}}}}},
-      {"A1 start takes the low half", [] { return Qo_Vz5937_StartTxPkt(1, 3, 1, 0x10003); },
+      {"A1 start takes the low half",
+       [] { return Qo_Vz5937_StartTxPkt(1, 3, 1, 0x10003); },
        {0x04, 0, kVz5937, 30, {{24, {0, 0, 0, 3, FF, EE}}}}},
-      {"A2 start sends the whole mode", [] { return Qo_Vz55L6_StartTxPkt(1, 5, 1, 1); },
+      {"A2 start sends the whole mode",
+       [] { return Qo_Vz55L6_StartTxPkt(1, 5, 1, 1); },
        {0x04, 0, kVz55L6, 30, {{24, {0, 0, 0, 1, FF, FF}}}}},
-      {"A2 start keeps the high half", [] { return Qo_Vz59L0G_StartTxPkt(1, 7, 1, 0x10003); },
+      {"A2 start keeps the high half",
+       [] { return Qo_Vz59L0G_StartTxPkt(1, 7, 1, 0x10003); },
        {0x04, 0, kVz59L0G, 30, {{24, {0, 1, 0, 3, FF, FF}}}}},
-      {"A3 start", [] { return Qo_Vz55R0_StartTxPkt(1, 8, 1, 1); }, {0x04, 0, kVz55R0, 30, {{24, {0, 0, 0, 2, FF, EE}}}}},
-      {"A4 start", [] { return Qo_Vz56L7_StartTxPkt(1, 12, 1, 1); },
+      {"A3 start",
+       [] { return Qo_Vz55R0_StartTxPkt(1, 8, 1, 1); },
+       {0x04, 0, kVz55R0, 30, {{24, {0, 0, 0, 2, FF, EE}}}}},
+      {"A4 start",
+       [] { return Qo_Vz56L7_StartTxPkt(1, 12, 1, 1); },
        {0x04, 0, kVz56L7, 30, {{24, {0, 0, 0, 2, FF, EE}}}}},
       {"A1 stop", [] { return Qo_Vz5535_StopTxPkt(1, 2, 1); }, {0x05, 0, kVz5535, 26, {{24, {FF, EE}}}}},
       {"A2 stop", [] { return Qo_Vz55L6_StopTxPkt(1, 5, 1); }, {0x05, 0, kVz55L6, 26, {{24, {FF, FF}}}}},
       {"pause", [] { return Qo_Vz59R5_PauseTxPkt(1, 10, 1); }, {0x06, 0, kVz59R5, 24, {}}},
       {"resume", [] { return Qo_Vz56L7A_ResumeTxPkt(1, 13, 1); }, {0x07, 0, kVz56L7A, 24, {}}},
-      {"pause control reads the low half", [] { return Qo_Vz59L0_PauseControl(1, 6, 1, 0x10000); },
+      {"pause control reads the low half",
+       [] { return Qo_Vz59L0_PauseControl(1, 6, 1, 0x10000); },
        {0x23, 0, kVz59L0, 25, {{24, {0}}}}},
       {"pause control on", [] { return Qo_Vz59L0_PauseControl(1, 6, 1, 5); }, {0x23, 0, kVz59L0, 25, {{24, {1}}}}},
-      {"time stamp", [] { return Qo_Vz5937G_SetTimeStamp(1, 4, 1, 0x01020304); },
+      {"time stamp",
+       [] { return Qo_Vz5937G_SetTimeStamp(1, 4, 1, 0x01020304); },
        {0x19, 0, kVz5937G, 28, {{24, {1, 2, 3, 4}}}}},
-      {"two-flag trailer", [] { return Qo_Vz5535_SetRxXTrailer(1, 2, 1, {{}, 0, 5, 0x0102}); },
+      {"two-flag trailer",
+       [] {
+         return Qo_Vz5535_SetRxXTrailer(1, 2, 1, {{}, 0, 5, 0x0102});
+       },
        {0x1A, 0, kVz5535, 28, {{24, {0, 2, 1, 2}}}}},
-      {"A2 trailer", [] { return Qo_Vz59L0_SetRxXtrail(1, 6, 1, {{}, 1, 0, 0xABCD}); },
+      {"A2 trailer",
+       [] {
+         return Qo_Vz59L0_SetRxXtrail(1, 6, 1, {{}, 1, 0, 0xABCD});
+       },
        {0x1A, 0, kVz59L0, 28, {{24, {0, 1, 0xAB, 0xCD}}}}},
       {"A3 three-flag trailer with data",
-       [] { return Qo_Vz55R0F_SetRxXTrailer(1, 9, 1, {{}, 1, 1, 7, 0x0304, {1, 2, 3, 4, 5, 6, 7, 8}}); },
+       [] {
+         return Qo_Vz55R0F_SetRxXTrailer(1, 9, 1, {{}, 1, 1, 7, 0x0304, {1, 2, 3, 4, 5, 6, 7, 8}});
+       },
        {0x1A, 0, kVz55R0F, 36, {{24, {0, 7, 3, 4, 1, 2, 3, 4, 5, 6, 7, 8}}}}},
-      {"A3 third flag alone", [] { return Qo_Vz59R5G_SetRxXTrailer(1, 11, 1, {{}, 0, 0, 1, 0, {}}); },
+      {"A3 third flag alone",
+       [] {
+         return Qo_Vz59R5G_SetRxXTrailer(1, 11, 1, {{}, 0, 0, 1, 0, {}});
+       },
        {0x1A, 0, kVz59R5G, 36, {{24, {0, 4}}}}},
       {"get trailer", [] { return Qo_Vz56L7CX0_GetRxXTrailer(1, 14, 1); }, {0x1B, 0, kVz56L7CX0, 24, {}}},
       {"A2 get trailer", [] { return Qo_Vz55L6_GetRxXtrail(1, 5, 1); }, {0x1B, 0, kVz55L6, 24, {}}},
@@ -66,16 +86,22 @@ TEST_F(VzPacketsTest, TransmitControl) {
 TEST_F(VzPacketsTest, GroupsAndTimeStampId) {
   Check({
       {"group values big-endian",
-       [] { return Qo_Vz59L0_SetupGroup(1, 6, 1, {{}, {1, 2, 3, 4, 5}, 9}); },
+       [] {
+         return Qo_Vz59L0_SetupGroup(1, 6, 1, {{}, {1, 2, 3, 4, 5}, 9});
+       },
        {0x17, 0, kVz59L0, 45, {{24, {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 9}}}}},
       {"Vz55L6 group values in host order, in the padding",
-       [] { return Qo_Vz55L6_SetupGroup(1, 5, 1, {{}, {1, 2, 3, 4, 5}, 9}); },
+       [] {
+         return Qo_Vz55L6_SetupGroup(1, 5, 1, {{}, {1, 2, 3, 4, 5}, 9});
+       },
        {0x17, 0, kVz55L6, 28, {{24, {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 9}}}}},
       {"group id", [] { return Qo_Vz55L6_GetGroupID(1, 5, 1); }, {0x18, 0, kVz55L6, 24, {{24, {FF, FF}}}}},
       {"A4 group id", [] { return Qo_Vz56L7A_GetGroupID(1, 13, 1); }, {0x18, 0, kVz56L7A, 24, {{24, {FF, FF}}}}},
-      {"time-stamp id in host order", [] { return Qo_Vz59L0G_SetTimeStampID(1, 7, 1, {}, 1); },
+      {"time-stamp id in host order",
+       [] { return Qo_Vz59L0G_SetTimeStampID(1, 7, 1, {}, 1); },
        {0x19, 0, kVz59L0G, 28, {{24, {1, 0, 0, 0}}}}},
-      {"NIC mode byte", [] { return Qo_Vz55L6_NICMODESET(1, 5, 1, {}, 0x1234); },
+      {"NIC mode byte",
+       [] { return Qo_Vz55L6_NICMODESET(1, 5, 1, {}, 0x1234); },
        {0x28, 1, kVz55L6, 25, {{24, {0x34}}}}},
   });
 }
@@ -106,8 +132,10 @@ TEST_F(VzPacketsTest, NicModeFrameOfOneOrTwoParts) {
   Bytes second = frame(1024, 1);
   const Bytes rest = frame(1, 1023);
   second.insert(second.end(), rest.begin(), rest.end());
-  EXPECT_EQ(packets[before], (Wire{0x28, 2, kVz59L0, 1052, {{24, {0x04, 0x01, 0x0A, 0x0B}}, {28, frame(0, 1024)}}}.Build(1)));
-  EXPECT_EQ(packets[before + 1], (Wire{0x28, 2, kVz59L0, 1052, {{24, {0x04, 0x01, 0x0A, 0x0B}}, {28, second}}}.Build(2)));
+  EXPECT_EQ(packets[before],
+            (Wire{0x28, 2, kVz59L0, 1052, {{24, {0x04, 0x01, 0x0A, 0x0B}}, {28, frame(0, 1024)}}}.Build(1)));
+  EXPECT_EQ(packets[before + 1],
+            (Wire{0x28, 2, kVz59L0, 1052, {{24, {0x04, 0x01, 0x0A, 0x0B}}, {28, second}}}.Build(2)));
   EXPECT_EQ(Seq(), seq + 1);
 
   // An empty frame is one packet; a frame beyond the record's 1516 bytes is refused.
@@ -132,73 +160,105 @@ TEST_F(VzPacketsTest, RapidAndSmartMatrix) {
     for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
   };
-  const Bytes rapidHead = join({PatternSwapped(4, 4), PatternSwapped(8, 4), PatternSwapped(12, 4),
-                                PatternSwapped(16, 2), PatternSwapped(18, 2), PatternSwapped(20, 2),
-                                PatternCopied(22, 4), PatternSwapped(26, 2), PatternSwapped(28, 2),
-                                PatternSwapped(30, 2), PatternSwapped(32, 4), {0, 0}, PatternCopied(38, 128)});
-  const Bytes smartAll =
-      join({PatternSwapped(4, 4), PatternSwapped(8, 4), PatternSwapped(12, 4), PatternSwapped(16, 4),
-            PatternCopied(20, 4), PatternSwapped(24, 4), PatternSwapped(28, 4), PatternSwapped(32, 2),
-            PatternSwapped(34, 2), PatternCopied(36, 2), PatternSwapped(38, 2), PatternSwapped(40, 2),
-            PatternSwapped(42, 2), PatternSwapped(44, 2), PatternSwapped(46, 2), PatternSwapped(48, 4),
-            PatternSwapped(52, 4), PatternCopied(56, 2000)});
+  const Bytes rapidHead = join({PatternSwapped(4, 4),
+                                PatternSwapped(8, 4),
+                                PatternSwapped(12, 4),
+                                PatternSwapped(16, 2),
+                                PatternSwapped(18, 2),
+                                PatternSwapped(20, 2),
+                                PatternCopied(22, 4),
+                                PatternSwapped(26, 2),
+                                PatternSwapped(28, 2),
+                                PatternSwapped(30, 2),
+                                PatternSwapped(32, 4),
+                                {0, 0},
+                                PatternCopied(38, 128)});
+  const Bytes smartAll = join(
+      {PatternSwapped(4, 4), PatternSwapped(8, 4), PatternSwapped(12, 4), PatternSwapped(16, 4), PatternCopied(20, 4),
+       PatternSwapped(24, 4), PatternSwapped(28, 4), PatternSwapped(32, 2), PatternSwapped(34, 2), PatternCopied(36, 2),
+       PatternSwapped(38, 2), PatternSwapped(40, 2), PatternSwapped(42, 2), PatternSwapped(44, 2),
+       PatternSwapped(46, 2), PatternSwapped(48, 4), PatternSwapped(52, 4), PatternCopied(56, 2000)});
   ExpectPacket([] { return Qo_Vz56L7A_SetMatrixMode(1, 13, 1, 1); }, {0x03, 1, kVz56L7A, 30, {{24, {0, 0, 0, 1}}}});
-  ExpectPacket([&] { return Qo_Vz56L7A_SetupRapidMatrix(1, 13, 1, rapid); }, {0x03, 2, kVz56L7A, 186, {{24, rapidHead}}});
-  ExpectPacket([&] { return Qo_Vz56L7A_SetupSmartMatrix(1, 13, 1, smart); }, {0x03, 2, kVz56L7A, 2076, {{24, smartAll}}});
-  ExpectPacket([&] { return Qo_Vz56L7A_SetupRapidMatrixCtrl(1, 13, 1, control); },
-               {0x03, 3, kVz56L7A, 50, {{24, join({PatternSwapped(4, 4), PatternSwapped(8, 4), PatternCopied(12, 16)})}}});
+  ExpectPacket([&] { return Qo_Vz56L7A_SetupRapidMatrix(1, 13, 1, rapid); },
+               {0x03, 2, kVz56L7A, 186, {{24, rapidHead}}});
+  ExpectPacket([&] { return Qo_Vz56L7A_SetupSmartMatrix(1, 13, 1, smart); },
+               {0x03, 2, kVz56L7A, 2076, {{24, smartAll}}});
+  ExpectPacket(
+      [&] { return Qo_Vz56L7A_SetupRapidMatrixCtrl(1, 13, 1, control); },
+      {0x03, 3, kVz56L7A, 50, {{24, join({PatternSwapped(4, 4), PatternSwapped(8, 4), PatternCopied(12, 16)})}}});
   ExpectPacket([&] { return Qo_Vz56L7A_RM_SetCounterStatisticsMap(1, 13, 1, map); },
                {0x91, 0, kVz56L7A, 94, {{24, join({{0x00, 0x20, 0, 0}, PatternSwapped(4, 4), PatternCopied(8, 62)})}}});
   Check({
       {"RM start", [] { return Qo_Vz56L7A_RM_StartTxPkt(1, 13, 1); }, {0x91, 0, kVz56L7A, 94, {{24, {0x80, 0, 0, 0}}}}},
       {"RM stop", [] { return Qo_Vz56L7A_RM_StopTxPkt(1, 13, 1); }, {0x91, 0, kVz56L7A, 94, {{24, {0x40, 0, 0, 0}}}}},
       {"RM pause", [] { return Qo_Vz56L7A_RM_PauseTxPkt(1, 13, 1); }, {0x91, 0, kVz56L7A, 94, {{24, {0x20, 0, 0, 0}}}}},
-      {"RM resume", [] { return Qo_Vz56L7A_RM_ResumeTxPkt(1, 13, 1); },
+      {"RM resume",
+       [] { return Qo_Vz56L7A_RM_ResumeTxPkt(1, 13, 1); },
        {0x91, 0, kVz56L7A, 94, {{24, {0x10, 0, 0, 0}}}}},
-      {"RM clear", [] { return Qo_Vz56L7A_RM_ClearCounterStatistics(1, 13, 1); },
+      {"RM clear",
+       [] { return Qo_Vz56L7A_RM_ClearCounterStatistics(1, 13, 1); },
        {0x91, 0, kVz56L7A, 94, {{24, {0x02, 0, 0, 0}}}}},
-      {"RM start counters", [] { return Qo_Vz56L7A_RM_StartCounterStatistics(1, 13, 1, 0x01020304); },
+      {"RM start counters",
+       [] { return Qo_Vz56L7A_RM_StartCounterStatistics(1, 13, 1, 0x01020304); },
        {0x91, 0, kVz56L7A, 94, {{24, {0x00, 0x80, 0, 0, 1, 2, 3, 4}}}}},
-      {"RM stop counters", [] { return Qo_Vz56L7A_RM_StopCounterStatistics(1, 13, 1); },
+      {"RM stop counters",
+       [] { return Qo_Vz56L7A_RM_StopCounterStatistics(1, 13, 1); },
        {0x91, 0, kVz56L7A, 94, {{24, {0x00, 0x40, 0, 0}}}}},
   });
 }
 
 TEST_F(VzPacketsTest, MediaTranslationPerTable) {
   Check({
-      {"fast Ethernet 5", [] { return Qo_Vz5535_MediaType(1, 2, 1, 5); },
+      {"fast Ethernet 5",
+       [] { return Qo_Vz5535_MediaType(1, 2, 1, 5); },
        {0x02, 0, kVz5535, 30, {{24, {0, 5, 0, 0x03, FF, EE}}}}},
-      {"fast Ethernet 255", [] { return Qo_Vz5535_MediaType(1, 2, 1, 255); },
+      {"fast Ethernet 255",
+       [] { return Qo_Vz5535_MediaType(1, 2, 1, 255); },
        {0x02, 0, kVz5535, 30, {{24, {0, 0xFF, 0, 0x0F, FF, EE}}}}},
-      {"gigabit 9", [] { return Qo_Vz5937_MediaType(1, 3, 1, 9); },
+      {"gigabit 9",
+       [] { return Qo_Vz5937_MediaType(1, 3, 1, 9); },
        {0x02, 0, kVz5937, 30, {{24, {0, 9, 0, 0x2F, FF, EE}}}}},
-      {"gigabit 255", [] { return Qo_Vz59R5_MediaType(1, 10, 1, 255); },
+      {"gigabit 255",
+       [] { return Qo_Vz59R5_MediaType(1, 10, 1, 255); },
        {0x02, 0, kVz59R5, 30, {{24, {0, 0xFF, 0, 0x2F, FF, EE}}}}},
-      {"Vz55L6 auto 6 as 7", [] { return Qo_Vz55L6_MediaType(1, 5, 1, 6); },
+      {"Vz55L6 auto 6 as 7",
+       [] { return Qo_Vz55L6_MediaType(1, 5, 1, 6); },
        {0x02, 0, kVz55L6, 30, {{24, {0, 7, 0, 0x07, FF, FF}}}}},
-      {"Vz55L6 forced 2", [] { return Qo_Vz55L6_MediaType(1, 5, 1, 2); },
+      {"Vz55L6 forced 2",
+       [] { return Qo_Vz55L6_MediaType(1, 5, 1, 2); },
        {0x02, 0, kVz55L6, 30, {{24, {0, 2, 0, 0, FF, FF}}}}},
-      {"Vz59L0 auto 10 as 11", [] { return Qo_Vz59L0_MediaType(1, 6, 1, 10); },
+      {"Vz59L0 auto 10 as 11",
+       [] { return Qo_Vz59L0_MediaType(1, 6, 1, 10); },
        {0x02, 0, kVz59L0, 30, {{24, {0, 0x0B, 0, 0x2F, FF, FF}}}}},
-      {"Vz59L0 forced 9", [] { return Qo_Vz59L0_MediaType(1, 6, 1, 9); },
+      {"Vz59L0 forced 9",
+       [] { return Qo_Vz59L0_MediaType(1, 6, 1, 9); },
        {0x02, 0, kVz59L0, 30, {{24, {0, 9, 0, 0, FF, FF}}}}},
-      {"Vz59L0G 11", [] { return Qo_Vz59L0G_MediaType(1, 7, 1, 11); },
+      {"Vz59L0G 11",
+       [] { return Qo_Vz59L0G_MediaType(1, 7, 1, 11); },
        {0x02, 0, kVz59L0G, 30, {{24, {0, 0x0B, 0, 0x2F, FF, FF}}}}},
-      {"Vz59L0G 7", [] { return Qo_Vz59L0G_MediaType(1, 7, 1, 7); },
+      {"Vz59L0G 7",
+       [] { return Qo_Vz59L0G_MediaType(1, 7, 1, 7); },
        {0x02, 0, kVz59L0G, 30, {{24, {0, 7, 0, 0, FF, FF}}}}},
-      {"10G 255", [] { return Qo_Vz56L7_MediaType(1, 12, 1, 255); },
+      {"10G 255",
+       [] { return Qo_Vz56L7_MediaType(1, 12, 1, 255); },
        {0x02, 0, kVz56L7, 30, {{24, {0, 0xFF, 0, 0x6F, FF, FF}}}}},
-      {"10G auto 10 as 13", [] { return Qo_Vz56L7A_MediaType(1, 13, 1, 10); },
+      {"10G auto 10 as 13",
+       [] { return Qo_Vz56L7A_MediaType(1, 13, 1, 10); },
        {0x02, 0, kVz56L7A, 30, {{24, {0, 0x0D, 0, 0x1F, FF, FF}}}}},
-      {"10G auto 11", [] { return Qo_Vz56L7CX0_MediaType(1, 14, 1, 0x1000B); },
+      {"10G auto 11",
+       [] { return Qo_Vz56L7CX0_MediaType(1, 14, 1, 0x1000B); },
        {0x02, 0, kVz56L7CX0, 30, {{24, {0, 0x0D, 0, 0x3F, FF, FF}}}}},
-      {"raw mask folded", [] { return Qo_DUV_Vz59R5_MediaType(1, 10, 1, 0x10003, 0x3F); },
+      {"raw mask folded",
+       [] { return Qo_DUV_Vz59R5_MediaType(1, 10, 1, 0x10003, 0x3F); },
        {0x02, 0, kVz59R5, 30, {{24, {0, 3, 0, 0x2F, FF, EE}}}}},
-      {"raw 0x1F folded", [] { return Qo_DUV_Vz5937G_MediaType(1, 4, 1, 3, 0x1F); },
+      {"raw 0x1F folded",
+       [] { return Qo_DUV_Vz5937G_MediaType(1, 4, 1, 3, 0x1F); },
        {0x02, 0, kVz5937G, 30, {{24, {0, 3, 0, 0x2F, FF, EE}}}}},
-      {"raw mask as given", [] { return Qo_DUV_Vz5937_MediaType(1, 3, 1, 3, 0x3F); },
+      {"raw mask as given",
+       [] { return Qo_DUV_Vz5937_MediaType(1, 3, 1, 3, 0x3F); },
        {0x02, 0, kVz5937, 30, {{24, {0, 3, 0, 0x3F, FF, EE}}}}},
-      {"LED test is the media packet", [] { return Qo_Vz59L0_LEDTest(1, 6, 1, 10, 0); },
+      {"LED test is the media packet",
+       [] { return Qo_Vz59L0_LEDTest(1, 6, 1, 10, 0); },
        {0x02, 0, kVz59L0, 30, {{24, {0, 0x0B, 0, 0x2F, FF, FF}}}}},
   });
   // Codes outside the refusing tables spend a sequence number and send nothing.
@@ -210,41 +270,74 @@ TEST_F(VzPacketsTest, StatusPhyAndDebugRegisters) {
   const Model vz55L6OnVz5535Slot{"Vz55L6 on a Vz5535 port", kVz5535.slot, kVz55L6.cardType};
   Check({
       {"link status", [] { return Qo_Vz5535_LinkStatus(1, 2, 1); }, {0x0F, 0, kVz5535, 24, {}}},
-      {"board status of another client's port", [] { return Qo_Vz56L7_BoardStatus(1, 12, 3); },
+      {"board status of another client's port",
+       [] { return Qo_Vz56L7_BoardStatus(1, 12, 3); },
        {0x10, 0, kVz56L7, 24, {}, kOthers}},
-      {"A2 link status builds its own header", [] { return Qo_Vz55L6_LinkStatus(1, 5, 3); },
+      {"A2 link status builds its own header",
+       [] { return Qo_Vz55L6_LinkStatus(1, 5, 3); },
        {0x0F, 0, kVz55L6, 24, {{24, {FF, FF}}}, kOthers}},
-      {"A2 link status on another model's port", [] { return Qo_Vz55L6_LinkStatus(1, 2, 1); },
+      {"A2 link status on another model's port",
+       [] { return Qo_Vz55L6_LinkStatus(1, 2, 1); },
        {0x0F, 0, vz55L6OnVz5535Slot, 24, {{24, {FF, FF}}}}},
       {"A2 board status", [] { return Qo_Vz59L0_BoardStatus(1, 6, 1); }, {0x10, 0, kVz59L0, 24, {{24, {FF, FF}}}}},
-      {"PHY 2 for port 1", [] { return Qo_Vz5535_WritePhy(1, 2, 1, 3, 0xABCD); },
+      {"PHY 2 for port 1",
+       [] { return Qo_Vz5535_WritePhy(1, 2, 1, 3, 0xABCD); },
        {0x11, 0, kVz5535, 30, {{24, {0, 2, 0, 3, 0xAB, 0xCD}}}}},
-      {"PHY 18 for another port", [] { return Qo_Vz5535_WritePhy(1, 2, 2, 3, 0xABCD); },
+      {"PHY 18 for another port",
+       [] { return Qo_Vz5535_WritePhy(1, 2, 2, 3, 0xABCD); },
        {0x11, 0, kVz5535, 30, {{24, {0, 18, 0, 3, 0xAB, 0xCD}}}, kMineToo}},
-      {"PHY port + 3", [] { return Qo_Vz55R0_WritePhy(1, 8, 2, 1, 2); },
+      {"PHY port + 3",
+       [] { return Qo_Vz55R0_WritePhy(1, 8, 2, 1, 2); },
        {0x11, 0, kVz55R0, 30, {{24, {0, 5, 0, 1, 0, 2}}}, kMineToo}},
-      {"A2 write PHY", [] { return Qo_Vz55L6_WritePhy(1, 5, 1, 1, 2); },
+      {"A2 write PHY",
+       [] { return Qo_Vz55L6_WritePhy(1, 5, 1, 1, 2); },
        {0x11, 0, kVz55L6, 30, {{24, {0, 2, 0, 1, 0, 2}}}}},
-      {"PHY words", [] { return Qo_Vz56L7_WritePhy(1, 12, 1, {{9, 9, 9}, 1, 2, 3, 4}); },
+      {"PHY words",
+       [] {
+         return Qo_Vz56L7_WritePhy(1, 12, 1, {{9, 9, 9}, 1, 2, 3, 4});
+       },
        {0x11, 0, kVz56L7, 32, {{24, {0, 1, 0, 2, 0, 3, 0, 4}}}}},
       {"read PHY", [] { return Qo_Vz5535_ReadPhy(1, 2, 1, 0x0102); }, {0x12, 0, kVz5535, 28, {{24, {0, 2, 1, 2}}}}},
-      {"A3 read PHY 18", [] { return Qo_Vz55R0_ReadPhy(1, 8, 2, 0x0102); },
+      {"A3 read PHY 18",
+       [] { return Qo_Vz55R0_ReadPhy(1, 8, 2, 0x0102); },
        {0x12, 0, kVz55R0, 28, {{24, {0, 18, 1, 2}}}, kMineToo}},
-      {"A2 read PHY at 0", [] { return Qo_Vz59L0_ReadPhy(1, 6, 1, 0x0102); },
+      {"A2 read PHY at 0",
+       [] { return Qo_Vz59L0_ReadPhy(1, 6, 1, 0x0102); },
        {0x12, 0, kVz59L0, 30, {{24, {0, 0, 1, 2}}}}},
-      {"read PHY words", [] { return Qo_Vz56L7A_ReadPhy(1, 13, 1, {{}, 1, 2, 3, 4}); },
+      {"read PHY words",
+       [] {
+         return Qo_Vz56L7A_ReadPhy(1, 13, 1, {{}, 1, 2, 3, 4});
+       },
        {0x12, 0, kVz56L7A, 30, {{24, {0, 1, 0, 2, 0, 3}}}}},
-      {"debug read as stored", [] { return Qo_Vz5535_DBGRead(1, 2, 1, {{}, 0x0102}); },
+      {"debug read as stored",
+       [] {
+         return Qo_Vz5535_DBGRead(1, 2, 1, {{}, 0x0102});
+       },
        {0x16, 0, kVz5535, 28, {{24, {2, 1, 0, 0}}}}},
-      {"A4 debug read", [] { return Qo_Vz56L7_DbgRead(1, 12, 1, {{}, 0x0102}); },
+      {"A4 debug read",
+       [] {
+         return Qo_Vz56L7_DbgRead(1, 12, 1, {{}, 0x0102});
+       },
        {0x16, 0, kVz56L7, 28, {{24, {2, 1, 0, 0}}}}},
-      {"debug write as stored", [] { return Qo_Vz55L6_DBGWrite(1, 5, 1, {{}, 0x01020304, 5, 6}); },
+      {"debug write as stored",
+       [] {
+         return Qo_Vz55L6_DBGWrite(1, 5, 1, {{}, 0x01020304, 5, 6});
+       },
        {0x15, 0, kVz55L6, 36, {{24, {4, 3, 2, 1, 5, 0, 0, 0, 6, 0, 0, 0}}}}},
-      {"loopback", [] { return Qo_Vz55R0_SetLoopBack(1, 8, 1, {{}, 7, 9}); },
+      {"loopback",
+       [] {
+         return Qo_Vz55R0_SetLoopBack(1, 8, 1, {{}, 7, 9});
+       },
        {0x1F, 0, kVz55R0, 28, {{24, {7, 9, FF, EE}}}}},
-      {"auto MDI-X", [] { return Qo_Vz55R0_SetAutoMdix(1, 8, 1, {{}, 0x0102}); },
+      {"auto MDI-X",
+       [] {
+         return Qo_Vz55R0_SetAutoMdix(1, 8, 1, {{}, 0x0102});
+       },
        {0x35, 0, kVz55R0, 26, {{24, {1, 2, FF, EE}}}}},
-      {"UDF seed", [] { return Qo_Vz59L0G_SetUDFRandomSeed(1, 7, 1, {{}, 0x01020304}); },
+      {"UDF seed",
+       [] {
+         return Qo_Vz59L0G_SetUDFRandomSeed(1, 7, 1, {{}, 0x01020304});
+       },
        {0x29, 0, kVz59L0G, 28, {{24, {1, 2, 3, 4}}}}},
       {"alarm", [] { return Qo_Vz55L6_SetAlarm(1, 5, 1); }, {0x13, 0, kVz55L6, 24, {}}},
       {"disconnect", [] { return Qo_Vz59L0_Disconnect(1, 6, 1); }, {0x20, 0, kVz59L0, 24, {}}},
@@ -253,24 +346,31 @@ TEST_F(VzPacketsTest, StatusPhyAndDebugRegisters) {
 
 TEST_F(VzPacketsTest, CounterStatistics) {
   Check({
-      {"A1 interval 1 as 2", [] { return Qo_Vz5535_StartCounterStatistics(1, 2, 1, 1); },
+      {"A1 interval 1 as 2",
+       [] { return Qo_Vz5535_StartCounterStatistics(1, 2, 1, 1); },
        {0x0A, 0, kVz5535, 30, {{24, {0, 0, 0, 2, FF, EE}}}}},
-      {"A1 interval low half", [] { return Qo_Vz5535_StartCounterStatistics(1, 2, 1, 0x10003); },
+      {"A1 interval low half",
+       [] { return Qo_Vz5535_StartCounterStatistics(1, 2, 1, 0x10003); },
        {0x0A, 0, kVz5535, 30, {{24, {0, 0, 0, 3, FF, EE}}}}},
-      {"A2 interval whole", [] { return Qo_Vz55L6_StartCounterStatistics(1, 5, 1, 1); },
+      {"A2 interval whole",
+       [] { return Qo_Vz55L6_StartCounterStatistics(1, 5, 1, 1); },
        {0x0A, 0, kVz55L6, 28, {{24, {0, 0, 0, 1, FF, FF}}}}},
-      {"A2 interval high half", [] { return Qo_Vz55L6_StartCounterStatistics(1, 5, 1, 0x10003); },
+      {"A2 interval high half",
+       [] { return Qo_Vz55L6_StartCounterStatistics(1, 5, 1, 0x10003); },
        {0x0A, 0, kVz55L6, 28, {{24, {0, 1, 0, 3, FF, FF}}}}},
-      {"A3 31 bytes", [] { return Qo_Vz55R0_StartCounterStatistics(1, 8, 1, 1); },
+      {"A3 31 bytes",
+       [] { return Qo_Vz55R0_StartCounterStatistics(1, 8, 1, 1); },
        {0x0A, 0, kVz55R0, 31, {{24, {0, 0, 0, 2, FF, EE}}}}},
-      {"A4", [] { return Qo_Vz56L7CX0_StartCounterStatistics(1, 14, 1, 1); },
+      {"A4",
+       [] { return Qo_Vz56L7CX0_StartCounterStatistics(1, 14, 1, 1); },
        {0x0A, 0, kVz56L7CX0, 30, {{24, {0, 0, 0, 2, FF, EE}}}}},
       {"stop", [] { return Qo_Vz5937_StopCounterStatistics(1, 3, 1); }, {0x0B, 0, kVz5937, 26, {{24, {FF, EE}}}}},
       {"read", [] { return Qo_Vz5937_ReadCounterStatistics(1, 3, 1); }, {0x0C, 0, kVz5937, 26, {{24, {FF, EE}}}}},
       {"clear", [] { return Qo_Vz5937_ClearCounterStatistics(1, 3, 1); }, {0x0D, 0, kVz5937, 26, {{24, {FF, EE}}}}},
       {"A2 clear", [] { return Qo_Vz59L0_ClearCounterStatistics(1, 6, 1); }, {0x0D, 0, kVz59L0, 26, {{24, {FF, FF}}}}},
       {"stop triggers", [] { return Qo_Vz5937_StopTriggerCounter(1, 3, 1); }, {0x1D, 0, kVz5937, 26, {{24, {FF, EE}}}}},
-      {"A2 stop triggers", [] { return Qo_Vz59L0_StopTriggerCounter(1, 6, 1); },
+      {"A2 stop triggers",
+       [] { return Qo_Vz59L0_StopTriggerCounter(1, 6, 1); },
        {0x1D, 0, kVz59L0, 26, {{24, {FF, FF}}}}},
   });
 }
@@ -288,11 +388,11 @@ Vz_TRIGGERCOUNTER_56_T Triggers56() {
   return r;
 }
 // Triggers56() as it goes out from 24 to 75.
-const Bytes kTriggers56Wire = {0x11, 0x22, 0x33, 0x44, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4,  // offsets
-                               1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,              // first four bytes
-                               5, 6, 0, 0, 0, 0x99, 0, 0,                                  // last two bytes
-                               0, 1, 0, 0, 0, 0, 1, 2,                                     // lengths
-                               0, 0, 0, 5};                                                // enable
+const Bytes kTriggers56Wire = {0x11, 0x22, 0x33, 0x44, 0, 0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 4,  // offsets
+                               1,    2,    3,    4,    0, 0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // first four bytes
+                               5,    6,    0,    0,    0, 0x99, 0, 0,                          // last two bytes
+                               0,    1,    0,    0,    0, 0,    1, 2,                          // lengths
+                               0,    0,    0,    5};                                           // enable
 
 TEST_F(VzPacketsTest, TriggerSetsOfTheFiveLayouts) {
   ExpectPacket([] { return Qo_Vz5535_StartTriggerCounter(1, 2, 1, Triggers56()); },
@@ -309,7 +409,10 @@ TEST_F(VzPacketsTest, TriggerSetsOfTheFiveLayouts) {
   t32.pattern_length[1] = 7;
   t32.trigger_enable = 1;
   ExpectPacket([&] { return Qo_Vz55L6_StartTriggerCounter(1, 5, 1, t32); },
-               {0x1C, 0, kVz55L6, 64,
+               {0x1C,
+                0,
+                kVz55L6,
+                64,
                 {{24, {0, 1, 2, 3, 0, 0, 0, 2, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0, 0, 0, 0, FF, FF}},
                  {44, {0, 0, 0, 9, 0, 0, 0, 7, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0, 0, 0, 0, 0, 0}}}});
 
@@ -323,7 +426,10 @@ TEST_F(VzPacketsTest, TriggerSetsOfTheFiveLayouts) {
   std::memcpy(t96.pattern4[1], p4, 4);
   t96.trigger_enable = 0x21;
   ExpectPacket([&] { return Qo_Vz59L0_StartTriggerCounter(1, 6, 1, t96); },
-               {0x1C, 0, kVz59L0, 170,
+               {0x1C,
+                0,
+                kVz59L0,
+                170,
                 {{24, {0, 1, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, FF, FF, FF, FF, FF, FF}},
                  {104, {0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, FF, FF, FF, FF}},
                  {120, {0, 1, 0, 6, 0, 0, 0, 3, 0x41, 0x42, 0x43, 0x44, FF, FF, FF, 0}},
@@ -342,7 +448,10 @@ TEST_F(VzPacketsTest, TriggerSetsOfTheFiveLayouts) {
   t136.control_b = 7;
   t136.control_c = 0x01020304;
   ExpectPacket([&] { return Qo_Vz59R5_StartTriggerCounter(1, 10, 1, t136); },
-               {0x1C, 1, kVz59R5, 196,
+               {0x1C,
+                1,
+                kVz59R5,
+                196,
                 {{24, {0, 1, 1, 2, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0, FF, FF, 0, 0, FF, 0}},
                  {164, {0, 3}},
                  {184, {0x0A, 0x0B, 0x0C, 0x0D, FF, EE, 0, 7, 1, 2, 3, 4}}}});
@@ -354,12 +463,14 @@ TEST_F(VzPacketsTest, TriggerSetsOfTheFiveLayouts) {
   std::memcpy(t112.pattern[7], p8, 8);
   t112.pattern_length[7] = 8;
   t112.trigger_enable = 0x80;
-  ExpectPacket([&] { return Qo_Vz56L7_StartTriggerCounter(1, 12, 1, t112); },
-               {0x1C, 0, kVz56L7, 134,
-                {{52, {0, 0, 0x07, 0x08}},
-                 {84, {0x11, 0x22, 0x33, 0x44}},
-                 {116, {0x55, 0x66, 0x77, 0x88}},
-                 {127, {8, 0, 0, 0, 0x80, FF, EE}}}});
+  ExpectPacket([&] { return Qo_Vz56L7_StartTriggerCounter(1, 12, 1, t112); }, {0x1C,
+                                                                               0,
+                                                                               kVz56L7,
+                                                                               134,
+                                                                               {{52, {0, 0, 0x07, 0x08}},
+                                                                                {84, {0x11, 0x22, 0x33, 0x44}},
+                                                                                {116, {0x55, 0x66, 0x77, 0x88}},
+                                                                                {127, {8, 0, 0, 0, 0x80, FF, EE}}}});
 }
 
 TEST_F(VzPacketsTest, StreamCounters) {
@@ -406,14 +517,15 @@ TEST_F(VzPacketsTest, StreamCounters) {
                       {58, {0x22, 0}},
                       {60, {0, 0, 0, 0x0A, 0, 0, 0, 0, 0, 0, 1, 2}}})});
   Check({
-      {"start takes the low half", [] { return Qo_Vz5937G_StartStreamCounter(1, 4, 1, 0x50003); },
+      {"start takes the low half",
+       [] { return Qo_Vz5937G_StartStreamCounter(1, 4, 1, 0x50003); },
        {0x2C, 0, kVz5937G, 30, {{24, {0, 0, 0, 3, FF, EE}}}}},
-      {"A3 start 31 bytes", [] { return Qo_Vz59R5_StartStreamCounter(1, 10, 1, 0x50003); },
+      {"A3 start 31 bytes",
+       [] { return Qo_Vz59R5_StartStreamCounter(1, 10, 1, 0x50003); },
        {0x2C, 0, kVz59R5, 31, {{24, {0, 0, 0, 3, FF, EE}}}}},
       {"stop", [] { return Qo_Vz56L7A_StopStreamCounter(1, 13, 1); }, {0x2D, 0, kVz56L7A, 26, {{24, {FF, EE}}}}},
       {"read", [] { return Qo_Vz55R0_ReadStreamCounter(1, 8, 1); }, {0x2E, 0, kVz55R0, 26, {{24, {FF, EE}}}}},
-      {"clear all", [] { return Qo_Vz5937_ClearAllStreamCounter(1, 3, 1); },
-       {0x2F, 0, kVz5937, 26, {{24, {FF, EE}}}}},
+      {"clear all", [] { return Qo_Vz5937_ClearAllStreamCounter(1, 3, 1); }, {0x2F, 0, kVz5937, 26, {{24, {FF, EE}}}}},
   });
 }
 
@@ -430,7 +542,10 @@ TEST_F(VzPacketsTest, CapturesOfTheFourLayouts) {
   c54.cap_byte_c = 0xC3;
   c54.cap_byte_d = 0xD4;
   ExpectPacket([&] { return Qo_Vz5535_StartRxCapture(1, 2, 1, c54); },
-               {0x08, 0, kVz5535, 94,
+               {0x08,
+                0,
+                kVz5535,
+                94,
                 {{24, {0, 0, 0, 0, 0, 0, 1, 2}},
                  {40, {1, 2, 3, 4}},
                  {56, {FF, FF, FF, 0, FF, FF, FF, FF, 0, 0, 0, 0, FF, FF, FF, FF}},
@@ -459,8 +574,9 @@ TEST_F(VzPacketsTest, CapturesOfTheFourLayouts) {
                          Flags{1u << 9, {0x80, 0x08, 0, 0}}, Flags{1u << 1 | 1u << 8, {0x80, 0, 0x81, 0}},
                          Flags{1u << 17 | 1u << 19 | 1u << 20 | 1u << 21 | 0xFFC00000u, {0x88, 0x03, 0, 0x40}}}) {
     c140.capture_flags = f.flags;
-    ExpectPacket([&] { return Qo_Vz55R0_StartRxCapture(1, 8, 1, c140); },
-                 {0x08, 0, kVz55R0, 200, {{44, {0, 1}}, {184, f.control}, {188, {1, 2, 0x1F, FF, 0x0A, 0x0B, 0x0C, 0x0D}}}});
+    ExpectPacket(
+        [&] { return Qo_Vz55R0_StartRxCapture(1, 8, 1, c140); },
+        {0x08, 0, kVz55R0, 200, {{44, {0, 1}}, {184, f.control}, {188, {1, 2, 0x1F, FF, 0x0A, 0x0B, 0x0C, 0x0D}}}});
   }
 
   Vz_RXCAPTURE_116_T c116{};
@@ -476,9 +592,9 @@ TEST_F(VzPacketsTest, CapturesOfTheFourLayouts) {
                  {0x08, 0, kVz56L7, 164, {{24, {0, 0, 1, 2}}, {127, {8}}, {128, f.control}, {132, {1, 2, 0x1F, FF}}}});
   }
   c116.capture_flags = 0x18;
-  ExpectPacket([&] { return Qo_Vz56L7A_StartRxCapture(1, 13, 1, c116); },
-               {0x08, 0, kVz56L7A, 164,
-                {{24, {0, 0, 1, 2}}, {127, {8}}, {128, {0x80, 0x10, 0, 0}}, {132, {1, 2, 0x1F, FF}}}});
+  ExpectPacket(
+      [&] { return Qo_Vz56L7A_StartRxCapture(1, 13, 1, c116); },
+      {0x08, 0, kVz56L7A, 164, {{24, {0, 0, 1, 2}}, {127, {8}}, {128, {0x80, 0x10, 0, 0}}, {132, {1, 2, 0x1F, FF}}}});
 
   // Capture words above 8191 are refused once the header is built.
   c140.cap_word_a = 8192;
@@ -489,13 +605,19 @@ TEST_F(VzPacketsTest, CapturesOfTheFourLayouts) {
   Check({
       {"stop capture", [] { return Qo_Vz5535_StopRxCapture(1, 2, 1); }, {0x09, 0, kVz5535, 24, {}}},
       {"stop filter", [] { return Qo_Vz55L6_StopRxFilter(1, 5, 1); }, {0x09, 0, kVz55L6, 24, {}}},
-      {"stop at the next", [] { return Qo_Vz59R5_StopRxCaptureNext(1, 10, 1, 1); },
+      {"stop at the next",
+       [] { return Qo_Vz59R5_StopRxCaptureNext(1, 10, 1, 1); },
        {0x09, 1, kVz59R5, 31, {{24, {0, 0, 0, 1}}}}},
-      {"A3 BERT check", [] { return Qo_Vz59R5_SetBERTReceivedCheck(1, 10, 1, {{}, 1, 2, 3}); },
+      {"A3 BERT check",
+       [] {
+         return Qo_Vz59R5_SetBERTReceivedCheck(1, 10, 1, {{}, 1, 2, 3});
+       },
        {0x50, 1, kVz59R5, 30, {{24, {1, 2, 0, 3, FF, EE}}}}},
-      {"A4 BERT check writes its sub-command", [] { return Qo_Vz56L7_SetBERTReceivedCheck(1, 12, 1, 7); },
+      {"A4 BERT check writes its sub-command",
+       [] { return Qo_Vz56L7_SetBERTReceivedCheck(1, 12, 1, 7); },
        {0x50, 1, kVz56L7, 25, {{24, {7}}}}},
-      {"A4 BERT check low byte", [] { return Qo_Vz56L7CX0_SetBERTReceivedCheck(1, 14, 1, 0x107); },
+      {"A4 BERT check low byte",
+       [] { return Qo_Vz56L7CX0_SetBERTReceivedCheck(1, 14, 1, 0x107); },
        {0x50, 1, kVz56L7CX0, 25, {{24, {7}}}}},
   });
 }
@@ -509,7 +631,6 @@ TEST_F(VzPacketsTest, FilterSendsItsTriggerSetThenTheCapture) {
                 {{0x1C, 0, kVz55L6, 64, {{28, {0, 0, 0, 1}}, {38, {0, 0, 0, 0, 0, FF}}}},
                  {0x08, 0, kVz55L6, 28, {{24, {0, 1, 0xA1, 0xB2}}}}});
 }
-
 
 TEST_F(VzPacketsTest, SecondFilterLayoutGoesOnWhenTheTriggersAreNotAcknowledged) {
   Vz_RXFILTER_104_T f104{};
@@ -528,17 +649,26 @@ TEST_F(VzPacketsTest, PingAndArpReplies) {
   const Vz_AUTOARP_T arp{{}, {10, 0, 0, 1}, {10, 0, 0, 2}, {10, 0, 0, 3}, {0x06, 0xD4, 0xB1, 1, 2, 3}};
   const Bytes arpWire = {10, 0, 0, 1, 10, 0, 0, 2, 10, 0, 0, 3, 0x06, 0xD4, 0xB1, 1, 2, 3};
   Check({
-      {"ping", [] { return Qo_Vz5535_Ping(1, 2, 1, {{}, {192, 168, 1, 2}, {192, 168, 1, 1}, 4}); },
+      {"ping",
+       [] {
+         return Qo_Vz5535_Ping(1, 2, 1, {{}, {192, 168, 1, 2}, {192, 168, 1, 1}, 4});
+       },
        {0x14, 0, kVz5535, 58, {{24, {0xC0, 0xA8, 1, 2, 0xC0, 0xA8, 1, 1, 0, 4, FF, EE}}, {36, Repeat(22, FF)}}}},
-      {"A2 ping ends FF EE too", [] { return Qo_Vz55L6_Ping(1, 5, 1, {{}, {192, 168, 1, 2}, {192, 168, 1, 1}, 4}); },
+      {"A2 ping ends FF EE too",
+       [] {
+         return Qo_Vz55L6_Ping(1, 5, 1, {{}, {192, 168, 1, 2}, {192, 168, 1, 1}, 4});
+       },
        {0x14, 0, kVz55L6, 58, {{24, {0xC0, 0xA8, 1, 2, 0xC0, 0xA8, 1, 1, 0, 4, FF, EE}}, {36, Repeat(22, FF)}}}},
-      {"A2 stop ARP replies", [] { return Qo_Vz55L6_StopAutoARPReply(1, 5, 1); },
+      {"A2 stop ARP replies",
+       [] { return Qo_Vz55L6_StopAutoARPReply(1, 5, 1); },
        {0x22, 0, kVz55L6, 26, {{24, {FF, FF}}}}},
-      {"stop ARP replies", [] { return Qo_Vz59R5G_StopAutoARPReply(1, 11, 1); },
+      {"stop ARP replies",
+       [] { return Qo_Vz59R5G_StopAutoARPReply(1, 11, 1); },
        {0x22, 0, kVz59R5G, 26, {{24, {FF, EE}}}}},
   });
-  ExpectPacket([&] { return Qo_Vz59R5_Ping(1, 10, 1, ping22); },
-               {0x14, 0, kVz59R5, 58, {{24, head}, {34, {0, 0, 0x03, 0xE8, 0, 0, 0, 7, FF, EE}}, {44, Repeat(14, FF)}}});
+  ExpectPacket(
+      [&] { return Qo_Vz59R5_Ping(1, 10, 1, ping22); },
+      {0x14, 0, kVz59R5, 58, {{24, head}, {34, {0, 0, 0x03, 0xE8, 0, 0, 0, 7, FF, EE}}, {44, Repeat(14, FF)}}});
   // Vz56L7 hands over 42 bytes, Vz5535 44: the same 60 bytes go out.
   ExpectPacket([&] { return Qo_Vz56L7_StartAutoARPReply(1, 12, 1, arp); },
                {0x21, 0, kVz56L7, 42, {{24, arpWire}, {42, {FF, EE}}}});
@@ -557,17 +687,21 @@ Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 TEST_F(VzPacketsTest, DownloadsByTextLengthOrFixed) {
   Check({
-      {"6 characters in 60 bytes", [] { return Qo_Vz5535_DownLoadFW(1, 2, 1, Name("fw.bin")); },
+      {"6 characters in 60 bytes",
+       [] { return Qo_Vz5535_DownLoadFW(1, 2, 1, Name("fw.bin")); },
        {0x0E, 0, kVz5535, 60, {{24, Text("fw.bin")}}}},
       {"40 characters in 64 bytes, no zero byte",
        [] { return Qo_Vz56L7CX0_DownLoadFPGA(1, 14, 1, Name(std::string(40, 'f'))); },
        {0x24, 0, kVz56L7CX0, 64, {{24, Repeat(40, 'f')}}}},
       {"empty name", [] { return Qo_Vz59L0_DownLoadFW(1, 6, 1, Name("")); }, {0x0E, 0, kVz59L0, 24, {}}},
-      {"load module: always 124", [] { return Qo_Vz5LE5A_53_DownLoadFPGA(1, 15, 1, Name("fw.bin")); },
+      {"load module: always 124",
+       [] { return Qo_Vz5LE5A_53_DownLoadFPGA(1, 15, 1, Name("fw.bin")); },
        {0x24, 0, kVz5LE5A_53, 124, {{24, Text("fw.bin")}}}},
-      {"100 characters without a zero byte", [] { return Qo_Vz5WL7_DownLoadFW(1, 16, 1, Name(std::string(100, 'h'))); },
+      {"100 characters without a zero byte",
+       [] { return Qo_Vz5WL7_DownLoadFW(1, 16, 1, Name(std::string(100, 'h'))); },
        {0x0E, 0, kVz5WL7, 124, {{24, Repeat(100, 'h')}}}},
-      {"100 characters, fixed rule", [] { return Qo_Vz5LE5A_53_DownLoadFW(1, 15, 1, Name(std::string(100, 'h'))); },
+      {"100 characters, fixed rule",
+       [] { return Qo_Vz5LE5A_53_DownLoadFW(1, 15, 1, Name(std::string(100, 'h'))); },
        {0x0E, 0, kVz5LE5A_53, 124, {{24, Repeat(100, 'h')}}}},
   });
 }

@@ -15,6 +15,7 @@
 #include "core_state.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
+#include "record_pattern.h"
 
 namespace qo::test::vz {
 
@@ -33,12 +34,12 @@ inline constexpr Model kVz5535{"Vz5535", 2, 1}, kVz5937{"Vz5937", 3, 2}, kVz5937
     kVz5WL7{"Vz5WL7", 16, 30};
 inline constexpr std::uint8_t kMine = 1, kMineToo = 2, kOthers = 3;
 
-#define QO_VZ_SLOT(m) {1, m.slot, 1, m.cardType, 2}, {1, m.slot, 2, m.cardType, 2}, {1, m.slot, 3, m.cardType, 1}
+#define QO_VZ_SLOT(m) \
+  {1, m.slot, 1, m.cardType, 2}, {1, m.slot, 2, m.cardType, 2}, { 1, m.slot, 3, m.cardType, 1 }
 inline const std::initializer_list<PortEntry> kChassis = {
-    QO_VZ_SLOT(kVz5535),  QO_VZ_SLOT(kVz5937),  QO_VZ_SLOT(kVz5937G),   QO_VZ_SLOT(kVz55L6),
-    QO_VZ_SLOT(kVz59L0),  QO_VZ_SLOT(kVz59L0G), QO_VZ_SLOT(kVz55R0),    QO_VZ_SLOT(kVz55R0F),
-    QO_VZ_SLOT(kVz59R5),  QO_VZ_SLOT(kVz59R5G), QO_VZ_SLOT(kVz56L7),    QO_VZ_SLOT(kVz56L7A),
-    QO_VZ_SLOT(kVz56L7CX0), QO_VZ_SLOT(kVz5LE5A_53), QO_VZ_SLOT(kVz5WL7)};
+    QO_VZ_SLOT(kVz5535),  QO_VZ_SLOT(kVz5937),  QO_VZ_SLOT(kVz5937G),   QO_VZ_SLOT(kVz55L6),     QO_VZ_SLOT(kVz59L0),
+    QO_VZ_SLOT(kVz59L0G), QO_VZ_SLOT(kVz55R0),  QO_VZ_SLOT(kVz55R0F),   QO_VZ_SLOT(kVz59R5),     QO_VZ_SLOT(kVz59R5G),
+    QO_VZ_SLOT(kVz56L7),  QO_VZ_SLOT(kVz56L7A), QO_VZ_SLOT(kVz56L7CX0), QO_VZ_SLOT(kVz5LE5A_53), QO_VZ_SLOT(kVz5WL7)};
 #undef QO_VZ_SLOT
 
 // A packet as the server must receive it: the header, then the given bytes at their
@@ -54,19 +55,36 @@ struct Wire {
   Bytes Build(std::uint32_t seq) const {
     const std::uint32_t sent = std::max<std::uint32_t>(length, 60);
     Bytes b(sent, 0);
-    const Bytes header = {static_cast<std::uint8_t>(cmd >> 8), static_cast<std::uint8_t>(cmd),
-                          0, 0,
-                          static_cast<std::uint8_t>(seq >> 24), static_cast<std::uint8_t>(seq >> 16),
-                          static_cast<std::uint8_t>(seq >> 8), static_cast<std::uint8_t>(seq),
-                          0, model.cardType,
-                          static_cast<std::uint8_t>(sub >> 8), static_cast<std::uint8_t>(sub),
-                          static_cast<std::uint8_t>(sent >> 8), static_cast<std::uint8_t>(sent),
-                          6, 0, 0, 0, 0, 0,
-                          0, 1, model.slot, port};
+    const Bytes header = {static_cast<std::uint8_t>(cmd >> 8),
+                          static_cast<std::uint8_t>(cmd),
+                          0,
+                          0,
+                          static_cast<std::uint8_t>(seq >> 24),
+                          static_cast<std::uint8_t>(seq >> 16),
+                          static_cast<std::uint8_t>(seq >> 8),
+                          static_cast<std::uint8_t>(seq),
+                          0,
+                          model.cardType,
+                          static_cast<std::uint8_t>(sub >> 8),
+                          static_cast<std::uint8_t>(sub),
+                          static_cast<std::uint8_t>(sent >> 8),
+                          static_cast<std::uint8_t>(sent),
+                          6,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          1,
+                          model.slot,
+                          port};
     std::copy(header.begin(), header.end(), b.begin());
     for (const auto& [offset, bytes] : at) {
-      if (offset + bytes.size() > b.size()) ADD_FAILURE() << "expected bytes beyond the packet at " << offset;
-      else std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
+      if (offset + bytes.size() > b.size())
+        ADD_FAILURE() << "expected bytes beyond the packet at " << offset;
+      else
+        std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
     }
     return b;
   }
@@ -74,15 +92,6 @@ struct Wire {
 
 inline Bytes Repeat(std::size_t n, std::uint8_t value) { return Bytes(n, value); }
 
-// A record whose byte i is (i * 7 + 3) mod 256, so that neighbouring fields differ.
-template <typename Record>
-Record Patterned() {
-  Record r;
-  auto* p = reinterpret_cast<std::uint8_t*>(&r);
-  for (std::size_t i = 0; i < sizeof r; ++i) p[i] = static_cast<std::uint8_t>(i * 7 + 3);
-  return r;
-}
-inline std::uint8_t PatternByte(std::size_t i) { return static_cast<std::uint8_t>(i * 7 + 3); }
 // Pattern bytes of a host-order field of `width` bytes at record offset n, as sent big-endian.
 inline Bytes PatternSwapped(std::size_t n, std::size_t width) {
   Bytes out;

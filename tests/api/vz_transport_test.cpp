@@ -1,5 +1,7 @@
 // The Vz transport: which ports each rule set reaches, the one wait with its early, missing
 // and late replies, abort, pauses after success, and the sequence counter.
+#include "vz_transport.h"
+
 #include <atomic>
 #include <chrono>
 #include <set>
@@ -12,7 +14,6 @@
 #include "test_packets.h"
 #include "timing.h"
 #include "vz_test_support.h"
-#include "vz_transport.h"
 
 namespace qo::test::vz {
 namespace {
@@ -77,8 +78,8 @@ TEST_F(VzTransportTest, PortRulesOfEachHeaderForm) {
       {"A2 port not in the table", [] { return Qo_Vz55L6_LinkStatus(1, 17, 1); }, false},
       {"download, another card type", [] { return Qo_Vz5535_DownLoadFW(1, 3, 1, Name("a")); }, true},
       {"download on another client's port", [] { return Qo_Vz5535_DownLoadFW(1, 2, 3, Name("a")); }, false},
-      {"load-module download on another client's port",
-       [] { return Qo_Vz5LE5A_53_DownLoadFPGA(1, 15, 3, Name("a")); }, false},
+      {"load-module download on another client's port", [] { return Qo_Vz5LE5A_53_DownLoadFPGA(1, 15, 3, Name("a")); },
+       false},
       {"stream format on another client's port",
        [] {
          Vz_FILLTXPKTSTR_T r{};
