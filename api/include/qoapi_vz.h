@@ -881,6 +881,7 @@ static_assert(sizeof(Vz_DOWNLOAD_T) == 104, "record size");
   QOAPI_VZ_OP1(m, OP, StartTriggerCounter, StartTriggerCounter, Vz_TRIGGERCOUNTER_96_T) \
   QOAPI_VZ_OP1(m, OP, StartRxFilter, StartRxFilter, Vz_RXFILTER_104_T)            \
   QOAPI_VZ_OP1(m, OP, SetUDFRandomSeed, SetUdfRandomSeed, Vz_UDFSEED_T)
+// LEDTest(type, delay): the media-type command, then a pause of `delay` milliseconds as given.
 #define QOAPI_VZ_OPS_Vz59L0(m, OP) \
   QOAPI_VZ_OPS_Vz59L0G(m, OP)      \
   QOAPI_VZ_OP2(m, OP, LEDTest, LedTest, uint32_t, uint32_t)
@@ -948,7 +949,8 @@ static_assert(sizeof(Vz_DOWNLOAD_T) == 104, "record size");
 // bits of their arguments.
 #define QOAPI_VZ_DUV_FAMILIES(X) X(Vz5535) X(Vz5937) X(Vz5937G) X(Vz55R0) X(Vz55R0F) X(Vz59R5) X(Vz59R5G)
 
-// Firmware (and FPGA) downloads of every Vz module family: X(model, list).
+// Firmware (and FPGA) downloads of every Vz module family: X(model, list). The port must be
+// this client's (else nothing is sent); its card type is not tested.
 #define QOAPI_VZ_DL_FW(m, OP) QOAPI_VZ_OP1(m, OP, DownLoadFW, DownLoadFW, Vz_DOWNLOAD_T)
 #define QOAPI_VZ_DL_FW_FPGA(m, OP) \
   QOAPI_VZ_DL_FW(m, OP) QOAPI_VZ_OP1(m, OP, DownLoadFPGA, DownLoadFPGA, Vz_DOWNLOAD_T)

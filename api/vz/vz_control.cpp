@@ -2,7 +2,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core_state.h"
 #include "qo/wire/byte_order.h"
 #include "qo/wire/module_commands.h"
 #include "vz_operations.h"
@@ -33,18 +32,14 @@ std::uint16_t TrailerFlags(std::initializer_list<std::uint16_t> flags) {
 }  // namespace
 
 U32 StartTxPkt(const VzTraits& t, Chassis c, U8 s, U8 p, U32 mode) {
-  if (IsAborted()) return 0;
   Packet<30> packet;
-  const int index = BuildCommandHeader(packet, t.header, cmd::kStartTx, 0, c, s, p);
+  const int index = StartCommand(packet, t.header, cmd::kStartTx, 0, c, s, p);
   if (index < 0) return 0;
   wire::PutU32BE(packet.data() + 24, t.Rules().wholeStartMode ? mode : LowHalfOneAsTwo(mode));
   PutMarker(packet.data(), 28, t.marker);
-  // Only this run's end report may answer a later end-of-transmission check.
-  PortRecord& r = Core().ports[static_cast<std::size_t>(index)];
-  r.txend = 0;
-  r.txend_event.Reset();
-  if (SendCommandAndWait(packet.data(), 30, index, wire::ReplyId(cmd::kStartTx))) return 1;
-  if (t.startTxSignalsOnFailure) r.txend_event.Set();
+  ClearTxEnd(index);
+  if (SendCommandAndWait(packet.data(), 30, index, ReplyTo(cmd::kStartTx))) return 1;
+  if (t.startTxSignalsOnFailure) SignalTxEndEvent(index);
   return 0;
 }
 

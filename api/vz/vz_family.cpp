@@ -1,10 +1,9 @@
-#include "sends_and_waits.h"
 #include "vz_traits.h"
 
 namespace qo::api::vz {
 
 std::uint32_t PauseAfterSuccess(const TimingConstant* pause) {
-  if (pause != nullptr) SleepUnlessAborted(pause->Ms());
+  if (pause != nullptr) Pause(pause->Ms());
   return 1;
 }
 

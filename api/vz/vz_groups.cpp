@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "qo/wire/byte_order.h"
+#include "qo/wire/protocol.h"
 #include "vz_operations.h"
 
 namespace qo::api::vz {
@@ -63,11 +64,10 @@ U32 NicModeSet(const VzTraits& t, Chassis c, U8 s, U8 p, QO_SYS_SIMPLE_TYPE_T, U
 // A frame of up to 1024 bytes goes in one packet (part 0), a longer one in two (parts 1
 // and 2) under one sequence number: the part number takes the header's sequence field.
 U32 NicModeSend(const VzTraits& t, Chassis c, U8 s, U8 p, const Vz_NICMODESEND_T& r) {
-  if (IsAborted()) return 0;
   const std::uint16_t length = r.frame_length;
   if (length > kNicLargestFrame) return 0;  // beyond the record's frame
   Packet<kNicPacketLength> packet;
-  const int index = BuildCommandHeader(packet, t.header, kNicMode, 0, c, s, p);
+  const int index = StartCommand(packet, t.header, kNicMode, 0, c, s, p);
   if (index < 0) return 0;
   std::uint8_t* data = packet.data() + 28;
   SetSubcommand(packet.data(), kNicModeSendSub);
@@ -75,7 +75,7 @@ U32 NicModeSend(const VzTraits& t, Chassis c, U8 s, U8 p, const Vz_NICMODESEND_T
   wire::PutU16BE(packet.data() + 26, r.send_parameter);
   auto send = [&](std::uint32_t part) {
     wire::PutU32BE(packet.data() + wire::offset::kSeq, part);
-    return SendCommandAndWait(packet.data(), kNicPacketLength, index, wire::ReplyId(kNicMode));
+    return SendCommandAndWait(packet.data(), kNicPacketLength, index, ReplyTo(kNicMode));
   };
   if (length <= kNicPartBytes) {
     std::memcpy(data, r.frame, length);

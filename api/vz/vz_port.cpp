@@ -160,7 +160,7 @@ U32 DuvMediaType(const VzTraits& t, Chassis c, U8 s, U8 p, U32 type, U32 advertM
 
 U32 LedTest(const VzTraits& t, Chassis c, U8 s, U8 p, U32 type, U32 delayMs) {
   if (!SendMediaType(t, c, s, p, type)) return 0;
-  SleepUnlessAborted(delayMs & 0xFFFF);  // the caller's milliseconds, as given
+  Pause(delayMs & 0xFFFF);  // the caller's milliseconds, as given
   return 1;
 }
 

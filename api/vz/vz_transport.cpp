@@ -3,6 +3,8 @@
 #include "core_state.h"
 #include "qo/wire/byte_order.h"
 #include "qo/wire/module_commands.h"
+#include "qo/wire/protocol.h"
+#include "sends_and_waits.h"
 #include "timing.h"
 
 namespace qo::api::vz {
@@ -21,6 +23,12 @@ int BuildCommandHeader(std::span<std::uint8_t> buffer, const VzHeader& header, s
   return BuildFamilyHeader(buffer, header.rules, command, written, chassis, slot, port).index;
 }
 
+int StartCommand(std::span<std::uint8_t> buffer, const VzHeader& header, std::uint16_t command,
+                 std::uint16_t subcommand, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) {
+  if (IsAborted()) return -1;
+  return BuildCommandHeader(buffer, header, command, subcommand, chassis, slot, port);
+}
+
 void ArmForReply(int index, std::uint16_t replyId) {
   PortRecord& r = Core().ports[static_cast<std::size_t>(index)];
   r.ackcmdid = replyId;
@@ -36,6 +44,19 @@ bool SendCommandAndWait(std::uint8_t* packet, std::uint32_t length, int index, s
   if (!SendPacket(packet, length)) return false;
   return WaitCommandResponse(index);
 }
+
+void ClearTxEnd(int index) {
+  PortRecord& r = Core().ports[static_cast<std::size_t>(index)];
+  r.txend = 0;
+  r.txend_event.Reset();
+}
+
+void SignalTxEndEvent(int index) { Core().ports[static_cast<std::size_t>(index)].txend_event.Set(); }
+
+void Pause(std::uint32_t ms) { SleepUnlessAborted(ms); }
+
+static_assert(kMarkFFEE == qo::wire::kEndMarker && kShortestPacket == qo::wire::kMinSendSize &&
+              ReplyTo(0x03) == qo::wire::ReplyId(0x03));
 
 void PutMarker(std::uint8_t* packet, std::size_t offset, std::uint16_t marker) {
   qo::wire::PutU16LE(packet + offset, marker);

@@ -2,7 +2,6 @@
 // The transport of every Vz module family: the family's header builder, the one send and
 // wait (armed before the packet leaves, one 4-second wait, no retry) and the course every
 // operation follows. No API mutex and no error entries.
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +9,6 @@
 #include <span>
 
 #include "family_header.h"
-#include "qo/wire/protocol.h"
-#include "sends_and_waits.h"
 
 namespace qo::api::vz {
 
@@ -27,7 +24,7 @@ struct VzHeader {
 };
 
 // End markers, written in host (little-endian) order.
-inline constexpr std::uint16_t kMarkFFEE = qo::wire::kEndMarker;
+inline constexpr std::uint16_t kMarkFFEE = 0xEEFF;
 inline constexpr std::uint16_t kMarkFFFF = 0xFFFF;
 
 // The commands the traffic families send on ports this client has not locked.
@@ -39,6 +36,9 @@ bool ExemptEveryCommand(std::uint16_t command);
 // sequence number spent.
 int BuildCommandHeader(std::span<std::uint8_t> buffer, const VzHeader& header, std::uint16_t command,
                        std::uint16_t subcommand, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port);
+// The abort test, then the header: the port index, or -1 with nothing built.
+int StartCommand(std::span<std::uint8_t> buffer, const VzHeader& header, std::uint16_t command,
+                 std::uint16_t subcommand, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port);
 
 // From here on a reply with this id is kept for the wait, even one that comes before it.
 void ArmForReply(int index, std::uint16_t replyId);
@@ -47,13 +47,23 @@ bool WaitCommandResponse(int index);
 // Arms, sends (padded to 60 bytes) and waits; false at once when the send fails.
 bool SendCommandAndWait(std::uint8_t* packet, std::uint32_t length, int index, std::uint16_t replyId);
 
+// The port's end-of-transmission flag and event: cleared before a start, so that only this
+// run's end report answers; the event signalled again where a family does so on failure.
+void ClearTxEnd(int index);
+void SignalTxEndEvent(int index);
+// An abortable sleep that pumps on the owner thread.
+void Pause(std::uint32_t ms);
+
 void PutMarker(std::uint8_t* packet, std::size_t offset, std::uint16_t marker);
 // Overwrites the header's sub-command (big-endian) after the builder ran.
 void SetSubcommand(std::uint8_t* packet, std::uint16_t subcommand);
 
+inline constexpr std::size_t kShortestPacket = 60;  // shorter packets go out padded to it
+inline constexpr std::uint16_t ReplyTo(std::uint16_t command) { return static_cast<std::uint16_t>(0x8000 | command); }
+
 // A packet buffer of the call, never shorter than 60 bytes.
 template <std::size_t Size>
-using Packet = std::array<std::uint8_t, std::max<std::size_t>(Size, qo::wire::kMinSendSize)>;
+using Packet = std::array<std::uint8_t, (Size < kShortestPacket ? kShortestPacket : Size)>;
 
 enum class Outcome : std::uint8_t {
   kNotSent,          // aborted, refused by the header, or the payload was refused
@@ -66,13 +76,12 @@ enum class Outcome : std::uint8_t {
 template <std::size_t Size, typename Fill>
 Outcome RunCommand(const VzHeader& header, std::uint16_t command, std::uint16_t subcommand, std::uint16_t chassis,
                    std::uint8_t slot, std::uint8_t port, Fill&& fill) {
-  if (IsAborted()) return Outcome::kNotSent;
   Packet<Size> packet;
-  const int index = BuildCommandHeader(packet, header, command, subcommand, chassis, slot, port);
+  const int index = StartCommand(packet, header, command, subcommand, chassis, slot, port);
   if (index < 0) return Outcome::kNotSent;
   const std::optional<std::uint32_t> length = fill(packet.data());
   if (!length) return Outcome::kNotSent;
-  return SendCommandAndWait(packet.data(), *length, index, qo::wire::ReplyId(command)) ? Outcome::kAcknowledged
+  return SendCommandAndWait(packet.data(), *length, index, ReplyTo(command)) ? Outcome::kAcknowledged
                                                                                        : Outcome::kNotAcknowledged;
 }
 
