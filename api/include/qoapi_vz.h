@@ -780,6 +780,46 @@ static_assert(sizeof(Vz_PING_T) == 14 && sizeof(Vz_PING_22_T) == 22 && offsetof(
               "record layout");
 static_assert(sizeof(Vz_AUTOARP_T) == 22 && offsetof(Vz_AUTOARP_T, mac_address) == 16, "record layout");
 static_assert(sizeof(Vz_DOWNLOAD_T) == 104, "record size");
+
+// The argument bytes of an export taking chassis, slot and port and one record, each in
+// slots of 4 bytes.
+#define QOAPI_VZ_ARGUMENT_BYTES(T) (12 + (sizeof(T) + 3) / 4 * 4)
+static_assert(QOAPI_VZ_ARGUMENT_BYTES(Vz_FILLTXPKT_T) == 1720 && QOAPI_VZ_ARGUMENT_BYTES(Vz_FILLTXPKTEXT_T) == 1832 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_FILLTXPKTGRP_T) == 644 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_FILLTXPKTGRP2_T) == 684 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_FILLTXPKTSTR_T) == 1760 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_FILLTXPKT10G_T) == 1876 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_FILLTXPKT10GX_T) == 1880,
+              "transmit-stream argument bytes");
+static_assert(QOAPI_VZ_ARGUMENT_BYTES(Vz_SETRXXTRAILER_T) == 24 && QOAPI_VZ_ARGUMENT_BYTES(Vz_SETRXXTRAILER3_T) == 32 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_SETUPGROUP_T) == 40 && QOAPI_VZ_ARGUMENT_BYTES(Vz_NICMODESEND_T) == 1536,
+              "control and group argument bytes");
+static_assert(QOAPI_VZ_ARGUMENT_BYTES(Vz_SETUPRAPIDMATRIX_T) == 180 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_SETUPSMARTMATRIX_T) == 2068 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_SETUPRAPIDMATRIXCTRL_T) == 44 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_MATRIXCOUNTERMAP_T) == 84,
+              "matrix argument bytes");
+static_assert(QOAPI_VZ_ARGUMENT_BYTES(Vz_DBGREAD_T) == 20 && QOAPI_VZ_ARGUMENT_BYTES(Vz_DBGWRITE_T) == 28 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_PHY_T) == 24 && QOAPI_VZ_ARGUMENT_BYTES(Vz_LOOPBACK_T) == 20 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_AUTOMDIX_T) == 20 && QOAPI_VZ_ARGUMENT_BYTES(Vz_UDFSEED_T) == 20,
+              "port argument bytes");
+static_assert(QOAPI_VZ_ARGUMENT_BYTES(Vz_TRIGGERCOUNTER_56_T) == 68 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_TRIGGERCOUNTER_32_T) == 44 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_TRIGGERCOUNTER_96_T) == 108 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_TRIGGERCOUNTER_136_T) == 148 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_TRIGGERCOUNTER_112_T) == 124 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_STREAMCOUNTER_T) == 1092,
+              "counter argument bytes");
+static_assert(QOAPI_VZ_ARGUMENT_BYTES(Vz_RXCAPTURE_54_T) == 68 && QOAPI_VZ_ARGUMENT_BYTES(Vz_RXCAPTURE_61_T) == 76 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_RXCAPTURE_140_T) == 152 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_RXCAPTURE_116_T) == 128 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_RXFILTER_34_T) == 48 && QOAPI_VZ_ARGUMENT_BYTES(Vz_RXFILTER_104_T) == 116 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_BERTCHECK_T) == 20,
+              "capture argument bytes");
+static_assert(QOAPI_VZ_ARGUMENT_BYTES(Vz_PING_T) == 28 && QOAPI_VZ_ARGUMENT_BYTES(Vz_PING_22_T) == 36 &&
+                  QOAPI_VZ_ARGUMENT_BYTES(Vz_AUTOARP_T) == 36 && QOAPI_VZ_ARGUMENT_BYTES(Vz_DOWNLOAD_T) == 116,
+              "ping, ARP and download argument bytes");
+#undef QOAPI_VZ_ARGUMENT_BYTES
 #endif
 
 // ---- Operation lists ----------------------------------------------------------------------
