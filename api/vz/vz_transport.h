@@ -80,9 +80,9 @@ Outcome RunCommand(const VzHeader& header, std::uint16_t command, std::uint16_t 
   const int index = StartCommand(packet, header, command, subcommand, chassis, slot, port);
   if (index < 0) return Outcome::kNotSent;
   const std::optional<std::uint32_t> length = fill(packet.data());
-  if (!length) return Outcome::kNotSent;
-  return SendCommandAndWait(packet.data(), *length, index, ReplyTo(command)) ? Outcome::kAcknowledged
-                                                                                       : Outcome::kNotAcknowledged;
+  if (!length || *length > packet.size()) return Outcome::kNotSent;
+  const bool acknowledged = SendCommandAndWait(packet.data(), *length, index, ReplyTo(command));
+  return acknowledged ? Outcome::kAcknowledged : Outcome::kNotAcknowledged;
 }
 
 }  // namespace qo::api::vz
