@@ -1,12 +1,15 @@
-// The main road of the generic module command set: every operation is a layout table over
-// its by-value record, plus the few conversions the packets need.
+// The generic module command set: the commands without a payload or with scalar arguments,
+// and the records the main program sends. Every operation is a row or a layout; the few
+// conversions are in kd_module_encoding.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
+#include <initializer_list>
 #include <optional>
 
 #include "core_state.h"
+#include "kd_module_encoding.h"
+#include "kd_module_run.h"
 #include "module_command.h"
 #include "packet_encoder.h"
 #include "qo/wire/module_commands.h"
@@ -20,46 +23,59 @@ namespace wire = qo::wire;
 
 namespace {
 
-// Fills the payload and returns the length to send, or nothing to refuse the command.
-template <typename Fill>
-std::uint32_t RunModuleCommand(std::uint16_t command, std::uint16_t subcommand, std::uint16_t chassis,
-                               std::uint8_t slot, std::uint8_t port, Fill fill) {
-  if (IsAborted()) return 0;
-  ModuleCommandBuffer buffer;
-  const int index = BuildModuleHeader(buffer, command, subcommand, chassis, slot, port);
-  if (index < 0) return 0;
-  const std::optional<std::uint32_t> length = fill(buffer.data(), Core().ports[static_cast<std::size_t>(index)]);
-  if (!length) return 0;
-  return SendModuleCommand(buffer, *length, index, wire::ReplyId(command)) ? 1 : 0;
-}
-
-template <typename Record, std::size_t N>
-std::uint32_t RunRecordCommand(std::uint16_t command, std::uint16_t subcommand, std::uint16_t chassis,
-                               std::uint8_t slot, std::uint8_t port, const Record& record,
-                               const FieldCopy (&layout)[N], std::uint32_t length) {
-  return RunModuleCommand(command, subcommand, chassis, slot, port,
-                          [&](std::uint8_t* packet, const PortRecord&) -> std::optional<std::uint32_t> {
-                            EncodeFields(&record, layout, packet);
-                            return length;
-                          });
-}
-
 // Commands without arguments: (operation, command, sub-command, length, mark offset or -1).
-#define QO_SIMPLE_MODULE_COMMANDS(X)           \
-  X(StopTxPkt, 0x05, 0, 24, 24)                \
-  X(StopRxCapture, 0x09, 0, 26, 24)            \
-  X(StopCounterStatistics, 0x0B, 0, 26, 24)    \
-  X(ClearCounterStatistics, 0x0D, 0, 26, 24)   \
-  X(LinkStatus, 0x0F, 0, 24, -1)               \
-  X(BoardStatus, 0x10, 0, 24, -1)              \
-  X(StopStreamCounter, 0x2D, 0, 26, 24)        \
-  X(ReadStreamCounter, 0x2E, 0, 26, 24)        \
-  X(ClearAllStreamCounter, 0x2F, 0, 26, 24)
+#define QO_SIMPLE_MODULE_COMMANDS(X)               \
+  X(StopTxPkt, 0x05, 0, 24, 24)                    \
+  X(PauseTxPkt, 0x06, 0, 24, 24)                   \
+  X(ResumeTxPkt, 0x07, 0, 24, 24)                  \
+  X(StopRxCapture, 0x09, 0, 26, 24)                \
+  X(StopRxCaptureLatest, 0x09, 2, 30, 28)          \
+  X(StopCounterStatistics, 0x0B, 0, 26, 24)        \
+  X(ClearCounterStatistics, 0x0D, 0, 26, 24)       \
+  X(LinkStatus, 0x0F, 0, 24, -1)                   \
+  X(BoardStatus, 0x10, 0, 24, -1)                  \
+  X(Ping_Send, 0x14, 1, 26, 24)                    \
+  X(Ping_Stop, 0x14, 2, 26, 24)                    \
+  X(Pingv6_Send, 0x14, 4, 26, 24)                  \
+  X(Pingv6_Stop, 0x14, 5, 26, 24)                  \
+  X(DBGRead2, 0x16, 2, 28, -1)                     \
+  X(GetGroup, 0x18, 0, 26, 24)                     \
+  X(ClearTimeStampID, 0x19, 0, 24, -1)             \
+  X(StopAutoARPReply, 0x22, 0, 26, 24)             \
+  X(ClearARPTable, 0x22, 1, 26, 24)                \
+  X(ClearNDPTable, 0x22, 2, 26, 24)                \
+  X(NICModeStopSend, 0x28, 5, 26, 24)              \
+  X(NICModeGetTimestampCap, 0x28, 7, 26, 24)       \
+  X(StopStreamCounter, 0x2D, 0, 26, 24)            \
+  X(ReadStreamCounter, 0x2E, 0, 26, 24)            \
+  X(ClearAllStreamCounter, 0x2F, 0, 26, 24)        \
+  X(ClearTxStreamCounter, 0x2F, 1, 26, 24)         \
+  X(ClearRx0StreamCounter, 0x2F, 2, 26, 24)        \
+  X(ClearRx1StreamCounter, 0x2F, 3, 26, 24)        \
+  X(ClearLatencyStreamCounter, 0x2F, 4, 26, 24)    \
+  X(STM32_EEPROM_Read, 0xE0, 1, 26, 24)            \
+  X(LLDP_Stop, 0x94, 2, 26, 24)                    \
+  X(IGMP_Stop, 0x95, 2, 26, 24)                    \
+  X(UDP_Stop, 0x96, 2, 26, 24)                     \
+  X(DHCP_Stop, 0x97, 6, 26, 24)
+
+// Commands whose 32-bit arguments go out big-endian one after another from byte 24:
+// (operation, command, sub-command, length, mark offset or -1, parameters, arguments).
+#define QO_WORD_MODULE_COMMANDS(X)                                                                \
+  X(StopRxCaptureNext, 0x09, 1, 30, 28, (uint32_t value), (value))                                \
+  X(NICModeSetTimestampCaptureNo, 0x28, 6, 26, -1, (uint32_t number), (number))                   \
+  X(LLDP_Send, 0x94, 1, 34, 32, (uint32_t first, uint32_t second), (first, second))
 
 std::uint32_t RunSimpleCommand(std::uint16_t command, std::uint16_t subcommand, std::uint16_t chassis,
-                               std::uint8_t slot, std::uint8_t port, std::uint32_t length, int mark) {
+                               std::uint8_t slot, std::uint8_t port, std::uint32_t length, int mark,
+                               std::initializer_list<std::uint32_t> words = {}) {
   return RunModuleCommand(command, subcommand, chassis, slot, port,
                           [&](std::uint8_t* packet, const PortRecord&) -> std::optional<std::uint32_t> {
+                            std::size_t at = wire::kHeaderSize;
+                            for (std::uint32_t w : words) {
+                              wire::PutU32BE(packet + at, w);
+                              at += 4;
+                            }
                             if (mark >= 0) PutMark(packet, static_cast<std::size_t>(mark));
                             return length;
                           });
@@ -69,9 +85,6 @@ constexpr FieldCopy kMediaChangeLayout[] = {Be16(6, 26), Be16(8, 28), Mark(30), 
 constexpr FieldCopy kPortConfigLayout[] = {Raw(4, 24, 8),   Be16(12, 32, 10),     Be32(32, 52),
                                            Fill(0xFF, 56, 2), Be16(36, 58, 8),    Raw(52, 74, 1),
                                            Fill(0xFF, 75, 20), Mark(95)};
-constexpr FieldCopy kTxEntryLayout[] = {Be32(4, 24, 5),     Be16(24, 44, 27), Be16(78, 98),
-                                        Be16(82, 102),      Fill(0xFF, 104, 16), Be16(100, 120, 4),
-                                        Fill(0xFF, 128, 32), Mark(160)};
 constexpr FieldCopy kTxConfigLayout[] = {Raw(4, 24, 20),  Raw(25, 45, 3),     Be32(28, 48, 4),
                                          Be16(44, 64, 8), Fill(0xFF, 80, 32), Mark(112)};
 constexpr FieldCopy kStartTxLayout[] = {Be16(4, 24, 2), Be64(8, 28), Be32(16, 36), Be16(20, 40, 2), Mark(44)};
@@ -84,53 +97,33 @@ constexpr FieldCopy kRxCaptureLayout[] = {Raw(4, 24, 48),    Be16(52, 72, 6),   
                                           Be32(128, 148, 7), Be16(156, 176, 4), Mark(184)};
 constexpr FieldCopy kStreamCounterLayout[] = {Be32(4, 24, 2),    Raw(12, 32, 64), Raw(76, 96, 64),
                                               Raw(652, 672, 4),  Raw(656, 676, 1), Mark(678)};
-constexpr FieldCopy kAutoArpEntryLayout[] = {Raw(0, 0, 56), Be16(56, 56)};
 
-// Card types whose media codes go out as they are.
-constexpr std::uint16_t kPlainMediaCardTypes[] = {53, 59, 67, 68, 144};
-// Card types with a 1 KB EEPROM image.
-constexpr std::uint16_t kKilobyteEepromCardTypes[] = {84, 87, 88, 100, 101, 102, 146, 147, 148, 149, 150, 151, 201, 202};
+// Records copied by their layout alone: (operation, record, command, sub-command, length, layout).
+#define QO_MAIN_ROAD_RECORD_COMMANDS(X)                                                          \
+  X(PortConfig, KdModule_PORTCONFIG_T, wire::cmd::kPortConfig, 0, 97, kPortConfigLayout)         \
+  X(StartTxPkt, KdModule_STARTTX_T, wire::cmd::kStartTx, 0, 46, kStartTxLayout)                  \
+  X(StartRxCapture, KdModule_RXCAPTURE_T, 0x08, 0, 186, kRxCaptureLayout)                        \
+  X(Ping, KdModule_PING_T, 0x14, 0, 64, kPingLayout)                                             \
+  X(Pingv6, KdModule_PINGV6_T, 0x14, 3, 100, kPingv6Layout)                                      \
+  X(SetStreamCounter, KdModule_STREAMCOUNTER_T, wire::cmd::kSetStreamCounter, 0, 680, kStreamCounterLayout)
 
-template <std::size_t N>
-bool Contains(const std::uint16_t (&list)[N], std::uint16_t value) {
-  return std::find(std::begin(list), std::end(list), value) != std::end(list);
-}
-
-std::uint16_t AdjustMediaCode(std::uint16_t code, std::uint8_t kind, std::uint16_t cardType) {
-  if (Contains(kPlainMediaCardTypes, cardType) || (code & 0xF000) != 0) return code;
-  const std::uint16_t family = kind == 2 ? 0x9000 : kind == 1 ? 0x8000 : 0x4000;
-  return static_cast<std::uint16_t>((code & 0x00FF) | family);
-}
-
-std::uint16_t ConvertHeaderMode(std::uint8_t mode, std::uint8_t parameter) {
-  switch (mode) {
-    case 3:
-      return static_cast<std::uint16_t>((std::clamp<std::uint8_t>(parameter, 2, 8) - 2) | 8);
-    case 4:
-      return 3;
-    case 255:
-      return 0xFFFF;
-    default:
-      return mode;
-  }
-}
-
-constexpr std::size_t kMaxTemplate = 2048;
 constexpr std::size_t kMaxNicFrame = 1514;
 constexpr std::size_t kArpEntriesPerPacket = 24;
 constexpr std::size_t kMaxArpEntries = 64;
 constexpr std::size_t kArpPacketLength = 1426;
+constexpr std::uint16_t kAutoArpCommand = 0x21;
+constexpr std::uint16_t kNicModeCommand = 0x28;
+constexpr std::uint16_t kNicModeSend = 2;
 
 }  // namespace
 
+QO_MAIN_ROAD_RECORD_COMMANDS(QO_DEFINE_KD_RECORD_COMMAND)
+
 }  // namespace qo::api
 
-using qo::api::AdjustMediaCode;
-using qo::api::ConvertHeaderMode;
 using qo::api::FieldCopy;
 using qo::api::PortRecord;
 using qo::api::RunModuleCommand;
-using qo::api::RunRecordCommand;
 namespace wire = qo::wire;
 
 extern "C" {
@@ -142,29 +135,45 @@ extern "C" {
 QO_SIMPLE_MODULE_COMMANDS(QO_DEFINE_SIMPLE_COMMAND)
 #undef QO_DEFINE_SIMPLE_COMMAND
 
+#define QO_EXPAND(...) __VA_ARGS__
+#define QO_DEFINE_WORD_COMMAND(name, command, subcommand, length, mark, params, args)                           \
+  QOAPI_EXPORT uint32_t Qo_KdModule_##name(uint16_t chassis, uint8_t slot, uint8_t port, QO_EXPAND params) { \
+    return qo::api::RunSimpleCommand(command, subcommand, chassis, slot, port, length, mark, {QO_EXPAND args}); \
+  }
+QO_WORD_MODULE_COMMANDS(QO_DEFINE_WORD_COMMAND)
+#undef QO_DEFINE_WORD_COMMAND
+#undef QO_EXPAND
+
 QOAPI_EXPORT uint32_t Qo_KdModule_MediaTypeChange(uint16_t chassis, uint8_t slot, uint8_t port,
                                                   KdModule_MEDIACHANGE_T record) {
   return RunModuleCommand(wire::cmd::kMediaChange, 0, chassis, slot, port,
                           [&](std::uint8_t* packet, const PortRecord& r) -> std::optional<std::uint32_t> {
-                            wire::PutU16BE(packet + 24, AdjustMediaCode(record.med, record.kind, r.card_type));
+                            // Only codes whose top four bits are clear are adjusted.
+                            const bool asIs = qo::api::TakesMediaCodeAsIs(r.card_type) || (record.med & 0xF000) != 0;
+                            const std::uint16_t code = qo::api::MediaCodeOfKind(record.med, record.kind);
+                            wire::PutU16BE(packet + 24, asIs ? record.med : code);
                             qo::api::EncodeFields(&record, qo::api::kMediaChangeLayout, packet);
                             return 34;
                           });
 }
 
-QOAPI_EXPORT uint32_t Qo_KdModule_PortConfig(uint16_t chassis, uint8_t slot, uint8_t port, KdModule_PORTCONFIG_T record) {
-  return RunRecordCommand(wire::cmd::kPortConfig, 0, chassis, slot, port, record, qo::api::kPortConfigLayout, 97);
+QOAPI_EXPORT uint32_t Qo_KdModule_MediaType(uint16_t chassis, uint8_t slot, uint8_t port, uint16_t media,
+                                            uint8_t kind) {
+  return RunModuleCommand(wire::cmd::kMediaChange, 0, chassis, slot, port,
+                          [&](std::uint8_t* packet, const PortRecord& r) -> std::optional<std::uint32_t> {
+                            const bool asIs = qo::api::TakesMediaCodeAsIs(r.card_type);
+                            wire::PutU16BE(packet + 24, asIs ? media : qo::api::MediaCodeOfKind(media, kind));
+                            wire::PutU16BE(packet + 26, 0xFFFF);
+                            qo::api::PutMark(packet, 30);
+                            return 34;
+                          });
 }
 
 QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_AddEntry(uint16_t chassis, uint8_t slot, uint8_t port,
                                                      KdModule_TXENTRY_T record) {
   return RunModuleCommand(wire::cmd::kFillTxPacket, wire::cmd::kFillTxAddEntry, chassis, slot, port,
                           [&](std::uint8_t* packet, const PortRecord&) -> std::optional<std::uint32_t> {
-                            qo::api::EncodeFields(&record, qo::api::kTxEntryLayout, packet);
-                            wire::PutU16BE(packet + 100, ConvertHeaderMode(record.header_mode, record.header_param));
-                            const std::size_t sent = std::min<std::size_t>(record.hearder_len, qo::api::kMaxTemplate);
-                            std::memcpy(packet + 162, record.header, sent);
-                            return static_cast<std::uint32_t>(162 + sent);
+                            return qo::api::EncodeTxEntry(record, packet);
                           });
 }
 
@@ -176,15 +185,6 @@ QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_TxConfig(uint16_t chassis, uint8_t s
                             packet[44] = record.mode <= 1 ? record.mode : 0xFF;
                             return 114;
                           });
-}
-
-QOAPI_EXPORT uint32_t Qo_KdModule_StartTxPkt(uint16_t chassis, uint8_t slot, uint8_t port, KdModule_STARTTX_T record) {
-  return RunRecordCommand(wire::cmd::kStartTx, 0, chassis, slot, port, record, qo::api::kStartTxLayout, 46);
-}
-
-QOAPI_EXPORT uint32_t Qo_KdModule_StartRxCapture(uint16_t chassis, uint8_t slot, uint8_t port,
-                                                 KdModule_RXCAPTURE_T record) {
-  return RunRecordCommand(0x08, 0, chassis, slot, port, record, qo::api::kRxCaptureLayout, 186);
 }
 
 QOAPI_EXPORT uint32_t Qo_KdModule_StartCounterStatistics(uint16_t chassis, uint8_t slot, uint8_t port,
@@ -208,21 +208,12 @@ QOAPI_EXPORT uint32_t Qo_KdModule_ReadCounterStatistics(uint16_t chassis, uint8_
                           });
 }
 
-QOAPI_EXPORT uint32_t Qo_KdModule_Ping(uint16_t chassis, uint8_t slot, uint8_t port, KdModule_PING_T record) {
-  return RunRecordCommand(0x14, 0, chassis, slot, port, record, qo::api::kPingLayout, 64);
-}
-
-QOAPI_EXPORT uint32_t Qo_KdModule_Pingv6(uint16_t chassis, uint8_t slot, uint8_t port, KdModule_PINGV6_T record) {
-  return RunRecordCommand(0x14, 3, chassis, slot, port, record, qo::api::kPingv6Layout, 100);
-}
-
 QOAPI_EXPORT uint32_t Qo_KdModule_StartAutoARPReply(uint16_t chassis, uint8_t slot, uint8_t port,
                                                     KdModule_AUTOARP_T record) {
   namespace api = qo::api;
-  constexpr std::uint16_t kCommand = 0x21;
   if (api::IsAborted()) return 0;
   api::ModuleCommandBuffer buffer;
-  const int index = api::BuildModuleHeader(buffer, kCommand, 0, chassis, slot, port);
+  const int index = api::BuildModuleHeader(buffer, api::kAutoArpCommand, 0, chassis, slot, port);
   if (index < 0) return 0;
   const std::size_t count = std::min<std::size_t>(record.count, api::kMaxArpEntries);
   for (std::size_t first = 0; first < count; first += api::kArpEntriesPerPacket) {
@@ -238,13 +229,13 @@ QOAPI_EXPORT uint32_t Qo_KdModule_StartAutoARPReply(uint16_t chassis, uint8_t sl
       api::EncodeFields(&record.entries[first + i], entry, packet);
     }
     api::PutMark(packet, 1424);
-    if (!api::SendModuleCommand(buffer, api::kArpPacketLength, index, wire::ReplyId(kCommand))) return 0;
+    if (!api::SendModuleCommand(buffer, api::kArpPacketLength, index, wire::ReplyId(api::kAutoArpCommand))) return 0;
   }
   return 1;
 }
 
 QOAPI_EXPORT uint32_t Qo_KdModule_NICModeSend(uint16_t chassis, uint8_t slot, uint8_t port, KdModule_NICSEND_T record) {
-  return RunModuleCommand(0x28, 2, chassis, slot, port,
+  return RunModuleCommand(qo::api::kNicModeCommand, qo::api::kNicModeSend, chassis, slot, port,
                           [&](std::uint8_t* packet, const PortRecord&) -> std::optional<std::uint32_t> {
                             const std::uint16_t length =
                                 std::min<std::uint16_t>(record.frame_len, qo::api::kMaxNicFrame);
@@ -254,13 +245,8 @@ QOAPI_EXPORT uint32_t Qo_KdModule_NICModeSend(uint16_t chassis, uint8_t slot, ui
                           });
 }
 
-QOAPI_EXPORT uint32_t Qo_KdModule_SetStreamCounter(uint16_t chassis, uint8_t slot, uint8_t port,
-                                                   KdModule_STREAMCOUNTER_T record) {
-  return RunRecordCommand(0x2B, 0, chassis, slot, port, record, qo::api::kStreamCounterLayout, 680);
-}
-
 QOAPI_EXPORT uint32_t Qo_KdModule_StartStreamCounter(uint16_t chassis, uint8_t slot, uint8_t port, uint32_t value) {
-  return RunModuleCommand(0x2C, 0, chassis, slot, port,
+  return RunModuleCommand(wire::cmd::kStartStreamCounter, 0, chassis, slot, port,
                           [&](std::uint8_t* packet, const PortRecord&) -> std::optional<std::uint32_t> {
                             wire::PutU32BE(packet + 24, value & 0xFFFFu);
                             qo::api::PutMark(packet, 28);
@@ -272,7 +258,7 @@ QOAPI_EXPORT uint32_t Qo_KdModule_93C56_Read(uint16_t chassis, uint8_t slot, uin
   return RunModuleCommand(wire::cmd::kEepromRead, 0, chassis, slot, port,
                           [&](std::uint8_t* packet, const PortRecord& r) -> std::optional<std::uint32_t> {
                             // An all-ones word mask: 512 words for the 1 KB images, 128 otherwise.
-                            if (qo::api::Contains(qo::api::kKilobyteEepromCardTypes, r.card_type)) {
+                            if (qo::api::HasKilobyteEeprom(r.card_type)) {
                               std::memset(packet + 24, 0xFF, 64);
                               qo::api::PutMark(packet, 280);
                               return 282;

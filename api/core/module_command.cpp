@@ -17,8 +17,8 @@ namespace wire = qo::wire;
 
 namespace {
 
-constexpr std::uint16_t kNicModeCommand = 0x28;
-constexpr std::uint16_t kLockExemptCommands[] = {wire::cmd::kLinkStatus, wire::cmd::kBoardStatus, kNicModeCommand,
+// Only commands that read go to ports held by others or by nobody.
+constexpr std::uint16_t kLockExemptCommands[] = {wire::cmd::kLinkStatus, wire::cmd::kBoardStatus,
                                                  wire::cmd::kEepromRead};
 
 // Trace lines read their fields back from the packet.
@@ -55,26 +55,11 @@ void WriteHeader(ModuleCommandBuffer& buffer, std::uint16_t command, std::uint16
   WriteCommandHeader(buffer, command, subcommand, r.card_type, chassis, slot, port);
 }
 
-}  // namespace
-
-bool IsLockExempt(std::uint16_t command) {
-  return std::find(std::begin(kLockExemptCommands), std::end(kLockExemptCommands), command) !=
-         std::end(kLockExemptCommands);
-}
-
-int BuildUncheckedModuleHeader(ModuleCommandBuffer& buffer, std::uint16_t command, std::uint16_t subcommand,
-                               std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) {
-  const int index = Core().ports.FindPortIndex(chassis, slot, port);
-  if (index < 0) return -1;
-  WriteHeader(buffer, command, subcommand, Core().ports[static_cast<std::size_t>(index)], chassis, slot, port);
-  return index;
-}
-
-int BuildModuleHeader(ModuleCommandBuffer& buffer, std::uint16_t command, std::uint16_t subcommand,
-                      std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) {
+int BuildCheckedHeader(ModuleCommandBuffer& buffer, std::uint16_t command, std::uint16_t subcommand,
+                       std::uint16_t chassis, std::uint8_t slot, std::uint8_t port, bool reportMissingPort) {
   const int index = Core().ports.FindPortIndex(chassis, slot, port);
   if (index < 0) {
-    ApiLog::Instance().AppendDebugErr(0, command, kCardTypeError);
+    if (reportMissingPort) ApiLog::Instance().AppendDebugErr(0, command, kCardTypeError);
     return -1;
   }
   const PortRecord& r = Core().ports[static_cast<std::size_t>(index)];
@@ -84,6 +69,23 @@ int BuildModuleHeader(ModuleCommandBuffer& buffer, std::uint16_t command, std::u
   }
   WriteHeader(buffer, command, subcommand, r, chassis, slot, port);
   return index;
+}
+
+}  // namespace
+
+bool IsLockExempt(std::uint16_t command) {
+  return std::find(std::begin(kLockExemptCommands), std::end(kLockExemptCommands), command) !=
+         std::end(kLockExemptCommands);
+}
+
+int BuildModuleHeader(ModuleCommandBuffer& buffer, std::uint16_t command, std::uint16_t subcommand,
+                      std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) {
+  return BuildCheckedHeader(buffer, command, subcommand, chassis, slot, port, true);
+}
+
+int BuildDownloadHeader(ModuleCommandBuffer& buffer, std::uint16_t command, std::uint16_t subcommand,
+                        std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) {
+  return BuildCheckedHeader(buffer, command, subcommand, chassis, slot, port, false);
 }
 
 bool SendModuleCommand(ModuleCommandBuffer& buffer, std::uint32_t length, int index, std::uint16_t replyId) {

@@ -19,9 +19,9 @@ bool IsLockExempt(std::uint16_t command);
 // no sequence number used) when the port is not in the table or not locked by this client.
 int BuildModuleHeader(ModuleCommandBuffer& buffer, std::uint16_t command, std::uint16_t subcommand,
                       std::uint16_t chassis, std::uint8_t slot, std::uint8_t port);
-// Writes the header of a command that skips the lock check (the downloads); -1 when the
-// port is not in the table.
-int BuildUncheckedModuleHeader(ModuleCommandBuffer& buffer, std::uint16_t command, std::uint16_t subcommand,
+// The downloads' header: like BuildModuleHeader, but a port missing from the table leaves
+// no error entry.
+int BuildDownloadHeader(ModuleCommandBuffer& buffer, std::uint16_t command, std::uint16_t subcommand,
                                std::uint16_t chassis, std::uint8_t slot, std::uint8_t port);
 // Sends with up to three tries under the API mutex, each waiting for the acknowledgement;
 // no try is sent once the abort event is set. True when acknowledged.

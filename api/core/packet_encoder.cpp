@@ -54,6 +54,9 @@ void EncodeFields(const void* record, std::span<const FieldCopy> layout, std::ui
       case FieldKind::kBe64:
         wire::PutU64BE(out, ReadHost<std::uint64_t>(in));
         break;
+      case FieldKind::kLe32:
+        wire::PutU32LE(out, ReadHost<std::uint32_t>(in));
+        break;
       case FieldKind::kRaw:
         std::memcpy(out, in, f.count);
         break;

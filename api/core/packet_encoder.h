@@ -1,15 +1,15 @@
 #pragma once
 // A small table-driven encoder from by-value command records to packet bytes. Each row
 // copies one run of fields from a record offset to a packet offset: big-endian words of
-// 16, 32 or 64 bits (read from the record in host order), raw bytes, a fill byte, or the
-// end marker 0xEEFF (wire bytes FF EE).
+// 16, 32 or 64 bits (read from the record in host order), a little-endian word of 32 bits,
+// raw bytes, a fill byte, or the end marker 0xEEFF (wire bytes FF EE).
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace qo::api {
 
-enum class FieldKind : std::uint8_t { kBe16, kBe32, kBe64, kRaw, kFill, kMark };
+enum class FieldKind : std::uint8_t { kBe16, kBe32, kBe64, kLe32, kRaw, kFill, kMark };
 
 struct FieldCopy {
   std::uint16_t source;  // record offset (fill: the fill byte)
@@ -21,6 +21,7 @@ struct FieldCopy {
 constexpr FieldCopy Be16(std::uint16_t s, std::uint16_t d, std::uint16_t n = 1) { return {s, d, FieldKind::kBe16, n}; }
 constexpr FieldCopy Be32(std::uint16_t s, std::uint16_t d, std::uint16_t n = 1) { return {s, d, FieldKind::kBe32, n}; }
 constexpr FieldCopy Be64(std::uint16_t s, std::uint16_t d) { return {s, d, FieldKind::kBe64, 1}; }
+constexpr FieldCopy Le32(std::uint16_t s, std::uint16_t d) { return {s, d, FieldKind::kLe32, 1}; }
 constexpr FieldCopy Raw(std::uint16_t s, std::uint16_t d, std::uint16_t n) { return {s, d, FieldKind::kRaw, n}; }
 constexpr FieldCopy Fill(std::uint8_t value, std::uint16_t d, std::uint16_t n) { return {value, d, FieldKind::kFill, n}; }
 constexpr FieldCopy Mark(std::uint16_t d) { return {0, d, FieldKind::kMark, 1}; }

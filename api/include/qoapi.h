@@ -186,27 +186,31 @@ typedef struct KdModule_PORTCONFIG_T {
   uint8_t reserved[3];
 } KdModule_PORTCONFIG_T;
 
-typedef struct KdModule_TXENTRY_T {
-  QO_SYS_SIMPLE_TYPE_T addr;
-  uint32_t entry;          // index of the stream entry
-  uint32_t value8;
-  uint32_t gap;
-  uint32_t burst;
-  uint32_t value20;
-  uint16_t value24;
-  uint16_t payload_ctrl;   // payload pattern code
-  uint16_t words28[5];
-  uint16_t len;            // frame length without the check sequence
-  uint16_t next_entry;
-  uint16_t value42;
-  uint16_t stream_tag;
-  uint16_t words46[16];
-  uint16_t hearder_len;    // template bytes that follow; at most 2048 are sent
-  uint8_t header_mode;     // 3: parameter in header_param; 4; 255; or sent as it is
-  uint8_t header_param;
-  uint16_t value82;
-  uint8_t reserved84[16];  // not sent: the packet carries 0xFF there
+// The 108-byte stream descriptor that both transmit entry records begin with.
+#define QOAPI_KDMODULE_TXENTRY_DESCRIPTOR                                                       \
+  QO_SYS_SIMPLE_TYPE_T addr;                                                                    \
+  uint32_t entry;          /* index of the stream entry */                                     \
+  uint32_t value8;                                                                              \
+  uint32_t gap;                                                                                 \
+  uint32_t burst;                                                                               \
+  uint32_t value20;                                                                             \
+  uint16_t value24;                                                                             \
+  uint16_t payload_ctrl;   /* payload pattern code */                                          \
+  uint16_t words28[5];                                                                          \
+  uint16_t len;            /* frame length without the check sequence */                       \
+  uint16_t next_entry;                                                                          \
+  uint16_t value42;                                                                             \
+  uint16_t stream_tag;                                                                          \
+  uint16_t words46[16];                                                                         \
+  uint16_t hearder_len;    /* template bytes that follow; at most the template's size is sent */ \
+  uint8_t header_mode;     /* 3: parameter in header_param; 4; 255; or sent as it is */        \
+  uint8_t header_param;                                                                         \
+  uint16_t value82;                                                                             \
+  uint8_t reserved84[16];  /* not sent: the packet carries 0xFF there */                       \
   uint16_t words100[4];
+
+typedef struct KdModule_TXENTRY_T {
+  QOAPI_KDMODULE_TXENTRY_DESCRIPTOR
   uint8_t header[2048];    // frame template
 } KdModule_TXENTRY_T;
 
@@ -372,7 +376,7 @@ QOAPI_EXPORT uint32_t Qo_KdModule_StartCounterStatistics(QOAPI_PORT, uint16_t in
 QOAPI_EXPORT uint32_t Qo_KdModule_StopCounterStatistics(QOAPI_PORT);
 QOAPI_EXPORT uint32_t Qo_KdModule_ReadCounterStatistics(QOAPI_PORT, uint8_t selector);
 QOAPI_EXPORT uint32_t Qo_KdModule_ClearCounterStatistics(QOAPI_PORT);
-// Link status, board status, the NIC-mode commands and the EEPROM read need no reservation.
+// Link status, board status and the EEPROM reads need no reservation.
 QOAPI_EXPORT uint32_t Qo_KdModule_LinkStatus(QOAPI_PORT);
 QOAPI_EXPORT uint32_t Qo_KdModule_BoardStatus(QOAPI_PORT);
 QOAPI_EXPORT uint32_t Qo_KdModule_Ping(QOAPI_PORT, KdModule_PING_T record);
@@ -387,6 +391,459 @@ QOAPI_EXPORT uint32_t Qo_KdModule_ReadStreamCounter(QOAPI_PORT);
 QOAPI_EXPORT uint32_t Qo_KdModule_ClearAllStreamCounter(QOAPI_PORT);
 // The image arrives later as an EEPROM report (KdModule_eeprom_93c56 and the model's image).
 QOAPI_EXPORT uint32_t Qo_KdModule_93C56_Read(QOAPI_PORT);
+#undef QOAPI_PORT
+
+// ---- Generic module commands: the rest of the set -----------------------------------------
+// Records of the commands beyond the main road. As above, a record begins with a port
+// address the library ignores (except KdModule_MODIFYENTRY_T, which has none), multi-byte
+// fields are in host order, and the library decides which bytes reach the packet. Names of
+// the form valueN, wordsN and bytesN give the record offset of fields passed through as
+// they are.
+#pragma pack(push, 1)
+typedef struct KdModule_CREDITCONTROL_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t value4;
+  uint16_t value6;
+  uint32_t value8;
+} KdModule_CREDITCONTROL_T;
+
+// The extended transmit entry, passed by pointer: the descriptor and a 16000-byte template.
+typedef struct KdModule_TXENTRYEX_T {
+  QOAPI_KDMODULE_TXENTRY_DESCRIPTOR
+  uint8_t header[16000];
+} KdModule_TXENTRYEX_T;
+
+typedef struct KdModule_MODIFYENTRY_T {
+  uint8_t bytes0[64];      // no port address: sent as they are
+  uint32_t values64[4];
+  uint16_t words80[28];
+  uint8_t header_mode;     // 0, 1, 2 and 255 as they are; others use header_param
+  uint8_t header_param;
+  uint16_t words138[13];
+  uint32_t values164[2];
+  uint8_t bytes172[20];
+  uint16_t value192;
+  uint8_t reserved[2];     // not sent
+} KdModule_MODIFYENTRY_T;
+
+typedef struct KdModule_IMIX_ENTRY_T {
+  uint8_t value0;
+  uint8_t unused1;         // not sent: the packet carries 0xFF there
+  uint16_t value2;
+  uint32_t value4;
+} KdModule_IMIX_ENTRY_T;
+
+typedef struct KdModule_IMIX_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t value4;
+  KdModule_IMIX_ENTRY_T entries[64];
+} KdModule_IMIX_T;
+
+// WritePhy sends the four words, ReadPhy the first three.
+typedef struct KdModule_PHY_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t words[4];
+} KdModule_PHY_T;
+
+// The lists hold at most 30 entries; a larger count sends an empty list.
+typedef struct KdModule_MULTIPHYREAD_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t count;
+  uint16_t entries[30][3];
+  uint8_t reserved[3];
+} KdModule_MULTIPHYREAD_T;
+
+typedef struct KdModule_DBGWRITE_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t reg;
+  uint32_t value;
+} KdModule_DBGWRITE_T;
+
+typedef struct KdModule_MULTIDBGWRITE_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t count;
+  uint32_t entries[30][2];  // register, value
+  uint8_t reserved[3];
+} KdModule_MULTIDBGWRITE_T;
+
+typedef struct KdModule_DBGREAD_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t reg;            // the one register field the packet carries little-endian
+} KdModule_DBGREAD_T;
+
+typedef struct KdModule_MULTIDBGREAD_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t count;
+  uint32_t regs[30];
+  uint8_t reserved[3];
+} KdModule_MULTIDBGREAD_T;
+
+typedef struct KdModule_SETGROUP_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t value4;
+  uint8_t bytes8[17];
+  uint8_t reserved[3];
+} KdModule_SETGROUP_T;
+
+typedef struct KdModule_RXXTRAILER_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t value4;
+  uint16_t unused6;        // not sent
+  uint8_t bytes8[8];
+} KdModule_RXXTRAILER_T;
+
+typedef struct KdModule_LOOPBACK_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t mode;           // loop-back mode
+  uint8_t reserved[2];
+} KdModule_LOOPBACK_T;
+
+typedef struct KdModule_BERTCHECK_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t words[3];
+  uint8_t reserved[2];
+} KdModule_BERTCHECK_T;
+
+typedef struct KdModule_STM32EEPROM_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t bytes4[12];
+  uint8_t bytes16[6];
+  uint8_t reserved[2];
+} KdModule_STM32EEPROM_T;
+
+// A file name for the module to load, at most 99 characters and a terminating NUL; without
+// a NUL inside the field the call is refused.
+typedef struct KdModule_DOWNLOAD_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  char text[100];
+} KdModule_DOWNLOAD_T;
+
+typedef struct KdModule_NICMODESET_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t bytes4[2];
+  uint16_t value6;
+  uint32_t value8;
+  uint8_t mac[6];
+  uint8_t bytes18[7];
+  uint32_t value25;
+  uint8_t reserved[3];
+} KdModule_NICMODESET_T;
+
+typedef struct KdModule_NICMODIFYSEND_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t value4;
+  uint16_t value6;
+  uint16_t list8[10];      // one value per frame
+  uint16_t list28[10];     // one value per frame
+  uint8_t frames[10][1514];
+} KdModule_NICMODIFYSEND_T;
+
+typedef struct KdModule_NICPGSEND_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t words4[6];
+  uint8_t bytes16[504];
+} KdModule_NICPGSEND_T;
+
+typedef struct KdModule_AUTOARP_OLD_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t bytes4[18];
+  uint8_t bytes22[64];
+  uint8_t reserved[2];
+} KdModule_AUTOARP_OLD_T;
+
+typedef struct KdModule_MULTIPING_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t value4;
+  uint16_t value6;
+  uint32_t values8[3];
+  uint16_t value20;
+  uint16_t value22;
+  uint8_t entries[64][20];  // three IPv4 addresses and 8 more bytes each
+} KdModule_MULTIPING_T;
+
+typedef struct KdModule_MULTIPINGV6_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t value4;
+  uint16_t value6;
+  uint32_t values8[3];
+  uint16_t value20;
+  uint16_t unused22;       // not sent
+  uint8_t entries[24][56];  // three IPv6 addresses and 8 more bytes each
+} KdModule_MULTIPINGV6_T;
+
+// Send and stop of the ping lists.
+typedef struct KdModule_MULTIPINGCTRL_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t bytes4[256];
+} KdModule_MULTIPINGCTRL_T;
+
+// The receive filter: the first 140 bytes of KdModule_RXCAPTURE_T.
+typedef struct KdModule_SDFR_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t mac_filters[48];
+  uint16_t word_filters[6];
+  uint32_t long_filter[2];
+  uint8_t ip_filters[32];
+  uint16_t port_filters[4];
+  uint32_t values112[7];
+} KdModule_SDFR_T;
+
+typedef struct KdModule_DHCPCONFIG_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t values4[4];
+  uint8_t mac[6];
+  uint16_t words26[4];
+  uint8_t bytes34[256];
+  uint8_t reserved[2];     // not sent
+} KdModule_DHCPCONFIG_T;
+
+typedef struct KdModule_DHCPDISCOVER_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t values4[2];
+} KdModule_DHCPDISCOVER_T;
+
+// Release, renew and inform.
+typedef struct KdModule_DHCPREQUEST_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t values4[3];
+  uint8_t mac[6];
+  uint8_t reserved[2];
+} KdModule_DHCPREQUEST_T;
+
+// One group of the IGMP and UDP senders.
+typedef struct KdModule_SENDGROUP_T {
+  uint8_t bytes0[12];
+  uint32_t value12;
+  uint32_t value16;
+} KdModule_SENDGROUP_T;
+
+typedef struct KdModule_IGMP_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t value4;
+  uint32_t value8;
+  uint8_t addresses12[8];  // two IPv4 addresses
+  uint32_t value20;
+  uint32_t value24;
+  uint8_t bytes28[3];
+  uint32_t value31;
+  KdModule_SENDGROUP_T groups[4];
+  uint8_t group4_bytes[12];  // the fifth group, without its second value
+  uint32_t group4_value;
+  uint8_t reserved;          // not sent
+} KdModule_IGMP_T;
+
+typedef struct KdModule_UDP_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint32_t value4;
+  uint32_t value8;
+  uint8_t bytes12[10];
+  uint32_t value22;
+  KdModule_SENDGROUP_T groups[3];
+  uint8_t group3_bytes[12];  // the fourth group, without its second value
+  uint32_t group3_value;
+  uint16_t words102[3];
+} KdModule_UDP_T;
+
+typedef struct KdModule_LLDP_BLOCK_T {
+  uint16_t value0;
+  uint8_t bytes2[68];
+} KdModule_LLDP_BLOCK_T;
+
+typedef struct KdModule_LLDP_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint16_t words4[6];
+  uint8_t bytes16[128];
+  uint16_t words144[2];
+  uint8_t bytes148[4];
+  uint16_t value152;
+  uint8_t value154;
+  uint16_t words155[3];
+  uint8_t bytes161[32];
+  uint16_t value193;
+  uint8_t bytes195[32];
+  uint8_t value227;
+  uint16_t words228[2];
+  uint8_t mac[6];
+  uint16_t words238[2];
+  uint8_t value242;
+  uint32_t value243;
+  uint16_t words247[2];
+  uint8_t value251;
+  uint8_t bytes252[2];
+  uint16_t value254;
+  uint8_t bytes256[36];
+  uint8_t unused292;         // not sent
+  uint8_t bytes293[3];
+  uint16_t value296;
+  uint8_t bytes298[7];
+  uint8_t unused305;         // not sent
+  uint8_t bytes306[224];
+  uint8_t bytes530[4];
+  KdModule_LLDP_BLOCK_T blocks[7];
+  uint16_t block7_value;     // the eighth block, of which 64 bytes are sent
+  uint8_t block7_bytes[64];
+  uint8_t bytes1090[8];
+  uint8_t unused1098[26];    // not sent
+} KdModule_LLDP_T;
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(sizeof(KdModule_CREDITCONTROL_T) == 12 && offsetof(KdModule_CREDITCONTROL_T, value8) == 8, "record");
+static_assert(sizeof(KdModule_TXENTRYEX_T) == 16108 && offsetof(KdModule_TXENTRYEX_T, hearder_len) == 78 &&
+                  offsetof(KdModule_TXENTRYEX_T, header_mode) == 80 && offsetof(KdModule_TXENTRYEX_T, words100) == 100 &&
+                  offsetof(KdModule_TXENTRYEX_T, header) == 108, "record");
+static_assert(sizeof(KdModule_MODIFYENTRY_T) == 196 && offsetof(KdModule_MODIFYENTRY_T, values64) == 64 &&
+                  offsetof(KdModule_MODIFYENTRY_T, words80) == 80 && offsetof(KdModule_MODIFYENTRY_T, header_mode) == 136 &&
+                  offsetof(KdModule_MODIFYENTRY_T, words138) == 138 && offsetof(KdModule_MODIFYENTRY_T, values164) == 164 &&
+                  offsetof(KdModule_MODIFYENTRY_T, bytes172) == 172 && offsetof(KdModule_MODIFYENTRY_T, value192) == 192,
+              "record");
+static_assert(sizeof(KdModule_IMIX_ENTRY_T) == 8 && offsetof(KdModule_IMIX_ENTRY_T, value2) == 2 &&
+                  offsetof(KdModule_IMIX_ENTRY_T, value4) == 4, "record");
+static_assert(sizeof(KdModule_IMIX_T) == 520 && offsetof(KdModule_IMIX_T, entries) == 8, "record");
+static_assert(sizeof(KdModule_PHY_T) == 12, "record");
+static_assert(sizeof(KdModule_MULTIPHYREAD_T) == 188 && offsetof(KdModule_MULTIPHYREAD_T, entries) == 5, "record");
+static_assert(sizeof(KdModule_DBGWRITE_T) == 12 && offsetof(KdModule_DBGWRITE_T, value) == 8, "record");
+static_assert(sizeof(KdModule_MULTIDBGWRITE_T) == 248 && offsetof(KdModule_MULTIDBGWRITE_T, entries) == 5, "record");
+static_assert(sizeof(KdModule_DBGREAD_T) == 8 && offsetof(KdModule_DBGREAD_T, reg) == 4, "record");
+static_assert(sizeof(KdModule_MULTIDBGREAD_T) == 128 && offsetof(KdModule_MULTIDBGREAD_T, regs) == 5, "record");
+static_assert(sizeof(KdModule_SETGROUP_T) == 28 && offsetof(KdModule_SETGROUP_T, bytes8) == 8, "record");
+static_assert(sizeof(KdModule_RXXTRAILER_T) == 16 && offsetof(KdModule_RXXTRAILER_T, bytes8) == 8, "record");
+static_assert(sizeof(KdModule_LOOPBACK_T) == 8, "record");
+static_assert(sizeof(KdModule_BERTCHECK_T) == 12, "record");
+static_assert(sizeof(KdModule_STM32EEPROM_T) == 24 && offsetof(KdModule_STM32EEPROM_T, bytes16) == 16, "record");
+static_assert(sizeof(KdModule_DOWNLOAD_T) == 104 && offsetof(KdModule_DOWNLOAD_T, text) == 4, "record");
+static_assert(sizeof(KdModule_NICMODESET_T) == 32 && offsetof(KdModule_NICMODESET_T, value6) == 6 &&
+                  offsetof(KdModule_NICMODESET_T, value8) == 8 && offsetof(KdModule_NICMODESET_T, mac) == 12 &&
+                  offsetof(KdModule_NICMODESET_T, bytes18) == 18 && offsetof(KdModule_NICMODESET_T, value25) == 25,
+              "record");
+static_assert(sizeof(KdModule_NICMODIFYSEND_T) == 15188 && offsetof(KdModule_NICMODIFYSEND_T, list8) == 8 &&
+                  offsetof(KdModule_NICMODIFYSEND_T, list28) == 28 && offsetof(KdModule_NICMODIFYSEND_T, frames) == 48,
+              "record");
+static_assert(sizeof(KdModule_NICPGSEND_T) == 520 && offsetof(KdModule_NICPGSEND_T, bytes16) == 16, "record");
+static_assert(sizeof(KdModule_AUTOARP_OLD_T) == 88 && offsetof(KdModule_AUTOARP_OLD_T, bytes22) == 22, "record");
+static_assert(sizeof(KdModule_MULTIPING_T) == 1304 && offsetof(KdModule_MULTIPING_T, values8) == 8 &&
+                  offsetof(KdModule_MULTIPING_T, value20) == 20 && offsetof(KdModule_MULTIPING_T, entries) == 24,
+              "record");
+static_assert(sizeof(KdModule_MULTIPINGV6_T) == 1368 && offsetof(KdModule_MULTIPINGV6_T, unused22) == 22 &&
+                  offsetof(KdModule_MULTIPINGV6_T, entries) == 24, "record");
+static_assert(sizeof(KdModule_MULTIPINGCTRL_T) == 260, "record");
+static_assert(sizeof(KdModule_SDFR_T) == 140 && offsetof(KdModule_SDFR_T, word_filters) == 52 &&
+                  offsetof(KdModule_SDFR_T, long_filter) == 64 && offsetof(KdModule_SDFR_T, ip_filters) == 72 &&
+                  offsetof(KdModule_SDFR_T, port_filters) == 104 && offsetof(KdModule_SDFR_T, values112) == 112,
+              "record");
+static_assert(sizeof(KdModule_DHCPCONFIG_T) == 292 && offsetof(KdModule_DHCPCONFIG_T, mac) == 20 &&
+                  offsetof(KdModule_DHCPCONFIG_T, words26) == 26 && offsetof(KdModule_DHCPCONFIG_T, bytes34) == 34,
+              "record");
+static_assert(sizeof(KdModule_DHCPDISCOVER_T) == 12, "record");
+static_assert(sizeof(KdModule_DHCPREQUEST_T) == 24 && offsetof(KdModule_DHCPREQUEST_T, mac) == 16, "record");
+static_assert(sizeof(KdModule_SENDGROUP_T) == 20 && offsetof(KdModule_SENDGROUP_T, value16) == 16, "record");
+static_assert(sizeof(KdModule_IGMP_T) == 132 && offsetof(KdModule_IGMP_T, addresses12) == 12 &&
+                  offsetof(KdModule_IGMP_T, value20) == 20 && offsetof(KdModule_IGMP_T, bytes28) == 28 &&
+                  offsetof(KdModule_IGMP_T, value31) == 31 && offsetof(KdModule_IGMP_T, groups) == 35 &&
+                  offsetof(KdModule_IGMP_T, group4_bytes) == 115 && offsetof(KdModule_IGMP_T, group4_value) == 127,
+              "record");
+static_assert(sizeof(KdModule_UDP_T) == 108 && offsetof(KdModule_UDP_T, bytes12) == 12 &&
+                  offsetof(KdModule_UDP_T, value22) == 22 && offsetof(KdModule_UDP_T, groups) == 26 &&
+                  offsetof(KdModule_UDP_T, group3_bytes) == 86 && offsetof(KdModule_UDP_T, group3_value) == 98 &&
+                  offsetof(KdModule_UDP_T, words102) == 102, "record");
+static_assert(sizeof(KdModule_LLDP_BLOCK_T) == 70, "record");
+static_assert(sizeof(KdModule_LLDP_T) == 1124 && offsetof(KdModule_LLDP_T, bytes16) == 16 &&
+                  offsetof(KdModule_LLDP_T, words144) == 144 && offsetof(KdModule_LLDP_T, bytes148) == 148 &&
+                  offsetof(KdModule_LLDP_T, value152) == 152 && offsetof(KdModule_LLDP_T, value154) == 154 &&
+                  offsetof(KdModule_LLDP_T, words155) == 155 && offsetof(KdModule_LLDP_T, bytes161) == 161 &&
+                  offsetof(KdModule_LLDP_T, value193) == 193 && offsetof(KdModule_LLDP_T, bytes195) == 195 &&
+                  offsetof(KdModule_LLDP_T, value227) == 227 && offsetof(KdModule_LLDP_T, words228) == 228 &&
+                  offsetof(KdModule_LLDP_T, mac) == 232 && offsetof(KdModule_LLDP_T, words238) == 238 &&
+                  offsetof(KdModule_LLDP_T, value242) == 242 && offsetof(KdModule_LLDP_T, value243) == 243 &&
+                  offsetof(KdModule_LLDP_T, words247) == 247 && offsetof(KdModule_LLDP_T, value251) == 251 &&
+                  offsetof(KdModule_LLDP_T, bytes252) == 252 && offsetof(KdModule_LLDP_T, value254) == 254 &&
+                  offsetof(KdModule_LLDP_T, bytes256) == 256 && offsetof(KdModule_LLDP_T, bytes293) == 293 &&
+                  offsetof(KdModule_LLDP_T, value296) == 296 && offsetof(KdModule_LLDP_T, bytes298) == 298 &&
+                  offsetof(KdModule_LLDP_T, bytes306) == 306 && offsetof(KdModule_LLDP_T, bytes530) == 530 &&
+                  offsetof(KdModule_LLDP_T, blocks) == 534 && offsetof(KdModule_LLDP_T, block7_value) == 1024 &&
+                  offsetof(KdModule_LLDP_T, bytes1090) == 1090, "record");
+#endif
+
+#define QOAPI_PORT uint16_t chassis, uint8_t slot, uint8_t port
+// Media code with a kind (0, 1 or 2); except on the card types that take codes as they
+// are, the low byte goes out with the kind's upper bits, whatever the upper bits were.
+QOAPI_EXPORT uint32_t Qo_KdModule_MediaType(QOAPI_PORT, uint16_t media, uint8_t kind);
+// Null: 0, nothing sent.
+QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_AddEntryEx(QOAPI_PORT, const KdModule_TXENTRYEX_T* entry);
+QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_CreditControl(QOAPI_PORT, KdModule_CREDITCONTROL_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_ModifyEntry(QOAPI_PORT, KdModule_MODIFYENTRY_T record);
+// Clears the port's transmit-end flag like Qo_KdModule_StartTxPkt.
+QOAPI_EXPORT uint32_t Qo_KdModule_StartIMIXTxPkt(QOAPI_PORT, KdModule_IMIX_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_PauseTxPkt(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ResumeTxPkt(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_StopRxCaptureNext(QOAPI_PORT, uint32_t value);
+QOAPI_EXPORT uint32_t Qo_KdModule_StopRxCaptureLatest(QOAPI_PORT);
+// The downloads need the reservation like every command that changes a port.
+QOAPI_EXPORT uint32_t Qo_KdModule_DownLoadFW(QOAPI_PORT, KdModule_DOWNLOAD_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_DownLoadFPGA(QOAPI_PORT, KdModule_DOWNLOAD_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_WritePhy(QOAPI_PORT, KdModule_PHY_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_ReadPhy(QOAPI_PORT, KdModule_PHY_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_MultiReadPhy(QOAPI_PORT, KdModule_MULTIPHYREAD_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_Ping_Send(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_Ping_Stop(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_Pingv6_Send(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_Pingv6_Stop(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_MultiPing(QOAPI_PORT, KdModule_MULTIPING_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_MultiPingv6(QOAPI_PORT, KdModule_MULTIPINGV6_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_MultiPing_Send(QOAPI_PORT, KdModule_MULTIPINGCTRL_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_MultiPing_Stop(QOAPI_PORT, KdModule_MULTIPINGCTRL_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_MultiPingv6_Send(QOAPI_PORT, KdModule_MULTIPINGCTRL_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_MultiPingv6_Stop(QOAPI_PORT, KdModule_MULTIPINGCTRL_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_DBGWrite(QOAPI_PORT, KdModule_DBGWRITE_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_MultiDBGWrite(QOAPI_PORT, KdModule_MULTIDBGWRITE_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_DBGRead(QOAPI_PORT, KdModule_DBGREAD_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_DBGRead2(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_MultiDBGRead(QOAPI_PORT, KdModule_MULTIDBGREAD_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_SetGroup(QOAPI_PORT, KdModule_SETGROUP_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_GetGroup(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ClearTimeStampID(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_SetRxXTrailer(QOAPI_PORT, KdModule_RXXTRAILER_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_SetLoopBack(QOAPI_PORT, KdModule_LOOPBACK_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_StartAutoARPReply_old(QOAPI_PORT, KdModule_AUTOARP_OLD_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_StopAutoARPReply(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ClearARPTable(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ClearNDPTable(QOAPI_PORT);
+// The NIC-mode commands need the reservation.
+QOAPI_EXPORT uint32_t Qo_KdModule_NICModeSet(QOAPI_PORT, KdModule_NICMODESET_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_NICModifySend(QOAPI_PORT, KdModule_NICMODIFYSEND_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_NICModePGSend(QOAPI_PORT, KdModule_NICPGSEND_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_NICModeStopSend(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_NICModeSetTimestampCaptureNo(QOAPI_PORT, uint32_t number);
+QOAPI_EXPORT uint32_t Qo_KdModule_NICModeGetTimestampCap(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ClearTxStreamCounter(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ClearRx0StreamCounter(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ClearRx1StreamCounter(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_ClearLatencyStreamCounter(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_SetBERTReceivedCheck(QOAPI_PORT, KdModule_BERTCHECK_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_RxConfiguration_SetSDFR(QOAPI_PORT, KdModule_SDFR_T record);
+// Sends words start .. start + count - 1 (cut at word 127) of KdModule_eeprom_93c56; a start
+// of 128 or more is refused after the header took its sequence number.
+QOAPI_EXPORT uint32_t Qo_KdModule_93C56_Write(QOAPI_PORT, uint8_t start, uint8_t count);
+QOAPI_EXPORT uint32_t Qo_KdModule_STM32_EEPROM_Read(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_STM32_EEPROM_Write(QOAPI_PORT, KdModule_STM32EEPROM_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_LLDP_Config(QOAPI_PORT, KdModule_LLDP_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_LLDP_Send(QOAPI_PORT, uint32_t first, uint32_t second);
+QOAPI_EXPORT uint32_t Qo_KdModule_LLDP_Stop(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_IGMP_Send(QOAPI_PORT, KdModule_IGMP_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_IGMP_Stop(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_UDP_Send(QOAPI_PORT, KdModule_UDP_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_UDP_Stop(QOAPI_PORT);
+QOAPI_EXPORT uint32_t Qo_KdModule_DHCP_Config(QOAPI_PORT, KdModule_DHCPCONFIG_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_DHCP_Discover(QOAPI_PORT, KdModule_DHCPDISCOVER_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_DHCP_Release(QOAPI_PORT, KdModule_DHCPREQUEST_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_DHCP_Renew(QOAPI_PORT, KdModule_DHCPREQUEST_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_DHCP_Inform(QOAPI_PORT, KdModule_DHCPREQUEST_T record);
+QOAPI_EXPORT uint32_t Qo_KdModule_DHCP_Stop(QOAPI_PORT);
+// Edits KdModule_eeprom_93c56 (the word big-endian at bytes 2 * index and 2 * index + 1) and
+// sends nothing; the port is not looked at. An index of 128 or more: 0, nothing changed.
+QOAPI_EXPORT uint32_t Qo_KdModule_93C56_SetData(QOAPI_PORT, uint8_t index, uint16_t value);
+// Shows KdModule_eeprom_93c56 as hexadecimal text through the message hook; 1.
+QOAPI_EXPORT uint32_t Qo_KdModule_93C56_ShowData(QOAPI_PORT);
 #undef QOAPI_PORT
 
 // ---- Port reservation ------------------------------------------------------------------------------

@@ -2,14 +2,12 @@
 // the emulator: connect, lock, configure, arm, start chassis-wide, see the end of
 // transmission, read counters, unlock, terminate.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "library_client.h"
 #include "qo/platform/timing.h"
 #include "qo/wire/byte_order.h"
 #include "qo/wire/module_reports.h"
@@ -19,32 +17,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::vector<Bytes> g_packets;
-std::thread::id g_owner;
-int g_foreignThreadCalls = 0;
-
-void OnPacket(std::uint8_t* packet, std::uint32_t length) {
-  if (std::this_thread::get_id() != g_owner) ++g_foreignThreadCalls;
-  g_packets.emplace_back(packet, packet + length);
-}
-
-std::vector<Bytes> Received(std::uint16_t cmd) {
-  std::vector<Bytes> out;
-  for (const Bytes& p : g_packets) {
-    if (qo::wire::GetU16BE(p.data()) == cmd) out.push_back(p);
-  }
-  return out;
-}
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Qo_SYS_Sleep(2);
-  }
-  return true;
-}
+using Client = qo::test::LibraryClient;
 
 KdModule_PORTCONFIG_T StartUpPortConfig() {
   KdModule_PORTCONFIG_T r;
@@ -85,17 +58,8 @@ TEST(MainRoad, FromConnectToTerminate) {
   qoemu::Emulator emulator(chassis);
   std::string error;
   ASSERT_TRUE(emulator.Start(&error)) << error;
-  std::string ports;
-  for (std::uint16_t p : emulator.DiscoveryPorts()) ports += (ports.empty() ? "" : ",") + std::to_string(p);
-  ::setenv("QO_DISCOVERY_PORTS", ports.c_str(), 1);
-
-  g_owner = std::this_thread::get_id();
-  Qo_SYS_Init(OnPacket, 255);
-  std::uint32_t connected = 8;
-  // A discovery answer lost on a loaded machine is asked for again.
-  for (int attempt = 0; attempt < 5 && connected == 8; ++attempt) connected = Qo_SYS_ConnectToServer("127.0.0.1") & 0xFFFF;
-  ASSERT_EQ(connected, 1u);
-  ASSERT_TRUE(PumpUntil([] { return !Received(0x80FE).empty(); }));
+  ASSERT_EQ(Client::Connect(emulator), 1u);
+  ASSERT_TRUE(Client::PumpUntil([] { return !Client::Received(0x80FE).empty(); }));
 
   ASSERT_EQ(Qo_LockPortStatus(1, 0x3, 0, 0, 0), 1u);
   for (std::uint8_t port : {1, 2}) {
@@ -107,15 +71,15 @@ TEST(MainRoad, FromConnectToTerminate) {
     ASSERT_EQ(Qo_KdModule_StartTxPkt(1, 2, port, start), 1u);  // armed: the controller starts it
   }
   ASSERT_EQ(Qo_Vz5S73_GlobalCmd_StartTx(1, 0x3), 1u);
-  ASSERT_TRUE(PumpUntil([] { return Received(0x0300).size() >= 2; }));
+  ASSERT_TRUE(Client::PumpUntil([] { return Client::Received(0x0300).size() >= 2; }));
   EXPECT_EQ(Qo_KdModule_CheckTxEnd(1, 2, 1, 5), 1);
   EXPECT_EQ(Qo_Kd487_CheckTxEnd(1, 2, 2, 5), 1);
 
   ASSERT_EQ(Qo_KdModule_ReadCounterStatistics(1, 2, 1, 0), 1u);
   ASSERT_EQ(Qo_KdModule_ReadCounterStatistics(1, 2, 2, 0), 1u);
-  ASSERT_TRUE(PumpUntil([] { return Received(0x0100).size() >= 2; }));
+  ASSERT_TRUE(Client::PumpUntil([] { return Client::Received(0x0100).size() >= 2; }));
   namespace report = qo::wire::report;
-  for (const Bytes& counters : Received(0x0100)) {
+  for (const Bytes& counters : Client::Received(0x0100)) {
     ASSERT_GE(counters.size(), report::kCounterReportSize);
     EXPECT_EQ(qo::wire::GetU64BE(counters.data() + report::kCounterRecordOffset + report::kTxFrames), 1000u);
     EXPECT_EQ(qo::wire::GetU64BE(counters.data() + report::kCounterRecordOffset + report::kRxFrames), 1000u);
@@ -123,7 +87,7 @@ TEST(MainRoad, FromConnectToTerminate) {
 
   ASSERT_EQ(Qo_ForceUnLockPortStatus(1, 0x3, 0, 0, 0), 1u);
   EXPECT_EQ(Qo_SYS_TerminateProcess(), 1);
-  EXPECT_EQ(g_foreignThreadCalls, 0);
+  EXPECT_EQ(Client::ForeignThreadCalls(), 0);
 }
 
 }  // namespace

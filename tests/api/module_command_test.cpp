@@ -10,43 +10,24 @@
 
 #include "api_log.h"
 #include "command_peer.h"
+#include "expected_packet.h"
 #include "core_state.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
-#include "record_pattern.h"
 
 namespace qo::api {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using qo::test::Bytes;
+using qo::test::Expected;
+using qo::test::Hi;
+using qo::test::Lo;
 
-std::uint8_t Hi(unsigned v) { return static_cast<std::uint8_t>(v >> 8); }
-std::uint8_t Lo(unsigned v) { return static_cast<std::uint8_t>(v); }
-
-// A packet as the server must see it: the header written out by hand, zeros elsewhere.
-struct Expected {
-  Expected(std::uint16_t cmd, std::uint16_t sub, std::uint16_t card, std::uint32_t length, std::uint32_t seq,
-           std::uint8_t slot, std::uint8_t port)
-      : bytes(std::max<std::uint32_t>(length, 60), 0) {
-    const std::uint32_t sent = std::max<std::uint32_t>(length, 60);
-    const Bytes header = {Hi(cmd),  Lo(cmd),  0,    0,    Lo(seq >> 24), Lo(seq >> 16), Lo(seq >> 8), Lo(seq),
-                          Hi(card), Lo(card), Hi(sub), Lo(sub), Hi(sent), Lo(sent),      6,            0,
-                          0,        0,        0,    0,    0,             1,             slot,         port};
-    std::copy(header.begin(), header.end(), bytes.begin());
-  }
-  Expected& At(std::size_t offset, const Bytes& b) {
-    std::copy(b.begin(), b.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-    return *this;
-  }
-  Expected& Fill(std::size_t offset, std::size_t n, std::uint8_t v) {
-    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), n, v);
-    return *this;
-  }
-  Expected& Mark(std::size_t offset) { return At(offset, {0xFF, 0xEE}); }
-  Bytes bytes;
-};
-
-using qo::test::Patterned;
+// A record whose byte i is i * 7 + 3, so that every field has its own bytes.
+template <typename Record>
+Record Patterned() {
+  return qo::test::FilledRecord<Record>([](std::size_t i) { return static_cast<std::uint8_t>(i * 7 + 3); });
+}
 template <typename Record>
 std::uint8_t ByteOf(const Record& r, std::size_t i) {
   return reinterpret_cast<const std::uint8_t*>(&r)[i];
@@ -377,12 +358,19 @@ TEST_F(ModuleCommandTest, UnlockedPortIsRefusedExceptForTheExemptCommands) {
   EXPECT_EQ(errors[errorsBefore + 1].text, "CardType Error");
   EXPECT_EQ(errors[errorsBefore + 1].cardType, 0);
 
+  // Raw frames go out only on ports this client holds.
   KdModule_NICSEND_T frame{};
+  EXPECT_EQ(Qo_KdModule_NICModeSend(1, 2, 4, frame), 0u);
+  EXPECT_EQ(peer_->Count(), 0u);
+  EXPECT_EQ(NextSeq(), seq);
+  ASSERT_EQ(ApiLog::Instance().DebugErrEntries().size(), errorsBefore + 3);
+  EXPECT_EQ(ApiLog::Instance().DebugErrEntries().back().text, "No Lock Error");
+  EXPECT_EQ(ApiLog::Instance().DebugErrEntries().back().commandId, 0x28);
+
   EXPECT_EQ(Qo_KdModule_LinkStatus(1, 2, 4), 1u);
   EXPECT_EQ(Qo_KdModule_BoardStatus(1, 2, 4), 1u);
   EXPECT_EQ(Qo_KdModule_93C56_Read(1, 2, 4), 1u);
-  EXPECT_EQ(Qo_KdModule_NICModeSend(1, 2, 4, frame), 1u);
-  EXPECT_EQ(peer_->Count(), 4u);
+  EXPECT_EQ(peer_->Count(), 3u);
 }
 
 TEST_F(ModuleCommandTest, UnacknowledgedCommandIsSentThreeTimesWithOneSequenceNumber) {

@@ -14,12 +14,12 @@
 #include "command_peer.h"
 #include "core_state.h"
 #include "qo/platform/timing.h"
+#include "expected_packet.h"
 #include "qoapi.h"
-#include "record_pattern.h"
 
 namespace qo::test::vz {
 
-using Bytes = std::vector<std::uint8_t>;
+using qo::test::Bytes;
 
 // Slot of each model on chassis 1; ports 1 and 2 are this client's, port 3 another's.
 struct Model {
@@ -53,44 +53,26 @@ struct Wire {
   std::uint8_t port = kMine;
 
   Bytes Build(std::uint32_t seq) const {
-    const std::uint32_t sent = std::max<std::uint32_t>(length, 60);
-    Bytes b(sent, 0);
-    const Bytes header = {static_cast<std::uint8_t>(cmd >> 8),
-                          static_cast<std::uint8_t>(cmd),
-                          0,
-                          0,
-                          static_cast<std::uint8_t>(seq >> 24),
-                          static_cast<std::uint8_t>(seq >> 16),
-                          static_cast<std::uint8_t>(seq >> 8),
-                          static_cast<std::uint8_t>(seq),
-                          0,
-                          model.cardType,
-                          static_cast<std::uint8_t>(sub >> 8),
-                          static_cast<std::uint8_t>(sub),
-                          static_cast<std::uint8_t>(sent >> 8),
-                          static_cast<std::uint8_t>(sent),
-                          6,
-                          0,
-                          0,
-                          0,
-                          0,
-                          0,
-                          0,
-                          1,
-                          model.slot,
-                          port};
-    std::copy(header.begin(), header.end(), b.begin());
+    Expected e(cmd, sub, model.cardType, length, seq, model.slot, port);
     for (const auto& [offset, bytes] : at) {
-      if (offset + bytes.size() > b.size())
+      if (offset + bytes.size() > e.bytes.size()) {
         ADD_FAILURE() << "expected bytes beyond the packet at " << offset;
-      else
-        std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
+      } else {
+        e.At(offset, bytes);
+      }
     }
-    return b;
+    return e.bytes;
   }
 };
 
 inline Bytes Repeat(std::size_t n, std::uint8_t value) { return Bytes(n, value); }
+
+// A record whose byte i is PatternByte(i).
+inline std::uint8_t PatternByte(std::size_t i) { return static_cast<std::uint8_t>(i * 7 + 3); }
+template <typename Record>
+Record Patterned() {
+  return FilledRecord<Record>(PatternByte);
+}
 
 // Pattern bytes of a host-order field of `width` bytes at record offset n, as sent big-endian.
 inline Bytes PatternSwapped(std::size_t n, std::size_t width) {

@@ -41,12 +41,13 @@ TEST(Event, LowestSetIndexWins) {
 TEST(Event, WaitEndsOnLateSignal) {
   Event late;
   Event never;
+  // Taken before the setter starts, so a slow main thread cannot shorten the measured wait.
+  const auto start = MonotonicMs();
   std::thread setter([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     late.Set();
   });
   Event* events[] = {&never, &late};
-  const auto start = MonotonicMs();
   // The index alone shows the signal, not the deadline, ended the wait.
   EXPECT_EQ(WaitForAny(events, Deadline::After(60000)), 1);
   EXPECT_GE(MonotonicMs() - start, 25u);

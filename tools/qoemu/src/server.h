@@ -51,6 +51,7 @@ struct Emulator::Impl final : Outbox {
   Impl(ChassisConfig config, EmulatorOptions opts)
       : options(std::move(opts)), versionText(config.server_version), model(config) {
     recorder.SetLimit(options.recorder_limit);
+    ValidateDeviceSettings(config.device, &deviceError);
   }
 
   // --- Outbox ---
@@ -91,6 +92,7 @@ struct Emulator::Impl final : Outbox {
 
   EmulatorOptions options;
   std::string versionText;
+  std::string deviceError;  // why the chassis' device settings are refused, if they are
   mutable std::mutex mutex;
   ChassisModel model;
   Recorder recorder;

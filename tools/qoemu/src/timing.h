@@ -17,6 +17,8 @@ inline constexpr TimingConstant kAfterPortTable{"AfterPortTable", 100};
 inline constexpr TimingConstant kMaxTransmission{"MaxTransmission", 3600000};
 // How long a Vz module's transmission lasts (its start carries a mode, no frame count).
 inline constexpr TimingConstant kModeStartRun{"ModeStartRun", 1000};
+// Between two stream counter reports of a port whose stream counters run.
+inline constexpr TimingConstant kStreamReportInterval{"StreamReportInterval", 1000};
 // Room for the last reports to leave before the connections close at shutdown.
 inline constexpr TimingConstant kShutdownFlush{"ShutdownFlush", 1000};
 

@@ -1,0 +1,159 @@
+// The generic module command set: the extended and modifying transmit entries, the IMIX
+// start, NIC-mode set-up and multi-frame sending, the older address-resolution form, the
+// ping lists and the register and PHY lists.
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include "core_state.h"
+#include "kd_module_encoding.h"
+#include "kd_module_run.h"
+#include "packet_encoder.h"
+#include "qo/wire/module_commands.h"
+#include "qo/wire/protocol.h"
+#include "qoapi.h"
+
+namespace qo::api {
+
+namespace wire = qo::wire;
+
+namespace {
+
+constexpr FieldCopy kModifyEntryLayout[] = {Raw(0, 24, 64),     Be32(64, 88, 4),    Be16(80, 104, 28),
+                                            Be16(138, 162, 13), Fill(0xFF, 188, 32), Be32(164, 220, 2),
+                                            Raw(172, 228, 20),  Be16(192, 248),      Fill(0xFF, 250, 1024),
+                                            Mark(1274)};
+constexpr std::size_t kModifyEntryModeOffset = 160;
+constexpr std::uint32_t kModifyEntryLength = 1276;
+
+constexpr std::size_t kImixEntries = 64;
+// Each 8-byte entry: its first byte, 0xFF in place of its second, a word and a long word.
+constexpr auto kImixLayout = [] {
+  std::array<FieldCopy, 2 + 4 * kImixEntries> rows{};
+  rows[0] = Be32(4, 24);
+  rows[1] = Mark(28);
+  for (std::uint16_t k = 0; k < kImixEntries; ++k) {
+    const auto s = static_cast<std::uint16_t>(8 + 8 * k), d = static_cast<std::uint16_t>(30 + 8 * k);
+    rows[2 + 4 * k] = Raw(s, d, 1);
+    rows[3 + 4 * k] = Fill(0xFF, static_cast<std::uint16_t>(d + 1), 1);
+    rows[4 + 4 * k] = Be16(static_cast<std::uint16_t>(s + 2), static_cast<std::uint16_t>(d + 2));
+    rows[5 + 4 * k] = Be32(static_cast<std::uint16_t>(s + 4), static_cast<std::uint16_t>(d + 4));
+  }
+  return rows;
+}();
+
+constexpr std::size_t kNicFrames = 10;
+constexpr std::uint16_t kNicFrameBytes = 1514;
+// Ten blocks: the frame's value from each of the two lists, then the frame.
+constexpr auto kNicModifySendLayout = [] {
+  std::array<FieldCopy, 2 + 3 * kNicFrames> rows{};
+  rows[0] = Be16(4, 24);
+  rows[1] = Be16(6, 26);
+  for (std::uint16_t k = 0; k < kNicFrames; ++k) {
+    const auto d = static_cast<std::uint16_t>(28 + (kNicFrameBytes + 4) * k);
+    rows[2 + 3 * k] = Be16(static_cast<std::uint16_t>(8 + 2 * k), d);
+    rows[3 + 3 * k] = Be16(static_cast<std::uint16_t>(28 + 2 * k), static_cast<std::uint16_t>(d + 2));
+    rows[4 + 3 * k] = Raw(static_cast<std::uint16_t>(48 + kNicFrameBytes * k), static_cast<std::uint16_t>(d + 4),
+                          kNicFrameBytes);
+  }
+  return rows;
+}();
+
+constexpr FieldCopy kNicModeSetLayout[] = {Raw(4, 24, 2),  Be16(6, 26),    Be32(8, 28),
+                                           Raw(12, 32, 6), Raw(18, 40, 7), Be32(25, 47)};
+constexpr FieldCopy kNicPgSendLayout[] = {Be16(4, 24, 6), Raw(16, 36, 504)};
+constexpr FieldCopy kAutoArpOldLayout[] = {Raw(4, 24, 18), Mark(42), Raw(22, 44, 64)};
+constexpr FieldCopy kMultiPingLayout[] = {Be16(4, 24, 2), Be32(8, 28, 3), Be16(20, 40, 2), Raw(24, 44, 1280),
+                                          Mark(1324)};
+constexpr FieldCopy kMultiPingv6Layout[] = {Be16(4, 24, 2), Be32(8, 28, 3), Be16(20, 40), Raw(24, 44, 1344),
+                                            Mark(1388)};
+constexpr FieldCopy kMultiPingControlLayout[] = {Raw(4, 24, 256), Mark(280)};
+
+// (operation, record, command, sub-command, length, layout).
+#define QO_TRANSMIT_RECORD_COMMANDS(X)                                                       \
+  X(StartIMIXTxPkt, KdModule_IMIX_T, wire::cmd::kStartTx, wire::cmd::kStartTxImix, 542, kImixLayout)\
+  X(NICModeSet, KdModule_NICMODESET_T, 0x28, 1, 51, kNicModeSetLayout)                       \
+  X(NICModifySend, KdModule_NICMODIFYSEND_T, 0x28, 3, 15208, kNicModifySendLayout)           \
+  X(NICModePGSend, KdModule_NICPGSEND_T, 0x28, 4, 540, kNicPgSendLayout)                     \
+  X(StartAutoARPReply_old, KdModule_AUTOARP_OLD_T, 0x21, 0, 108, kAutoArpOldLayout)          \
+  X(MultiPing, KdModule_MULTIPING_T, 0x14, 6, 1326, kMultiPingLayout)                        \
+  X(MultiPingv6, KdModule_MULTIPINGV6_T, 0x14, 7, 1390, kMultiPingv6Layout)                  \
+  X(MultiPing_Send, KdModule_MULTIPINGCTRL_T, 0x14, 8, 282, kMultiPingControlLayout)         \
+  X(MultiPing_Stop, KdModule_MULTIPINGCTRL_T, 0x14, 9, 282, kMultiPingControlLayout)         \
+  X(MultiPingv6_Send, KdModule_MULTIPINGCTRL_T, 0x14, 10, 282, kMultiPingControlLayout)      \
+  X(MultiPingv6_Stop, KdModule_MULTIPINGCTRL_T, 0x14, 11, 282, kMultiPingControlLayout)
+
+// Lists: a count byte at s+4 and entries of `words` words from s+5, sent one after another
+// from P+24 and closed by four 0xFF bytes: (operation, record, command, sub-command, word
+// kind, words per entry).
+#define QO_LIST_RECORD_COMMANDS(X)                                                      \
+  X(MultiReadPhy, KdModule_MULTIPHYREAD_T, 0x12, 1, FieldKind::kBe16, 3)                \
+  X(MultiDBGWrite, KdModule_MULTIDBGWRITE_T, 0x15, 1, FieldKind::kBe32, 2)              \
+  X(MultiDBGRead, KdModule_MULTIDBGREAD_T, 0x16, 1, FieldKind::kBe32, 1)
+
+constexpr std::uint16_t kListEntriesOffset = 5;
+constexpr std::uint16_t kListTerminatorBytes = 4;
+
+// The list's rows: the entries the count lets through, then the terminator.
+struct ListLayout {
+  FieldCopy rows[2];
+  std::uint32_t length;
+};
+
+ListLayout LayoutOfList(std::uint8_t count, FieldKind kind, std::uint16_t wordsPerEntry) {
+  const auto words = static_cast<std::uint16_t>(ListEntriesSent(count) * wordsPerEntry);
+  const std::uint16_t wordBytes = kind == FieldKind::kBe16 ? 2 : 4;
+  const auto end = static_cast<std::uint16_t>(wire::kHeaderSize + words * wordBytes);
+  return {{{kListEntriesOffset, wire::kHeaderSize, kind, words}, Fill(0xFF, end, kListTerminatorBytes)},
+          static_cast<std::uint32_t>(end + kListTerminatorBytes)};
+}
+
+template <typename Record>
+std::uint32_t RunListCommand(std::uint16_t command, std::uint16_t subcommand, std::uint16_t chassis,
+                             std::uint8_t slot, std::uint8_t port, const Record& record, FieldKind kind,
+                             std::uint16_t wordsPerEntry) {
+  const ListLayout list = LayoutOfList(record.count, kind, wordsPerEntry);
+  return RunRecordCommand(command, subcommand, chassis, slot, port, record, list.rows, list.length);
+}
+
+}  // namespace
+
+QO_TRANSMIT_RECORD_COMMANDS(QO_DEFINE_KD_RECORD_COMMAND)
+
+#define QO_DEFINE_LIST_COMMAND(name, type, command, subcommand, kind, words)                            \
+  extern "C" QOAPI_EXPORT uint32_t Qo_KdModule_##name(uint16_t chassis, uint8_t slot, uint8_t port,     \
+                                                      type record) {                                     \
+    return RunListCommand(command, subcommand, chassis, slot, port, record, kind, words);               \
+  }
+QO_LIST_RECORD_COMMANDS(QO_DEFINE_LIST_COMMAND)
+#undef QO_DEFINE_LIST_COMMAND
+
+}  // namespace qo::api
+
+extern "C" {
+
+QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_AddEntryEx(uint16_t chassis, uint8_t slot, uint8_t port,
+                                                       const KdModule_TXENTRYEX_T* entry) {
+  namespace api = qo::api;
+  if (entry == nullptr) return 0;
+  return api::RunModuleCommand(
+      qo::wire::cmd::kFillTxPacket, qo::wire::cmd::kFillTxAddEntry, chassis, slot, port,
+      [&](std::uint8_t* packet, const api::PortRecord&) -> std::optional<std::uint32_t> {
+        return api::EncodeTxEntry(*entry, packet);
+      });
+}
+
+QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_ModifyEntry(uint16_t chassis, uint8_t slot, uint8_t port,
+                                                        KdModule_MODIFYENTRY_T record) {
+  namespace api = qo::api;
+  return api::RunModuleCommand(
+      qo::wire::cmd::kFillTxPacket, qo::wire::cmd::kFillTxModifyEntry, chassis, slot, port,
+      [&](std::uint8_t* packet, const api::PortRecord&) -> std::optional<std::uint32_t> {
+        api::EncodeFields(&record, api::kModifyEntryLayout, packet);
+        qo::wire::PutU16BE(packet + api::kModifyEntryModeOffset,
+                           api::ModifyEntryHeaderMode(record.header_mode, record.header_param));
+        return api::kModifyEntryLength;
+      });
+}
+
+}
