@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "qo/wire/byte_order.h"
+#include "qo/wire/module_commands.h"
 #include "vz_operations.h"
 #include "vz_triggers.h"
 
@@ -12,7 +13,7 @@ namespace wire = qo::wire;
 
 namespace {
 
-constexpr std::uint16_t kStartRxCapture = 0x08;
+constexpr std::uint16_t kStartRxCapture = qo::wire::cmd::kStartRxCapture;
 constexpr std::uint16_t kStopRxCapture = 0x09;
 constexpr std::uint16_t kBertCheck = 0x50;
 constexpr std::uint16_t kLargestCaptureWord = 8191;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "qo/wire/byte_order.h"
+#include "qo/wire/module_commands.h"
 #include "qo/wire/protocol.h"
 #include "vz_operations.h"
 
@@ -15,9 +16,9 @@ namespace {
 constexpr std::uint16_t kSetupGroup = 0x17;
 constexpr std::uint16_t kGetGroupId = 0x18;
 constexpr std::uint16_t kSetTimeStampId = 0x19;
-constexpr std::uint16_t kNicMode = 0x28;
+constexpr std::uint16_t kNicMode = qo::wire::cmd::kNicMode;
 constexpr std::uint16_t kNicModeSetSub = 1;
-constexpr std::uint16_t kNicModeSendSub = 2;
+constexpr std::uint16_t kNicModeSendSub = qo::wire::cmd::kNicModeSend;
 constexpr std::size_t kNicPartBytes = 1024;
 constexpr std::size_t kNicPacketLength = 28 + kNicPartBytes;
 constexpr std::uint16_t kNicLargestFrame = sizeof(Vz_NICMODESEND_T::frame);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "qo/wire/byte_order.h"
+#include "qo/wire/module_commands.h"
 #include "vz_operations.h"
 
 namespace qo::api::vz {
@@ -10,8 +11,8 @@ namespace wire = qo::wire;
 
 namespace {
 
-constexpr std::uint16_t kPing = 0x14;
-constexpr std::uint16_t kStartAutoArp = 0x21;
+constexpr std::uint16_t kPing = qo::wire::cmd::kPing;
+constexpr std::uint16_t kStartAutoArp = qo::wire::cmd::kAutoArpReply;
 constexpr std::uint16_t kStopAutoArp = 0x22;
 constexpr std::size_t kPingLength = 58;
 
