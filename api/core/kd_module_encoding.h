@@ -1,10 +1,12 @@
 #pragma once
-// The conversions of the generic module command set, and the transmit entry layout that
-// the plain and the extended entry share.
+// The conversions of the generic module command set, and the record layouts that its
+// operations share with each other and with the per-model families.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "packet_encoder.h"
 #include "qo/wire/byte_order.h"
@@ -43,5 +45,92 @@ std::uint32_t EncodeTxEntry(const Entry& entry, std::uint8_t* packet) {
   std::memcpy(packet + kTxEntryTemplateOffset, entry.header, sent);
   return static_cast<std::uint32_t>(kTxEntryTemplateOffset + sent);
 }
+
+// Layouts the generic set and the per-model families share.
+inline constexpr FieldCopy kCreditControlLayout[] = {Be16(4, 24, 2), Be32(8, 28), Mark(32)};
+inline constexpr FieldCopy kWritePhyLayout[] = {Be16(4, 24, 4)};
+inline constexpr FieldCopy kReadPhyLayout[] = {Be16(4, 24, 3)};
+inline constexpr FieldCopy kDebugWriteLayout[] = {Be32(4, 24, 2)};
+// The one register field of the set that the modules read little-endian.
+inline constexpr FieldCopy kDebugReadLayout[] = {Le32(4, 24)};
+inline constexpr FieldCopy kSetGroupLayout[] = {Be32(4, 24), Raw(8, 28, 17)};
+inline constexpr FieldCopy kBertCheckLayout[] = {Be16(4, 24, 3), Mark(30)};
+// The receive filter, laid out as the first 140 bytes of the capture record.
+inline constexpr FieldCopy kReceiveFilterLayout[] = {Raw(4, 24, 48),    Be16(52, 72, 6),   Be32(64, 84, 2),
+                                                     Raw(72, 92, 32),   Be16(104, 124, 4), Be32(112, 132, 7),
+                                                     Mark(160)};
+
+inline constexpr FieldCopy kModifyEntryLayout[] = {Raw(0, 24, 64),     Be32(64, 88, 4),    Be16(80, 104, 28),
+                                                   Be16(138, 162, 13), Fill(0xFF, 188, 32), Be32(164, 220, 2),
+                                                   Raw(172, 228, 20),  Be16(192, 248),      Fill(0xFF, 250, 1024),
+                                                   Mark(1274)};
+inline constexpr std::size_t kModifyEntryModeOffset = 160;
+inline constexpr std::uint32_t kModifyEntryLength = 1276;
+
+inline constexpr std::size_t kImixEntries = 64;
+// Each 8-byte entry: its first byte, 0xFF in place of its second, a word and a long word.
+inline constexpr auto kImixLayout = [] {
+  std::array<FieldCopy, 2 + 4 * kImixEntries> rows{};
+  rows[0] = Be32(4, 24);
+  rows[1] = Mark(28);
+  for (std::uint16_t k = 0; k < kImixEntries; ++k) {
+    const auto s = static_cast<std::uint16_t>(8 + 8 * k), d = static_cast<std::uint16_t>(30 + 8 * k);
+    rows[2 + 4 * k] = Raw(s, d, 1);
+    rows[3 + 4 * k] = Fill(0xFF, static_cast<std::uint16_t>(d + 1), 1);
+    rows[4 + 4 * k] = Be16(static_cast<std::uint16_t>(s + 2), static_cast<std::uint16_t>(d + 2));
+    rows[5 + 4 * k] = Be32(static_cast<std::uint16_t>(s + 4), static_cast<std::uint16_t>(d + 4));
+  }
+  return rows;
+}();
+
+// LLDP: the fixed fields with their 0xFF separators, then the blocks.
+inline constexpr FieldCopy kLldpHead[] = {
+    Be16(4, 24, 6),    Raw(16, 36, 128),  Be16(144, 164, 2), Raw(148, 168, 4),   Be16(152, 172),
+    Fill(0xFF, 174, 1), Raw(154, 175, 1), Be16(155, 176, 3), Raw(161, 182, 32),  Be16(193, 214),
+    Raw(195, 216, 32), Fill(0xFF, 248, 1), Raw(227, 249, 1), Be16(228, 250, 2),  Raw(232, 254, 6),
+    Be16(238, 260, 2), Fill(0xFF, 264, 1), Raw(242, 265, 1), Be32(243, 266),     Be16(247, 270, 2),
+    Raw(251, 274, 1),  Fill(0xFF, 275, 1), Raw(252, 276, 2), Be16(254, 278),     Raw(256, 280, 36),
+    Fill(0xFF, 316, 1), Raw(293, 317, 3), Be16(296, 320),    Raw(298, 322, 7),   Fill(0xFF, 329, 1),
+    Raw(306, 330, 224), Raw(1090, 554, 8), Fill(0xFF, 562, 24), Raw(530, 586, 4), Fill(0xFF, 1146, 1)};
+inline constexpr std::size_t kLldpBlocks = 8;
+// Eight blocks of a word and 68 bytes; of the last block 64 bytes are sent.
+inline constexpr auto kLldpLayout = [] {
+  constexpr std::size_t head = std::size(kLldpHead);
+  std::array<FieldCopy, head + 2 * kLldpBlocks> rows{};
+  for (std::size_t i = 0; i < head; ++i) rows[i] = kLldpHead[i];
+  for (std::uint16_t k = 0; k < kLldpBlocks; ++k) {
+    const auto s = static_cast<std::uint16_t>(534 + 70 * k), d = static_cast<std::uint16_t>(590 + 70 * k);
+    rows[head + 2 * k] = Be16(s, d);
+    rows[head + 2 * k + 1] =
+        Raw(static_cast<std::uint16_t>(s + 2), static_cast<std::uint16_t>(d + 2), k + 1u < kLldpBlocks ? 68 : 64);
+  }
+  return rows;
+}();
+
+inline constexpr std::size_t kNicFrames = 10;
+inline constexpr std::uint16_t kNicFrameBytes = 1514;
+// Ten blocks: the frame's value from each of the two lists, then the frame.
+inline constexpr auto kNicModifySendLayout = [] {
+  std::array<FieldCopy, 2 + 3 * kNicFrames> rows{};
+  rows[0] = Be16(4, 24);
+  rows[1] = Be16(6, 26);
+  for (std::uint16_t k = 0; k < kNicFrames; ++k) {
+    const auto d = static_cast<std::uint16_t>(28 + (kNicFrameBytes + 4) * k);
+    rows[2 + 3 * k] = Be16(static_cast<std::uint16_t>(8 + 2 * k), d);
+    rows[3 + 3 * k] = Be16(static_cast<std::uint16_t>(28 + 2 * k), static_cast<std::uint16_t>(d + 2));
+    rows[4 + 3 * k] = Raw(static_cast<std::uint16_t>(48 + kNicFrameBytes * k), static_cast<std::uint16_t>(d + 4),
+                          kNicFrameBytes);
+  }
+  return rows;
+}();
+
+inline constexpr FieldCopy kNicModeSetLayout[] = {Raw(4, 24, 2),  Be16(6, 26),    Be32(8, 28),
+                                           Raw(12, 32, 6), Raw(18, 40, 7), Be32(25, 47)};
+inline constexpr FieldCopy kAutoArpOldLayout[] = {Raw(4, 24, 18), Mark(42), Raw(22, 44, 64)};
+inline constexpr FieldCopy kMultiPingLayout[] = {Be16(4, 24, 2), Be32(8, 28, 3), Be16(20, 40, 2), Raw(24, 44, 1280),
+                                          Mark(1324)};
+inline constexpr FieldCopy kMultiPingv6Layout[] = {Be16(4, 24, 2), Be32(8, 28, 3), Be16(20, 40), Raw(24, 44, 1344),
+                                            Mark(1388)};
+inline constexpr FieldCopy kMultiPingControlLayout[] = {Raw(4, 24, 256), Mark(280)};
 
 }  // namespace qo::api

@@ -30,6 +30,10 @@ inline constexpr TimingConstant kGlobalTxPause{"GlobalTxPause", 250};
 inline constexpr TimingConstant kControllerEepromPause{"ControllerEepromPause", 1000};
 inline constexpr TimingConstant kControllerEepromShortPause{"ControllerEepromShortPause", 500};
 
+// Kd per-model families.
+inline constexpr TimingConstant kKdAckWait{"KdAckWait", 4000};
+inline constexpr TimingConstant kKdEepromReadPause{"KdEepromReadPause", 500};
+
 // Vz families: the one acknowledgement wait, and the pauses after a media change, a pause
 // control and a PHY write.
 inline constexpr TimingConstant kVzAckWait{"VzAckWait", 4000};

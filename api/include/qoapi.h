@@ -1097,3 +1097,6 @@ QOAPI_EXPORT extern uint8_t Hm_T087_eeprom_93c56[256];
 #ifdef __cplusplus
 }
 #endif
+
+// ---- Per-model module families --------------------------------------------------------------
+#include "qoapi_kd_families.h"

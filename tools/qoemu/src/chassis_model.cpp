@@ -157,6 +157,7 @@ const std::vector<ChassisModel::CommandRow>& ChassisModel::ModuleCommands() {
       {cmd::kLinkStatus, &ChassisModel::OnLinkStatus, false},
       {cmd::kBoardStatus, &ChassisModel::OnBoardStatus, false},
       {cmd::kEepromRead, &ChassisModel::OnEepromRead, false},
+      {cmd::kEepromWrite, &ChassisModel::OnEepromWrite, true},
       {cmd::kSetStreamCounter, &ChassisModel::OnSetStreamCounter, true},
       {cmd::kReadStreamCounter, &ChassisModel::OnReadStreamCounter, true},
       {cmd::kClearStreamCounter, &ChassisModel::OnClearStreamCounter, true},

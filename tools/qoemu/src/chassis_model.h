@@ -118,6 +118,7 @@ class ChassisModel {
   void OnLinkStatus(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnBoardStatus(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnEepromRead(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnEepromWrite(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnSetStreamCounter(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnReadStreamCounter(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnClearStreamCounter(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
