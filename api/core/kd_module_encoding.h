@@ -35,12 +35,18 @@ inline constexpr FieldCopy kTxEntryLayout[] = {Be32(4, 24, 5),     Be16(24, 44, 
                                                Fill(0xFF, 128, 32), Mark(160)};
 inline constexpr std::size_t kTxEntryTemplateOffset = 162;
 
+// Writes the descriptor alone, from a record laid out from its port address on.
+inline void EncodeTxEntryDescriptor(const void* record, std::uint8_t headerMode, std::uint8_t headerParameter,
+                                    std::uint8_t* packet) {
+  EncodeFields(record, kTxEntryLayout, packet);
+  qo::wire::PutU16BE(packet + 100, EntryHeaderMode(headerMode, headerParameter));
+}
+
 // Writes the descriptor and the template bytes the header length asks for (at most the
 // template's size); returns the packet length.
 template <typename Entry>
 std::uint32_t EncodeTxEntry(const Entry& entry, std::uint8_t* packet) {
-  EncodeFields(&entry, kTxEntryLayout, packet);
-  qo::wire::PutU16BE(packet + 100, EntryHeaderMode(entry.header_mode, entry.header_param));
+  EncodeTxEntryDescriptor(&entry, entry.header_mode, entry.header_param, packet);
   const std::size_t sent = std::min<std::size_t>(entry.hearder_len, sizeof entry.header);
   std::memcpy(packet + kTxEntryTemplateOffset, entry.header, sent);
   return static_cast<std::uint32_t>(kTxEntryTemplateOffset + sent);
@@ -132,5 +138,16 @@ inline constexpr FieldCopy kMultiPingLayout[] = {Be16(4, 24, 2), Be32(8, 28, 3),
 inline constexpr FieldCopy kMultiPingv6Layout[] = {Be16(4, 24, 2), Be32(8, 28, 3), Be16(20, 40), Raw(24, 44, 1344),
                                             Mark(1388)};
 inline constexpr FieldCopy kMultiPingControlLayout[] = {Raw(4, 24, 256), Mark(280)};
+
+// Payloads that a port's command and the group command of the same name send alike; the
+// group records are packed behind a port address to be read by them.
+// The mode byte at s+24 goes out as it stands: callers put it through TxConfigMode first.
+inline constexpr FieldCopy kTxConfigLayout[] = {Raw(4, 24, 24), Be32(28, 48, 4), Be16(44, 64, 8), Fill(0xFF, 80, 32),
+                                                Mark(112)};
+inline constexpr std::size_t kTxConfigModeOffset = 24;
+constexpr std::uint8_t TxConfigMode(std::uint8_t mode) { return mode <= 1 ? mode : 0xFF; }
+inline constexpr FieldCopy kStartTxLayout[] = {Be16(4, 24, 2), Be64(8, 28), Be32(16, 36), Be16(20, 40, 2), Mark(44)};
+inline constexpr FieldCopy kStreamCounterLayout[] = {Be32(4, 24, 2),   Raw(12, 32, 64),  Raw(76, 96, 64),
+                                                     Raw(652, 672, 4), Raw(656, 676, 1), Mark(678)};
 
 }  // namespace qo::api

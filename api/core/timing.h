@@ -34,6 +34,13 @@ inline constexpr TimingConstant kControllerEepromShortPause{"ControllerEepromSho
 inline constexpr TimingConstant kKdAckWait{"KdAckWait", 4000};
 inline constexpr TimingConstant kKdEepromReadPause{"KdEepromReadPause", 500};
 
+// Port groups: the acknowledgement wait of every try, the pause after a PHY write, after each
+// transmit-table packet (a plain sleep) and after the multi-port fill.
+inline constexpr TimingConstant kGroupAckWait{"GroupAckWait", 4000};
+inline constexpr TimingConstant kGroupPhyWritePause{"GroupPhyWritePause", 4000};
+inline constexpr TimingConstant kGroupTxTablePause{"GroupTxTablePause", 100};
+inline constexpr TimingConstant kGroupMultiFillPause{"GroupMultiFillPause", 500};
+
 // Vz families: the one acknowledgement wait, and the pauses after a media change, a pause
 // control and a PHY write.
 inline constexpr TimingConstant kVzAckWait{"VzAckWait", 4000};

@@ -30,6 +30,11 @@ void CommandPeer::SetAcknowledge(std::function<bool(const std::vector<std::uint8
   acknowledge_ = std::move(acknowledge);
 }
 
+void CommandPeer::SetGroupResponder(GroupResponder responder) {
+  std::lock_guard lock(mutex_);
+  groupResponder_ = std::move(responder);
+}
+
 std::vector<std::vector<std::uint8_t>> CommandPeer::Packets() const {
   std::lock_guard lock(mutex_);
   return packets_;
@@ -47,13 +52,22 @@ void CommandPeer::Serve() {
     std::vector<std::uint8_t> packet = ReceivePacket(fd_, 2000);
     if (packet.empty()) return;
     bool ack = true;
+    GroupResponder responder;
     {
       std::lock_guard lock(mutex_);
       packets_.push_back(packet);
       if (acknowledge_) ack = acknowledge_(packet);
+      responder = groupResponder_;
     }
     if (!ack) continue;
     const auto h = qo::wire::DecodeHeader(packet.data());
+    const bool group = h.chassis == qo::wire::kSystemChassis && h.slot == qo::wire::kSystemSlot &&
+                       h.port == qo::wire::kSystemPort;
+    if (group && responder) {
+      for (const PortEntry& p : responder(packet))
+        SendAll(fd_, MakePacket(qo::wire::ReplyId(h.cmd), 60, 0, p.chassis, p.slot, p.port, p.cardType, h.seq));
+      continue;
+    }
     SendAll(fd_, MakePacket(qo::wire::ReplyId(h.cmd), 60, 0, h.chassis, h.slot, h.port, h.card_type, h.seq));
   }
 }

@@ -22,6 +22,29 @@ Record FilledRecord(ByteAt byteAt) {
   return r;
 }
 
+// The pattern i * 7 + 3: every field of a record has bytes of its own.
+constexpr std::uint8_t Pattern(std::size_t i) { return static_cast<std::uint8_t>(i * 7 + 3); }
+template <typename Record>
+Record Patterned() {
+  return FilledRecord<Record>(Pattern);
+}
+template <typename Record>
+std::uint8_t ByteOf(const Record& r, std::size_t i) {
+  return reinterpret_cast<const std::uint8_t*>(&r)[i];
+}
+// The wire bytes of `words` host-order fields of `width` bytes from record offset n.
+template <typename Record>
+Bytes Swapped(const Record& r, std::size_t n, std::size_t width, std::size_t words = 1) {
+  Bytes out;
+  for (std::size_t w = 0; w < words; ++w)
+    for (std::size_t i = width; i-- > 0;) out.push_back(ByteOf(r, n + w * width + i));
+  return out;
+}
+template <typename Record>
+Bytes Copied(const Record& r, std::size_t n, std::size_t count) {
+  return Bytes(reinterpret_cast<const std::uint8_t*>(&r) + n, reinterpret_cast<const std::uint8_t*>(&r) + n + count);
+}
+
 struct Expected {
   // `length` is the length the command declares; the packet carries at least 60 bytes.
   Expected(std::uint16_t cmd, std::uint16_t sub, std::uint16_t card, std::uint32_t length, std::uint32_t seq,

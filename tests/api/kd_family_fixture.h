@@ -18,13 +18,6 @@
 
 namespace qo::test {
 
-constexpr std::uint8_t Pattern(std::size_t i) { return static_cast<std::uint8_t>(i * 7 + 3); }
-
-template <typename Record>
-Record Patterned() {
-  return FilledRecord<Record>(Pattern);
-}
-
 // The packet of chassis 1 as the frame writes it; the sequence number is the call's.
 struct Golden : Expected {
   Golden(std::uint16_t cmd, std::uint16_t sub, std::uint16_t card, std::uint32_t length, std::uint8_t slot,

@@ -4,6 +4,7 @@
 
 #include "card_types.h"
 #include "chassis_model.h"
+#include "qo/wire/group_commands.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/module_reports.h"
 #include "qo/wire/vz_modules.h"
@@ -34,8 +35,9 @@ void ChassisModel::OnFillTx(std::uint16_t clientId, const wire::PacketHeader& h,
 
 void ChassisModel::OnStartTx(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
                              PortState& port, Outbox& out) {
-  // An IMIX table is acknowledged; it arms nothing, as its payload is no start record.
-  if (h.subcmd == cmd::kStartTxImix) {
+  // IMIX, sequence and multi-port starts carry tables, not a frame count: they arm nothing.
+  if (h.subcmd == cmd::kStartTxImix || h.subcmd == wire::group::kStartTxSequence ||
+      h.subcmd == wire::group::kStartTxMass) {
     Acknowledge(clientId, h, port, out);
     return;
   }

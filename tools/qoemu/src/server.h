@@ -79,6 +79,8 @@ struct Emulator::Impl final : Outbox {
   void OnCommand(Connection& c, const qo::wire::PacketHeader& h, const Packet& packet);
   void OnDiscovery(int fd);
   void Enqueue(Connection* c, Packet packet);
+  // Enqueues an acknowledgement and records it.
+  void SendAcknowledgement(Connection* c, Packet packet);
   void Flush(Connection& c, std::uint64_t now);
   void Kill(Connection& c);
   void Reap();
