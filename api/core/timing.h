@@ -43,6 +43,13 @@ inline constexpr TimingConstant kGroupPhyWritePause{"GroupPhyWritePause", 4000};
 inline constexpr TimingConstant kGroupTxTablePause{"GroupTxTablePause", 100};
 inline constexpr TimingConstant kGroupMultiFillPause{"GroupMultiFillPause", 500};
 
+// Vz families: the one acknowledgement wait, and the pauses after a media change, a pause
+// control and a PHY write.
+inline constexpr TimingConstant kVzAckWait{"VzAckWait", 4000};
+inline constexpr TimingConstant kVzMediaPause{"VzMediaPause", 3000};
+inline constexpr TimingConstant kVzPauseControlPause{"VzPauseControlPause", 3000};
+inline constexpr TimingConstant kVzWritePhyPause{"VzWritePhyPause", 4000};
+
 // Waits and polls.
 inline constexpr TimingConstant kFlagPoll{"FlagPoll", 200};
 // How often a wait on the owner thread runs the host's pump hook when nothing else wakes it.

@@ -68,6 +68,11 @@ void Emulator::SetPeer(PortAddress from, PortAddress to) {
   if (PortState* p = impl_->model.Find(from)) p->config.peer = to;
 }
 
+void Emulator::SetModeStartDuration(std::uint32_t ms) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->model.SetModeStartDuration(ms);
+}
+
 bool Emulator::Snapshot(PortAddress port, PortSnapshot* out) const {
   std::lock_guard lock(impl_->mutex);
   impl_->model.AdvanceTraffic(impl_->NowMs());

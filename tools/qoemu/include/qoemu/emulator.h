@@ -85,6 +85,9 @@ class Emulator {
   void SetEeprom(PortAddress port, std::vector<std::uint8_t> image);
   void SetLinkCode(PortAddress port, std::uint8_t linkCode);
   void SetPeer(PortAddress from, PortAddress to);
+  // Real milliseconds from a Vz module's start (mode, no frame count) to its end report;
+  // 0 restores the default (1 s, scaled).
+  void SetModeStartDuration(std::uint32_t ms);
   bool Snapshot(PortAddress port, PortSnapshot* out) const;
   // Client ids of the connected clients, in order of connection.
   std::vector<std::uint16_t> ClientIds() const;
