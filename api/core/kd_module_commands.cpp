@@ -11,6 +11,7 @@
 #include "kd_module_encoding.h"
 #include "kd_module_run.h"
 #include "module_command.h"
+#include "module_layouts.h"
 #include "packet_encoder.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/protocol.h"
@@ -85,18 +86,6 @@ constexpr FieldCopy kMediaChangeLayout[] = {Be16(6, 26), Be16(8, 28), Mark(30), 
 constexpr FieldCopy kPortConfigLayout[] = {Raw(4, 24, 8),   Be16(12, 32, 10),     Be32(32, 52),
                                            Fill(0xFF, 56, 2), Be16(36, 58, 8),    Raw(52, 74, 1),
                                            Fill(0xFF, 75, 20), Mark(95)};
-constexpr FieldCopy kTxConfigLayout[] = {Raw(4, 24, 20),  Raw(25, 45, 3),     Be32(28, 48, 4),
-                                         Be16(44, 64, 8), Fill(0xFF, 80, 32), Mark(112)};
-constexpr FieldCopy kStartTxLayout[] = {Be16(4, 24, 2), Be64(8, 28), Be32(16, 36), Be16(20, 40, 2), Mark(44)};
-constexpr FieldCopy kPingLayout[] = {Raw(4, 24, 12), Be16(16, 36, 2), Be32(20, 40, 3), Be16(32, 52, 2), Raw(36, 56, 6),
-                                     Mark(62)};
-constexpr FieldCopy kPingv6Layout[] = {Raw(4, 24, 48), Be16(52, 72, 2), Be32(56, 76, 3), Be16(68, 88, 2), Raw(72, 92, 6),
-                                       Mark(98)};
-constexpr FieldCopy kRxCaptureLayout[] = {Raw(4, 24, 48),    Be16(52, 72, 6),   Be32(64, 84, 2),
-                                          Raw(72, 92, 32),   Be16(104, 124, 4), Be32(112, 132, 4),
-                                          Be32(128, 148, 7), Be16(156, 176, 4), Mark(184)};
-constexpr FieldCopy kStreamCounterLayout[] = {Be32(4, 24, 2),    Raw(12, 32, 64), Raw(76, 96, 64),
-                                              Raw(652, 672, 4),  Raw(656, 676, 1), Mark(678)};
 
 // Records copied by their layout alone: (operation, record, command, sub-command, length, layout).
 #define QO_MAIN_ROAD_RECORD_COMMANDS(X)                                                          \

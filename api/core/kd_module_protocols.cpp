@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "kd_module_run.h"
+#include "module_layouts.h"
 #include "packet_encoder.h"
 #include "qoapi.h"
 
@@ -12,8 +13,6 @@ namespace qo::api {
 
 namespace {
 
-constexpr FieldCopy kReceiveFilterLayout[] = {Raw(4, 24, 48),   Be16(52, 72, 6),   Be32(64, 84, 2), Raw(72, 92, 32),
-                                              Be16(104, 124, 4), Be32(112, 132, 7), Mark(160)};
 constexpr FieldCopy kDhcpConfigLayout[] = {Be32(4, 24, 4), Raw(20, 40, 6), Be16(26, 48, 4), Raw(34, 56, 256),
                                            Mark(312)};
 
@@ -41,29 +40,6 @@ constexpr auto kIgmpLayout = SenderLayout<6, 4>(kIgmpHead, 35, 56, 152, 664);
 constexpr FieldCopy kUdpHead[] = {Be32(4, 24, 2), Raw(12, 32, 10), Fill(0xFF, 42, 1), Be32(22, 44),
                                   Be16(102, 124, 3)};
 constexpr auto kUdpLayout = SenderLayout<5, 3>(kUdpHead, 26, 48, 130, 642);
-
-constexpr FieldCopy kLldpHead[] = {
-    Be16(4, 24, 6),    Raw(16, 36, 128),  Be16(144, 164, 2), Raw(148, 168, 4),   Be16(152, 172),
-    Fill(0xFF, 174, 1), Raw(154, 175, 1), Be16(155, 176, 3), Raw(161, 182, 32),  Be16(193, 214),
-    Raw(195, 216, 32), Fill(0xFF, 248, 1), Raw(227, 249, 1), Be16(228, 250, 2),  Raw(232, 254, 6),
-    Be16(238, 260, 2), Fill(0xFF, 264, 1), Raw(242, 265, 1), Be32(243, 266),     Be16(247, 270, 2),
-    Raw(251, 274, 1),  Fill(0xFF, 275, 1), Raw(252, 276, 2), Be16(254, 278),     Raw(256, 280, 36),
-    Fill(0xFF, 316, 1), Raw(293, 317, 3), Be16(296, 320),    Raw(298, 322, 7),   Fill(0xFF, 329, 1),
-    Raw(306, 330, 224), Raw(1090, 554, 8), Fill(0xFF, 562, 24), Raw(530, 586, 4), Fill(0xFF, 1146, 1)};
-constexpr std::size_t kLldpBlocks = 8;
-// Eight blocks of a word and 68 bytes; of the last block 64 bytes are sent.
-constexpr auto kLldpLayout = [] {
-  constexpr std::size_t head = std::size(kLldpHead);
-  std::array<FieldCopy, head + 2 * kLldpBlocks> rows{};
-  for (std::size_t i = 0; i < head; ++i) rows[i] = kLldpHead[i];
-  for (std::uint16_t k = 0; k < kLldpBlocks; ++k) {
-    const auto s = static_cast<std::uint16_t>(534 + 70 * k), d = static_cast<std::uint16_t>(590 + 70 * k);
-    rows[head + 2 * k] = Be16(s, d);
-    rows[head + 2 * k + 1] =
-        Raw(static_cast<std::uint16_t>(s + 2), static_cast<std::uint16_t>(d + 2), k + 1u < kLldpBlocks ? 68 : 64);
-  }
-  return rows;
-}();
 
 // (operation, record, command, sub-command, length, layout).
 #define QO_PROTOCOL_RECORD_COMMANDS(X)                                                     \

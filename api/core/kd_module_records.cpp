@@ -11,6 +11,7 @@
 #include "kd_module_run.h"
 #include "message_hook.h"
 #include "module_command.h"
+#include "module_layouts.h"
 #include "packet_encoder.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/protocol.h"
@@ -23,16 +24,6 @@ namespace wire = qo::wire;
 
 namespace {
 
-constexpr FieldCopy kCreditControlLayout[] = {Be16(4, 24, 2), Be32(8, 28), Mark(32)};
-constexpr FieldCopy kWritePhyLayout[] = {Be16(4, 24, 4)};
-constexpr FieldCopy kReadPhyLayout[] = {Be16(4, 24, 3)};
-constexpr FieldCopy kDebugWriteLayout[] = {Be32(4, 24, 2)};
-// The one register field of the set that the modules read little-endian.
-constexpr FieldCopy kDebugReadLayout[] = {Le32(4, 24)};
-constexpr FieldCopy kSetGroupLayout[] = {Be32(4, 24), Raw(8, 28, 17)};
-constexpr FieldCopy kRxTrailerLayout[] = {Be16(4, 24), Raw(8, 28, 8)};
-constexpr FieldCopy kLoopBackLayout[] = {Be16(4, 24), Mark(26)};
-constexpr FieldCopy kBertCheckLayout[] = {Be16(4, 24, 3), Mark(30)};
 constexpr FieldCopy kStm32WriteLayout[] = {Raw(4, 24, 12), Raw(16, 40, 6)};
 constexpr FieldCopy kDhcpDiscoverLayout[] = {Be32(4, 24, 2), Mark(32)};
 constexpr FieldCopy kDhcpRequestLayout[] = {Be32(4, 24, 3), Raw(16, 36, 6), Mark(42)};

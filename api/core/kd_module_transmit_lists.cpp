@@ -8,6 +8,7 @@
 #include "core_state.h"
 #include "kd_module_encoding.h"
 #include "kd_module_run.h"
+#include "module_layouts.h"
 #include "packet_encoder.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/protocol.h"
@@ -18,13 +19,6 @@ namespace qo::api {
 namespace wire = qo::wire;
 
 namespace {
-
-constexpr FieldCopy kModifyEntryLayout[] = {Raw(0, 24, 64),     Be32(64, 88, 4),    Be16(80, 104, 28),
-                                            Be16(138, 162, 13), Fill(0xFF, 188, 32), Be32(164, 220, 2),
-                                            Raw(172, 228, 20),  Be16(192, 248),      Fill(0xFF, 250, 1024),
-                                            Mark(1274)};
-constexpr std::size_t kModifyEntryModeOffset = 160;
-constexpr std::uint32_t kModifyEntryLength = 1276;
 
 constexpr std::size_t kImixEntries = 64;
 // Each 8-byte entry: its first byte, 0xFF in place of its second, a word and a long word.
@@ -42,32 +36,8 @@ constexpr auto kImixLayout = [] {
   return rows;
 }();
 
-constexpr std::size_t kNicFrames = 10;
-constexpr std::uint16_t kNicFrameBytes = 1514;
-// Ten blocks: the frame's value from each of the two lists, then the frame.
-constexpr auto kNicModifySendLayout = [] {
-  std::array<FieldCopy, 2 + 3 * kNicFrames> rows{};
-  rows[0] = Be16(4, 24);
-  rows[1] = Be16(6, 26);
-  for (std::uint16_t k = 0; k < kNicFrames; ++k) {
-    const auto d = static_cast<std::uint16_t>(28 + (kNicFrameBytes + 4) * k);
-    rows[2 + 3 * k] = Be16(static_cast<std::uint16_t>(8 + 2 * k), d);
-    rows[3 + 3 * k] = Be16(static_cast<std::uint16_t>(28 + 2 * k), static_cast<std::uint16_t>(d + 2));
-    rows[4 + 3 * k] = Raw(static_cast<std::uint16_t>(48 + kNicFrameBytes * k), static_cast<std::uint16_t>(d + 4),
-                          kNicFrameBytes);
-  }
-  return rows;
-}();
-
-constexpr FieldCopy kNicModeSetLayout[] = {Raw(4, 24, 2),  Be16(6, 26),    Be32(8, 28),
-                                           Raw(12, 32, 6), Raw(18, 40, 7), Be32(25, 47)};
-constexpr FieldCopy kNicPgSendLayout[] = {Be16(4, 24, 6), Raw(16, 36, 504)};
-constexpr FieldCopy kAutoArpOldLayout[] = {Raw(4, 24, 18), Mark(42), Raw(22, 44, 64)};
-constexpr FieldCopy kMultiPingLayout[] = {Be16(4, 24, 2), Be32(8, 28, 3), Be16(20, 40, 2), Raw(24, 44, 1280),
-                                          Mark(1324)};
 constexpr FieldCopy kMultiPingv6Layout[] = {Be16(4, 24, 2), Be32(8, 28, 3), Be16(20, 40), Raw(24, 44, 1344),
                                             Mark(1388)};
-constexpr FieldCopy kMultiPingControlLayout[] = {Raw(4, 24, 256), Mark(280)};
 
 // (operation, record, command, sub-command, length, layout).
 #define QO_TRANSMIT_RECORD_COMMANDS(X)                                                       \

@@ -1094,3 +1094,6 @@ QOAPI_EXPORT extern uint8_t Hm_T087_eeprom_93c56[256];
 #ifdef __cplusplus
 }
 #endif
+
+// The Wq module families.
+#include "qoapi_wq.h"

@@ -1,0 +1,108 @@
+#pragma once
+// Packet maps that the generic module command set and the per-model families share: the
+// same command has the same record and packet layout in both.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include "packet_encoder.h"
+
+namespace qo::api {
+
+// Port, PHY and register records.
+inline constexpr FieldCopy kWritePhyLayout[] = {Be16(4, 24, 4)};
+inline constexpr FieldCopy kReadPhyLayout[] = {Be16(4, 24, 3)};
+inline constexpr FieldCopy kDebugWriteLayout[] = {Be32(4, 24, 2)};
+// The one register field that the modules read little-endian.
+inline constexpr FieldCopy kDebugReadLayout[] = {Le32(4, 24)};
+inline constexpr FieldCopy kLoopBackLayout[] = {Be16(4, 24), Mark(26)};
+
+// Transmit configuration and control.
+inline constexpr FieldCopy kTxConfigLayout[] = {Raw(4, 24, 20),  Raw(25, 45, 3),     Be32(28, 48, 4),
+                                                Be16(44, 64, 8), Fill(0xFF, 80, 32), Mark(112)};
+inline constexpr FieldCopy kCreditControlLayout[] = {Be16(4, 24, 2), Be32(8, 28), Mark(32)};
+inline constexpr FieldCopy kStartTxLayout[] = {Be16(4, 24, 2), Be64(8, 28), Be32(16, 36), Be16(20, 40, 2), Mark(44)};
+inline constexpr FieldCopy kSetGroupLayout[] = {Be32(4, 24), Raw(8, 28, 17)};
+inline constexpr FieldCopy kRxTrailerLayout[] = {Be16(4, 24), Raw(8, 28, 8)};
+// The mode word at 160 is converted by the sender.
+inline constexpr FieldCopy kModifyEntryLayout[] = {Raw(0, 24, 64),     Be32(64, 88, 4),    Be16(80, 104, 28),
+                                                   Be16(138, 162, 13), Fill(0xFF, 188, 32), Be32(164, 220, 2),
+                                                   Raw(172, 228, 20),  Be16(192, 248),      Fill(0xFF, 250, 1024),
+                                                   Mark(1274)};
+inline constexpr std::size_t kModifyEntryModeOffset = 160;
+inline constexpr std::uint32_t kModifyEntryLength = 1276;
+
+// Stream counters: the 512-byte block is not sent.
+inline constexpr FieldCopy kStreamCounterLayout[] = {Be32(4, 24, 2),   Raw(12, 32, 64),  Raw(76, 96, 64),
+                                                     Raw(652, 672, 4), Raw(656, 676, 1), Mark(678)};
+
+// Receive capture and the receive filter, which is the capture record without its tail.
+inline constexpr FieldCopy kRxCaptureLayout[] = {Raw(4, 24, 48),    Be16(52, 72, 6),   Be32(64, 84, 2),
+                                                 Raw(72, 92, 32),   Be16(104, 124, 4), Be32(112, 132, 4),
+                                                 Be32(128, 148, 7), Be16(156, 176, 4), Mark(184)};
+inline constexpr FieldCopy kReceiveFilterLayout[] = {Raw(4, 24, 48),   Be16(52, 72, 6),   Be32(64, 84, 2),
+                                                     Raw(72, 92, 32),  Be16(104, 124, 4), Be32(112, 132, 7),
+                                                     Mark(160)};
+inline constexpr FieldCopy kBertCheckLayout[] = {Be16(4, 24, 3), Mark(30)};
+
+// Ping.
+inline constexpr FieldCopy kPingLayout[] = {Raw(4, 24, 12), Be16(16, 36, 2), Be32(20, 40, 3), Be16(32, 52, 2),
+                                            Raw(36, 56, 6), Mark(62)};
+inline constexpr FieldCopy kPingv6Layout[] = {Raw(4, 24, 48), Be16(52, 72, 2), Be32(56, 76, 3), Be16(68, 88, 2),
+                                              Raw(72, 92, 6), Mark(98)};
+inline constexpr FieldCopy kMultiPingLayout[] = {Be16(4, 24, 2), Be32(8, 28, 3), Be16(20, 40, 2), Raw(24, 44, 1280),
+                                                 Mark(1324)};
+inline constexpr FieldCopy kMultiPingControlLayout[] = {Raw(4, 24, 256), Mark(280)};
+
+// The older address-resolution form: the marker sits inside the record's fields.
+inline constexpr FieldCopy kAutoArpOldLayout[] = {Raw(4, 24, 18), Mark(42), Raw(22, 44, 64)};
+
+// NIC mode.
+inline constexpr FieldCopy kNicModeSetLayout[] = {Raw(4, 24, 2),  Be16(6, 26),    Be32(8, 28),
+                                                  Raw(12, 32, 6), Raw(18, 40, 7), Be32(25, 47)};
+inline constexpr FieldCopy kNicPgSendLayout[] = {Be16(4, 24, 6), Raw(16, 36, 504)};
+inline constexpr std::size_t kNicFrames = 10;
+inline constexpr std::uint16_t kNicFrameBytes = 1514;
+// Ten blocks: the frame's value from each of the two lists, then the frame.
+inline constexpr auto kNicModifySendLayout = [] {
+  std::array<FieldCopy, 2 + 3 * kNicFrames> rows{};
+  rows[0] = Be16(4, 24);
+  rows[1] = Be16(6, 26);
+  for (std::uint16_t k = 0; k < kNicFrames; ++k) {
+    const auto d = static_cast<std::uint16_t>(28 + (kNicFrameBytes + 4) * k);
+    rows[2 + 3 * k] = Be16(static_cast<std::uint16_t>(8 + 2 * k), d);
+    rows[3 + 3 * k] = Be16(static_cast<std::uint16_t>(28 + 2 * k), static_cast<std::uint16_t>(d + 2));
+    rows[4 + 3 * k] = Raw(static_cast<std::uint16_t>(48 + kNicFrameBytes * k), static_cast<std::uint16_t>(d + 4),
+                          kNicFrameBytes);
+  }
+  return rows;
+}();
+
+// LLDP: the record's sections with 0xFF between some of them, its last section moved ahead
+// of the eight blocks.
+inline constexpr FieldCopy kLldpHead[] = {
+    Be16(4, 24, 6),    Raw(16, 36, 128),  Be16(144, 164, 2), Raw(148, 168, 4),   Be16(152, 172),
+    Fill(0xFF, 174, 1), Raw(154, 175, 1), Be16(155, 176, 3), Raw(161, 182, 32),  Be16(193, 214),
+    Raw(195, 216, 32), Fill(0xFF, 248, 1), Raw(227, 249, 1), Be16(228, 250, 2),  Raw(232, 254, 6),
+    Be16(238, 260, 2), Fill(0xFF, 264, 1), Raw(242, 265, 1), Be32(243, 266),     Be16(247, 270, 2),
+    Raw(251, 274, 1),  Fill(0xFF, 275, 1), Raw(252, 276, 2), Be16(254, 278),     Raw(256, 280, 36),
+    Fill(0xFF, 316, 1), Raw(293, 317, 3), Be16(296, 320),    Raw(298, 322, 7),   Fill(0xFF, 329, 1),
+    Raw(306, 330, 224), Raw(1090, 554, 8), Fill(0xFF, 562, 24), Raw(530, 586, 4), Fill(0xFF, 1146, 1)};
+inline constexpr std::size_t kLldpBlocks = 8;
+// Eight blocks of a word and 68 bytes; of the last block 64 bytes are sent.
+inline constexpr auto kLldpLayout = [] {
+  constexpr std::size_t head = std::size(kLldpHead);
+  std::array<FieldCopy, head + 2 * kLldpBlocks> rows{};
+  for (std::size_t i = 0; i < head; ++i) rows[i] = kLldpHead[i];
+  for (std::uint16_t k = 0; k < kLldpBlocks; ++k) {
+    const auto s = static_cast<std::uint16_t>(534 + 70 * k), d = static_cast<std::uint16_t>(590 + 70 * k);
+    rows[head + 2 * k] = Be16(s, d);
+    rows[head + 2 * k + 1] =
+        Raw(static_cast<std::uint16_t>(s + 2), static_cast<std::uint16_t>(d + 2), k + 1u < kLldpBlocks ? 68 : 64);
+  }
+  return rows;
+}();
+inline constexpr std::uint32_t kLldpConfigLength = 1148;
+
+}  // namespace qo::api
