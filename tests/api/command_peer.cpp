@@ -30,6 +30,12 @@ void CommandPeer::SetAcknowledge(std::function<bool(const std::vector<std::uint8
   acknowledge_ = std::move(acknowledge);
 }
 
+void CommandPeer::SetAnswers(
+    std::function<std::vector<std::vector<std::uint8_t>>(const std::vector<std::uint8_t>&)> answers) {
+  std::lock_guard lock(mutex_);
+  answers_ = std::move(answers);
+}
+
 std::vector<std::vector<std::uint8_t>> CommandPeer::Packets() const {
   std::lock_guard lock(mutex_);
   return packets_;
@@ -47,11 +53,14 @@ void CommandPeer::Serve() {
     std::vector<std::uint8_t> packet = ReceivePacket(fd_, 2000);
     if (packet.empty()) return;
     bool ack = true;
+    std::vector<std::vector<std::uint8_t>> answers;
     {
       std::lock_guard lock(mutex_);
       packets_.push_back(packet);
       if (acknowledge_) ack = acknowledge_(packet);
+      if (answers_) answers = answers_(packet);
     }
+    for (const auto& answer : answers) SendAll(fd_, answer);
     if (!ack) continue;
     const auto h = qo::wire::DecodeHeader(packet.data());
     SendAll(fd_, MakePacket(qo::wire::ReplyId(h.cmd), 60, 0, h.chassis, h.slot, h.port, h.card_type, h.seq));

@@ -22,6 +22,8 @@ class CommandPeer {
 
   // Decides per received packet whether it is acknowledged (default: always).
   void SetAcknowledge(std::function<bool(const std::vector<std::uint8_t>&)> acknowledge);
+  // Packets sent back per received packet ahead of its acknowledgement (default: none).
+  void SetAnswers(std::function<std::vector<std::vector<std::uint8_t>>(const std::vector<std::uint8_t>&)> answers);
   std::vector<std::vector<std::uint8_t>> Packets() const;
   std::size_t Count() const;
 
@@ -33,6 +35,7 @@ class CommandPeer {
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
   std::function<bool(const std::vector<std::uint8_t>&)> acknowledge_;
+  std::function<std::vector<std::vector<std::uint8_t>>(const std::vector<std::uint8_t>&)> answers_;
   std::vector<std::vector<std::uint8_t>> packets_;
   std::thread thread_;
 };

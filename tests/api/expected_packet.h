@@ -22,6 +22,27 @@ Record FilledRecord(ByteAt byteAt) {
   return r;
 }
 
+// The pattern byte i mod 251 at record offset i: a field taken from the wrong offset, in
+// the wrong order or not at all shows in the bytes.
+inline std::uint8_t PatternByte(std::size_t i) { return static_cast<std::uint8_t>(i % 251); }
+template <typename Record>
+Record Patterned() {
+  return FilledRecord<Record>(PatternByte);
+}
+// Pattern bytes s .. s + n - 1 as they stand.
+inline Bytes Pat(std::size_t s, std::size_t n) {
+  Bytes out;
+  for (std::size_t i = 0; i < n; ++i) out.push_back(PatternByte(s + i));
+  return out;
+}
+// `count` pattern fields of `width` bytes from record offset s, each written big-endian.
+inline Bytes Be(std::size_t s, std::size_t width, std::size_t count = 1) {
+  Bytes out;
+  for (std::size_t k = 0; k < count; ++k)
+    for (std::size_t i = width; i-- > 0;) out.push_back(PatternByte(s + k * width + i));
+  return out;
+}
+
 struct Expected {
   // `length` is the length the command declares; the packet carries at least 60 bytes.
   Expected(std::uint16_t cmd, std::uint16_t sub, std::uint16_t card, std::uint32_t length, std::uint32_t seq,

@@ -17,38 +17,21 @@
 #include "core_state.h"
 #include "expected_packet.h"
 #include "kd_module_operations.h"
+#include "operation_row.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
 
 namespace qo::api {
 namespace {
 
+using qo::test::Be;
 using qo::test::Bytes;
 using qo::test::Expected;
+using qo::test::Pat;
+using qo::test::Patterned;
 
 // Records hold their words in host order; the expectations below read them little-endian.
 static_assert(std::endian::native == std::endian::little);
-
-std::uint8_t PatternByte(std::size_t i) { return static_cast<std::uint8_t>(i % 251); }
-
-template <typename Record>
-Record Patterned() {
-  return qo::test::FilledRecord<Record>(PatternByte);
-}
-
-// Record bytes s .. s + n - 1 as they stand.
-Bytes Pat(std::size_t s, std::size_t n) {
-  Bytes out;
-  for (std::size_t i = 0; i < n; ++i) out.push_back(PatternByte(s + i));
-  return out;
-}
-// `count` fields of `width` bytes from record offset s, each written big-endian.
-Bytes Be(std::size_t s, std::size_t width, std::size_t count = 1) {
-  Bytes out;
-  for (std::size_t k = 0; k < count; ++k)
-    for (std::size_t i = width; i-- > 0;) out.push_back(PatternByte(s + k * width + i));
-  return out;
-}
 
 // The generic EEPROM image the tests start from.
 std::uint8_t ImageByte(std::size_t i) { return static_cast<std::uint8_t>(i + 16); }
@@ -63,18 +46,7 @@ Expected Pk(std::uint16_t cmd, std::uint16_t sub, std::uint32_t length, std::uin
   return Expected(cmd, sub, card, length, 0, slot, port);
 }
 
-struct Row {
-  Row(std::string n, std::function<std::uint32_t()> c, std::vector<Expected> p, std::uint32_t r = 1, int spent = -1,
-      std::function<void()> further = {})
-      : name(std::move(n)), call(std::move(c)), packets(std::move(p)), result(r), sequenceNumbersSpent(spent),
-        check(std::move(further)) {}
-  std::string name;  // the operation
-  std::function<std::uint32_t()> call;
-  std::vector<Expected> packets;  // sent in this order under one sequence number
-  std::uint32_t result;
-  int sequenceNumbersSpent;     // -1: one when something is sent, else none
-  std::function<void()> check;  // further effects
-};
+using Row = qo::test::OperationRow;
 
 class KdModuleSetTest : public ::testing::Test {
  protected:
@@ -98,32 +70,8 @@ class KdModuleSetTest : public ::testing::Test {
     for (std::size_t i = 0; i < 256; ++i) KdModule_eeprom_93c56[i] = ImageByte(i);
   }
   void Run(const Row& row) {
-    SCOPED_TRACE(row.name);
     ResetImage();
-    const std::uint32_t seq = Core().sequence.Peek();
-    const std::size_t before = peer_->Count();
-    EXPECT_EQ(row.call(), row.result);
-    const auto packets = peer_->Packets();
-    ASSERT_EQ(packets.size() - before, row.packets.size());
-    for (std::size_t i = 0; i < row.packets.size(); ++i) {
-      Expected expected = row.packets[i];
-      expected.Seq(seq);
-      ExpectSameBytes(packets[before + i], expected.bytes, i);
-    }
-    const int spent = row.sequenceNumbersSpent >= 0 ? row.sequenceNumbersSpent : (row.packets.empty() ? 0 : 1);
-    EXPECT_EQ(Core().sequence.Peek(), seq + static_cast<std::uint32_t>(spent));
-    if (row.check) row.check();
-  }
-  static void ExpectSameBytes(const Bytes& sent, const Bytes& expected, std::size_t packet) {
-    EXPECT_EQ(sent.size(), expected.size()) << "packet " << packet;
-    const std::size_t n = std::min(sent.size(), expected.size());
-    for (std::size_t at = 0; at < n; ++at) {
-      if (sent[at] != expected[at]) {
-        ADD_FAILURE() << "packet " << packet << ": first difference at byte " << at << ": sent "
-                      << int{sent[at]} << ", expected " << int{expected[at]};
-        return;
-      }
-    }
+    qo::test::RunOperationRow(*peer_, row);
   }
 
   std::unique_ptr<qo::test::CommandPeer> peer_;
