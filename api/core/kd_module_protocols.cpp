@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "kd_module_run.h"
-#include "module_layouts.h"
+#include "module_packets.h"
 #include "packet_encoder.h"
 #include "qoapi.h"
 

@@ -8,7 +8,7 @@
 #include "core_state.h"
 #include "kd_module_encoding.h"
 #include "kd_module_run.h"
-#include "module_layouts.h"
+#include "module_packets.h"
 #include "packet_encoder.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/protocol.h"

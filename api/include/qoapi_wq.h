@@ -629,142 +629,145 @@ static_assert(sizeof(Wq_NICPGSEND_T) == 520 && QOAPI_WQ_ARGUMENT_BYTES(Wq_NICPGS
 // is declared with the core's exports above.
 #define QOAPI_WQ_PORT uint16_t chassis, uint8_t slot, uint8_t port
 #define QOAPI_WQ_AT chassis, slot, port
+// An operation with the port alone, and one with a record after it.
+#define QOAPI_WQ_PLAIN(f, OP, name) OP(f, name, name, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))
+#define QOAPI_WQ_RECORD(f, OP, name, implementation, type) \
+  OP(f, name, implementation, (QOAPI_WQ_PORT, type record), (QOAPI_WQ_AT, record))
 
 // Exported by all ten families with the same arguments.
-#define QOAPI_WQ_COMMON_OPS(f, OP)                                                                               \
-  /* The image arrives later as an EEPROM report; 1 after a pause of 500 ms. */                                   \
-  OP(f, 93C56_Read, EepromRead, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                                    \
-  /* Words start .. start + count - 1 (cut at word 127) of the family's image; start above 127: 0. */             \
-  OP(f, 93C56_Write, EepromWrite, (QOAPI_WQ_PORT, uint8_t start, uint8_t count), (QOAPI_WQ_AT, start, count))      \
-  /* Edits the family's image (the word high byte first); sends nothing. Index above 127: 0. */                   \
-  OP(f, 93C56_SetData, EepromSetData, (QOAPI_WQ_PORT, uint8_t index, uint16_t value), (QOAPI_WQ_AT, index, value))              \
-  /* Shows the family's image as hexadecimal text through the message hook; 1. */                                  \
-  OP(f, 93C56_ShowData, EepromShowData, (void), ())                                                                \
-  OP(f, DownLoadFW, DownloadFirmware, (QOAPI_WQ_PORT, Wq_DOWNLOAD_T record), (QOAPI_WQ_AT, record))               \
-  OP(f, DownLoadFPGA, DownloadFpga, (QOAPI_WQ_PORT, Wq_DOWNLOAD_T record), (QOAPI_WQ_AT, record))                 \
-  OP(f, LinkStatus, LinkStatus, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                                    \
-  OP(f, BoardStatus, BoardStatus, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                                  \
-  OP(f, WritePhy, WritePhy, (QOAPI_WQ_PORT, Wq_PHY_T record), (QOAPI_WQ_AT, record))                               \
-  OP(f, ReadPhy, ReadPhy, (QOAPI_WQ_PORT, Wq_PHY_T record), (QOAPI_WQ_AT, record))                                 \
-  OP(f, DBGWrite, DebugWrite, (QOAPI_WQ_PORT, Wq_DBGWRITE_T record), (QOAPI_WQ_AT, record))                        \
-  OP(f, DBGRead, DebugRead, (QOAPI_WQ_PORT, Wq_DBGREAD_T record), (QOAPI_WQ_AT, record))                           \
-  OP(f, FillTxPkt_ModifyEntry, ModifyEntry, (QOAPI_WQ_PORT, Wq_MODIFYENTRY_T record), (QOAPI_WQ_AT, record))      \
-  OP(f, FillTxPkt_CreditControl, CreditControl, (QOAPI_WQ_PORT, Wq_CREDITCONTROL_T record), (QOAPI_WQ_AT, record)) \
-  /* Clears the port's transmit-end flag first; the end-of-transmission report sets it. */                        \
-  OP(f, StartTxPkt, StartTxPkt, (QOAPI_WQ_PORT, Wq_STARTTX_T record), (QOAPI_WQ_AT, record))                      \
-  OP(f, StopTxPkt, StopTxPkt, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                                      \
-  OP(f, PauseTxPkt, PauseTxPkt, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                                    \
-  OP(f, ResumeTxPkt, ResumeTxPkt, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                                  \
-  OP(f, ClearTimeStampID, ClearTimeStampID, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                        \
-  /* The reply reaches the receive callback. */                                                                   \
-  OP(f, GetGroup, GetGroup, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                                        \
-  OP(f, SetGroup, SetGroup, (QOAPI_WQ_PORT, Wq_SETGROUP_T record), (QOAPI_WQ_AT, record))                          \
-  OP(f, SetRxXTrailer, SetRxXTrailer, (QOAPI_WQ_PORT, Wq_RXXTRAILER_T record), (QOAPI_WQ_AT, record))             \
-  /* interval 0 goes out as 1; a mode above 2 is refused (0), in Wq5497, Wq5498, Wq5617 and */                    \
-  /* Wq5Module after the header took its sequence number. */                                                       \
-  OP(f, StartCounterStatistics, StartCounterStatistics, (QOAPI_WQ_PORT, uint16_t interval, uint8_t mode),         \
-     (QOAPI_WQ_AT, interval, mode))                                                                                \
-  OP(f, StopCounterStatistics, StopCounterStatistics, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                              \
-  OP(f, ReadCounterStatistics, ReadCounterStatistics, (QOAPI_WQ_PORT, uint8_t selector), (QOAPI_WQ_AT, selector))  \
-  OP(f, ClearCounterStatistics, ClearCounterStatistics, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                            \
-  OP(f, SetStreamCounter, SetStreamCounter, (QOAPI_WQ_PORT, Wq_STREAMCOUNTER_T record), (QOAPI_WQ_AT, record))    \
-  /* Only the low 16 bits are sent. */                                                                             \
-  OP(f, StartStreamCounter, StartStreamCounter, (QOAPI_WQ_PORT, uint32_t start_value), (QOAPI_WQ_AT, start_value)) \
-  OP(f, StopStreamCounter, StopStreamCounter, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                      \
-  OP(f, ReadStreamCounter, ReadStreamCounter, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                      \
-  OP(f, ClearAllStreamCounter, ClearAllStreamCounter, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                              \
-  OP(f, StopRxCapture, StopRxCapture, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                              \
-  OP(f, StopRxCaptureNext, StopRxCaptureNext, (QOAPI_WQ_PORT, uint32_t stop_param), (QOAPI_WQ_AT, stop_param))     \
-  OP(f, SetBERTReceivedCheck, SetBertReceivedCheck, (QOAPI_WQ_PORT, Wq_BERTCHECK_T record), (QOAPI_WQ_AT, record)) \
-  OP(f, LLDP_Config, LldpConfig, (QOAPI_WQ_PORT, Wq_LLDPCONFIG_T record), (QOAPI_WQ_AT, record))                  \
-  OP(f, LLDP_Send, LldpSend, (QOAPI_WQ_PORT, uint32_t send_dword0, uint32_t send_dword1),                          \
-     (QOAPI_WQ_AT, send_dword0, send_dword1))                                                                      \
-  OP(f, LLDP_Stop, LldpStop, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                                       \
-  OP(f, Ping_Send, PingSend, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                                       \
-  OP(f, Ping_Stop, PingStop, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                                       \
-  OP(f, StopAutoARPReply, StopAutoArpReply, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                        \
-  OP(f, NICModeSet, NicModeSet, (QOAPI_WQ_PORT, Wq_NICSET_T record), (QOAPI_WQ_AT, record))                        \
-  OP(f, NICModeSend, NicModeSend, (QOAPI_WQ_PORT, Wq_NICSEND_T record), (QOAPI_WQ_AT, record))                     \
-  OP(f, NICModifySend, NicModifySend, (QOAPI_WQ_PORT, Wq_NICMODIFY_T record), (QOAPI_WQ_AT, record))
+#define QOAPI_WQ_COMMON_OPS(f, OP)                                                                                    \
+  /* The image arrives later as an EEPROM report; 1 after a pause of 500 ms. */                                       \
+  OP(f, 93C56_Read, EepromRead, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                                       \
+  /* Words start .. start + count - 1 (cut at word 127) of the family's image; start above 127: 0. */                 \
+  OP(f, 93C56_Write, EepromWrite, (QOAPI_WQ_PORT, uint8_t start, uint8_t count), (QOAPI_WQ_AT, start, count))         \
+  /* Edits the family's image (the word high byte first); sends nothing. Index above 127: 0. */                       \
+  OP(f, 93C56_SetData, EepromSetData, (QOAPI_WQ_PORT, uint8_t index, uint16_t value), (QOAPI_WQ_AT, index, value))    \
+  /* Shows the family's image as hexadecimal text through the message hook; 1. */                                     \
+  OP(f, 93C56_ShowData, EepromShowData, (void), ())                                                                   \
+  QOAPI_WQ_RECORD(f, OP, DownLoadFW, DownloadFirmware, Wq_DOWNLOAD_T)                                                 \
+  QOAPI_WQ_RECORD(f, OP, DownLoadFPGA, DownloadFpga, Wq_DOWNLOAD_T)                                                   \
+  QOAPI_WQ_PLAIN(f, OP, LinkStatus)                                                                                   \
+  QOAPI_WQ_PLAIN(f, OP, BoardStatus)                                                                                  \
+  QOAPI_WQ_RECORD(f, OP, WritePhy, WritePhy, Wq_PHY_T)                                                                \
+  QOAPI_WQ_RECORD(f, OP, ReadPhy, ReadPhy, Wq_PHY_T)                                                                  \
+  QOAPI_WQ_RECORD(f, OP, DBGWrite, DebugWrite, Wq_DBGWRITE_T)                                                         \
+  QOAPI_WQ_RECORD(f, OP, DBGRead, DebugRead, Wq_DBGREAD_T)                                                            \
+  QOAPI_WQ_RECORD(f, OP, FillTxPkt_ModifyEntry, ModifyEntry, Wq_MODIFYENTRY_T)                                        \
+  QOAPI_WQ_RECORD(f, OP, FillTxPkt_CreditControl, CreditControl, Wq_CREDITCONTROL_T)                                  \
+  /* Clears the port's transmit-end flag first; the end-of-transmission report sets it. */                            \
+  QOAPI_WQ_RECORD(f, OP, StartTxPkt, StartTxPkt, Wq_STARTTX_T)                                                        \
+  QOAPI_WQ_PLAIN(f, OP, StopTxPkt)                                                                                    \
+  QOAPI_WQ_PLAIN(f, OP, PauseTxPkt)                                                                                   \
+  QOAPI_WQ_PLAIN(f, OP, ResumeTxPkt)                                                                                  \
+  QOAPI_WQ_PLAIN(f, OP, ClearTimeStampID)                                                                             \
+  /* The reply reaches the receive callback. */                                                                       \
+  QOAPI_WQ_PLAIN(f, OP, GetGroup)                                                                                     \
+  QOAPI_WQ_RECORD(f, OP, SetGroup, SetGroup, Wq_SETGROUP_T)                                                           \
+  QOAPI_WQ_RECORD(f, OP, SetRxXTrailer, SetRxXTrailer, Wq_RXXTRAILER_T)                                               \
+  /* interval 0 goes out as 1; a mode above 2 is refused (0), in Wq5497, Wq5498, Wq5617 and */                        \
+  /* Wq5Module after the header took its sequence number. */                                                          \
+  OP(f, StartCounterStatistics, StartCounterStatistics, (QOAPI_WQ_PORT, uint16_t interval, uint8_t mode),             \
+     (QOAPI_WQ_AT, interval, mode))                                                                                   \
+  QOAPI_WQ_PLAIN(f, OP, StopCounterStatistics)                                                                        \
+  OP(f, ReadCounterStatistics, ReadCounterStatistics, (QOAPI_WQ_PORT, uint8_t selector), (QOAPI_WQ_AT, selector))     \
+  QOAPI_WQ_PLAIN(f, OP, ClearCounterStatistics)                                                                       \
+  QOAPI_WQ_RECORD(f, OP, SetStreamCounter, SetStreamCounter, Wq_STREAMCOUNTER_T)                                      \
+  /* Only the low 16 bits are sent. */                                                                                \
+  OP(f, StartStreamCounter, StartStreamCounter, (QOAPI_WQ_PORT, uint32_t start_value), (QOAPI_WQ_AT, start_value))    \
+  QOAPI_WQ_PLAIN(f, OP, StopStreamCounter)                                                                            \
+  QOAPI_WQ_PLAIN(f, OP, ReadStreamCounter)                                                                            \
+  QOAPI_WQ_PLAIN(f, OP, ClearAllStreamCounter)                                                                        \
+  QOAPI_WQ_PLAIN(f, OP, StopRxCapture)                                                                                \
+  OP(f, StopRxCaptureNext, StopRxCaptureNext, (QOAPI_WQ_PORT, uint32_t stop_param), (QOAPI_WQ_AT, stop_param))        \
+  QOAPI_WQ_RECORD(f, OP, SetBERTReceivedCheck, SetBertReceivedCheck, Wq_BERTCHECK_T)                                  \
+  QOAPI_WQ_RECORD(f, OP, LLDP_Config, LldpConfig, Wq_LLDPCONFIG_T)                                                    \
+  OP(f, LLDP_Send, LLDP_Send, (QOAPI_WQ_PORT, uint32_t send_dword0, uint32_t send_dword1),                            \
+     (QOAPI_WQ_AT, send_dword0, send_dword1))                                                                         \
+  QOAPI_WQ_PLAIN(f, OP, LLDP_Stop)                                                                                    \
+  QOAPI_WQ_PLAIN(f, OP, Ping_Send)                                                                                    \
+  QOAPI_WQ_PLAIN(f, OP, Ping_Stop)                                                                                    \
+  QOAPI_WQ_PLAIN(f, OP, StopAutoARPReply)                                                                             \
+  QOAPI_WQ_RECORD(f, OP, NICModeSet, NicModeSet, Wq_NICSET_T)                                                         \
+  QOAPI_WQ_RECORD(f, OP, NICModeSend, NicModeSend, Wq_NICSEND_T)                                                      \
+  QOAPI_WQ_RECORD(f, OP, NICModifySend, NicModifySend, Wq_NICMODIFY_T)
 
 // MediaType: 1 to 11 forced or auto-negotiated modes, advertised up to the code's speed
 // (at 1000 Mbit/s full duplex only). A code it does not accept is refused (0) after the
 // header took its sequence number. With a kind (all but Wq5247, Wq5267, Wq5467).
-#define QOAPI_WQ_MEDIA_WITH_KIND(f, OP)                                                                 \
-  OP(f, MediaType, MediaType, (QOAPI_WQ_PORT, uint16_t med, uint8_t kind), (QOAPI_WQ_AT, med, kind))    \
-  OP(f, MediaTypeChange, MediaTypeChange, (QOAPI_WQ_PORT, Wq_MEDIATYPECHANGE_T record), (QOAPI_WQ_AT, record))
-#define QOAPI_WQ_MEDIA_WITHOUT_KIND(f, OP)                                                           \
-  OP(f, MediaType, MediaType, (QOAPI_WQ_PORT, uint16_t med), (QOAPI_WQ_AT, med, 0))                  \
-  OP(f, MediaTypeChange, MediaTypeChange, (QOAPI_WQ_PORT, Wq_MEDIATYPECHANGE_12_T record), (QOAPI_WQ_AT, record))
+#define QOAPI_WQ_MEDIA_WITH_KIND(f, OP)                                                                               \
+  OP(f, MediaType, MediaType, (QOAPI_WQ_PORT, uint16_t med, uint8_t kind), (QOAPI_WQ_AT, med, kind))                  \
+  QOAPI_WQ_RECORD(f, OP, MediaTypeChange, MediaTypeChange, Wq_MEDIATYPECHANGE_T)
+#define QOAPI_WQ_MEDIA_WITHOUT_KIND(f, OP)                                                                            \
+  OP(f, MediaType, MediaType, (QOAPI_WQ_PORT, uint16_t med), (QOAPI_WQ_AT, med, 0))                                   \
+  QOAPI_WQ_RECORD(f, OP, MediaTypeChange, MediaTypeChange, Wq_MEDIATYPECHANGE_12_T)
 
-// The records of the coded families; Wq5617 and the Wq549x take the long transmit entry.
-#define QOAPI_WQ_CODED_RECORDS(f, OP, ENTRY, TXCONFIG, PORTCONFIG)                                               \
-  OP(f, PortConfig, PortConfig, (QOAPI_WQ_PORT, PORTCONFIG record), (QOAPI_WQ_AT, record))                       \
-  OP(f, FillTxPkt_AddEntry, AddEntry, (QOAPI_WQ_PORT, ENTRY record), (QOAPI_WQ_AT, record))                      \
-  OP(f, FillTxPkt_TxConfig, TxConfig, (QOAPI_WQ_PORT, TXCONFIG record), (QOAPI_WQ_AT, record))                   \
-  OP(f, StartRxCapture, StartRxCapture, (QOAPI_WQ_PORT, Wq_RXCAPTURE_116_T record), (QOAPI_WQ_AT, record))      \
-  OP(f, RxConfiguration_SetSDFR, SetSdfr, (QOAPI_WQ_PORT, Wq_SDFR_92_T record), (QOAPI_WQ_AT, record))           \
-  OP(f, Ping, Ping, (QOAPI_WQ_PORT, Wq_PING_24_T record), (QOAPI_WQ_AT, record))                                 \
-  OP(f, Pingv6, Pingv6, (QOAPI_WQ_PORT, Wq_PINGV6_48_T record), (QOAPI_WQ_AT, record))                           \
-  /* Declares 44 bytes: the fields up to `mac` and the marker, padded to 60. */                                  \
-  OP(f, StartAutoARPReply, StartAutoArpReply, (QOAPI_WQ_PORT, Wq_AUTOARP_86_T record), (QOAPI_WQ_AT, record))
+// The operations whose records differ by set.
+#define QOAPI_WQ_SET_RECORDS(f, OP, PORTCONFIG, ENTRY, TXCONFIG, CAPTURE, SDFR, PING, PINGV6, AUTOARP)                \
+  QOAPI_WQ_RECORD(f, OP, PortConfig, PortConfig, PORTCONFIG)                                                          \
+  QOAPI_WQ_RECORD(f, OP, FillTxPkt_AddEntry, AddEntry, ENTRY)                                                         \
+  QOAPI_WQ_RECORD(f, OP, FillTxPkt_TxConfig, TxConfig, TXCONFIG)                                                      \
+  QOAPI_WQ_RECORD(f, OP, StartRxCapture, StartRxCapture, CAPTURE)                                                     \
+  QOAPI_WQ_RECORD(f, OP, RxConfiguration_SetSDFR, SetSdfr, SDFR)                                                      \
+  QOAPI_WQ_RECORD(f, OP, Ping, Ping, PING)                                                                            \
+  QOAPI_WQ_RECORD(f, OP, Pingv6, Pingv6, PINGV6)                                                                      \
+  QOAPI_WQ_RECORD(f, OP, StartAutoARPReply, StartAutoArpReply, AUTOARP)
 
-#define QOAPI_WQ_OLDER_CLEARS(f, OP)                                                        \
-  OP(f, ClearXTAGStreamCounter, ClearXtagStreamCounter, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))     \
-  OP(f, ClearVIDStreamCounter, ClearVidStreamCounter, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))
-#define QOAPI_WQ_NEWER_CLEARS(f, OP)                                                        \
-  OP(f, ClearTxStreamCounter, ClearTxStreamCounter, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))         \
-  OP(f, ClearRx0StreamCounter, ClearRx0StreamCounter, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))       \
-  OP(f, ClearRx1StreamCounter, ClearRx1StreamCounter, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))
-#define QOAPI_WQ_LATENCY_CLEAR(f, OP) \
-  OP(f, ClearLatencyStreamCounter, ClearLatencyStreamCounter, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))
-#define QOAPI_WQ_LOOPBACK(f, OP) \
-  OP(f, SetLoopBack, SetLoopBack, (QOAPI_WQ_PORT, Wq_LOOPBACK_T record), (QOAPI_WQ_AT, record))
-#define QOAPI_WQ_PG_SEND(f, OP) \
-  OP(f, NICModePGSend, NicModePgSend, (QOAPI_WQ_PORT, Wq_NICPGSEND_T record), (QOAPI_WQ_AT, record))
+// The coded families' records; Wq5617 and the Wq549x take the long transmit entry. Their
+// StartAutoARPReply declares 44 bytes: the fields up to `mac` and the marker, padded to 60.
+#define QOAPI_WQ_CODED_RECORDS(f, OP, PORTCONFIG, ENTRY, TXCONFIG)                                                    \
+  QOAPI_WQ_SET_RECORDS(f, OP, PORTCONFIG, ENTRY, TXCONFIG, Wq_RXCAPTURE_116_T, Wq_SDFR_92_T, Wq_PING_24_T,            \
+                       Wq_PINGV6_48_T, Wq_AUTOARP_86_T)
+
+#define QOAPI_WQ_OLDER_CLEARS(f, OP)                                                                                  \
+  QOAPI_WQ_PLAIN(f, OP, ClearXTAGStreamCounter)                                                                       \
+  QOAPI_WQ_PLAIN(f, OP, ClearVIDStreamCounter)
+#define QOAPI_WQ_NEWER_CLEARS(f, OP)                                                                                  \
+  QOAPI_WQ_PLAIN(f, OP, ClearTxStreamCounter)                                                                         \
+  QOAPI_WQ_PLAIN(f, OP, ClearRx0StreamCounter)                                                                        \
+  QOAPI_WQ_PLAIN(f, OP, ClearRx1StreamCounter)
+#define QOAPI_WQ_LATENCY_CLEAR(f, OP)                                                                                 \
+  QOAPI_WQ_PLAIN(f, OP, ClearLatencyStreamCounter)
+#define QOAPI_WQ_LOOPBACK(f, OP)                                                                                      \
+  QOAPI_WQ_RECORD(f, OP, SetLoopBack, SetLoopBack, Wq_LOOPBACK_T)
+#define QOAPI_WQ_PG_SEND(f, OP)                                                                                       \
+  QOAPI_WQ_RECORD(f, OP, NICModePGSend, NicModePgSend, Wq_NICPGSEND_T)
 
 // Wq5Module's own records and operations.
-#define QOAPI_WQ_MODULE_OPS(f, OP)                                                                                \
-  OP(f, PortConfig, PortConfig, (QOAPI_WQ_PORT, Wq_PORTCONFIG_T record), (QOAPI_WQ_AT, record))                   \
-  OP(f, FillTxPkt_AddEntry, AddEntry, (QOAPI_WQ_PORT, Wq_TXENTRY_T record), (QOAPI_WQ_AT, record))                \
-  OP(f, FillTxPkt_TxConfig, TxConfig, (QOAPI_WQ_PORT, Wq_TXCONFIG_T record), (QOAPI_WQ_AT, record))               \
-  OP(f, StartRxCapture, StartRxCapture, (QOAPI_WQ_PORT, Wq_RXCAPTURE_T record), (QOAPI_WQ_AT, record))            \
-  OP(f, RxConfiguration_SetSDFR, SetSdfr, (QOAPI_WQ_PORT, Wq_SDFR_T record), (QOAPI_WQ_AT, record))               \
-  OP(f, Ping, Ping, (QOAPI_WQ_PORT, Wq_PING_T record), (QOAPI_WQ_AT, record))                                     \
-  OP(f, Pingv6, Pingv6, (QOAPI_WQ_PORT, Wq_PINGV6_T record), (QOAPI_WQ_AT, record))                               \
-  OP(f, Pingv6_Send, Pingv6Send, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                                  \
-  OP(f, Pingv6_Stop, Pingv6Stop, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                                  \
-  OP(f, MultiPing, MultiPing, (QOAPI_WQ_PORT, Wq_MULTIPING_T record), (QOAPI_WQ_AT, record))                      \
-  OP(f, MultiPingv6, MultiPingv6, (QOAPI_WQ_PORT, Wq_MULTIPINGV6_T record), (QOAPI_WQ_AT, record))                \
-  OP(f, MultiPing_Send, MultiPingSend, (QOAPI_WQ_PORT, Wq_MULTIPINGCTRL_T record), (QOAPI_WQ_AT, record))         \
-  OP(f, MultiPing_Stop, MultiPingStop, (QOAPI_WQ_PORT, Wq_MULTIPINGCTRL_T record), (QOAPI_WQ_AT, record))         \
-  OP(f, MultiPingv6_Send, MultiPingv6Send, (QOAPI_WQ_PORT, Wq_MULTIPINGCTRL_T record), (QOAPI_WQ_AT, record))     \
-  OP(f, MultiPingv6_Stop, MultiPingv6Stop, (QOAPI_WQ_PORT, Wq_MULTIPINGCTRL_T record), (QOAPI_WQ_AT, record))     \
-  OP(f, StartAutoARPReply, StartAutoArpReply, (QOAPI_WQ_PORT, Wq_AUTOARP_T record), (QOAPI_WQ_AT, record))        \
-  OP(f, StartAutoARPReply_old, StartAutoArpReplyOld, (QOAPI_WQ_PORT, Wq_AUTOARP_86_T record), (QOAPI_WQ_AT, record)) \
-  OP(f, ClearARPTable, ClearArpTable, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                             \
-  OP(f, ClearNDPTable, ClearNdpTable, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                             \
-  OP(f, NICModeStopSend, NicModeStopSend, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))                                         \
-  OP(f, NICModeSetTimestampCaptureNo, NicModeSetTimestampCaptureNo, (QOAPI_WQ_PORT, uint32_t number),             \
-     (QOAPI_WQ_AT, number))                                                                                       \
-  OP(f, NICModeGetTimestampCap, NicModeGetTimestampCap, (QOAPI_WQ_PORT), (QOAPI_WQ_AT))
+#define QOAPI_WQ_MODULE_OPS(f, OP)                                                                                    \
+  QOAPI_WQ_SET_RECORDS(f, OP, Wq_PORTCONFIG_T, Wq_TXENTRY_T, Wq_TXCONFIG_T, Wq_RXCAPTURE_T, Wq_SDFR_T, Wq_PING_T,     \
+                       Wq_PINGV6_T, Wq_AUTOARP_T)                                                                     \
+  QOAPI_WQ_PLAIN(f, OP, Pingv6_Send)                                                                                  \
+  QOAPI_WQ_PLAIN(f, OP, Pingv6_Stop)                                                                                  \
+  QOAPI_WQ_RECORD(f, OP, MultiPing, MultiPing, Wq_MULTIPING_T)                                                        \
+  QOAPI_WQ_RECORD(f, OP, MultiPingv6, MultiPingv6, Wq_MULTIPINGV6_T)                                                  \
+  QOAPI_WQ_RECORD(f, OP, MultiPing_Send, MultiPingSend, Wq_MULTIPINGCTRL_T)                                           \
+  QOAPI_WQ_RECORD(f, OP, MultiPing_Stop, MultiPingStop, Wq_MULTIPINGCTRL_T)                                           \
+  QOAPI_WQ_RECORD(f, OP, MultiPingv6_Send, MultiPingv6Send, Wq_MULTIPINGCTRL_T)                                       \
+  QOAPI_WQ_RECORD(f, OP, MultiPingv6_Stop, MultiPingv6Stop, Wq_MULTIPINGCTRL_T)                                       \
+  QOAPI_WQ_RECORD(f, OP, StartAutoARPReply_old, StartAutoArpReplyOld, Wq_AUTOARP_86_T)                                \
+  QOAPI_WQ_PLAIN(f, OP, ClearARPTable)                                                                                \
+  QOAPI_WQ_PLAIN(f, OP, ClearNDPTable)                                                                                \
+  QOAPI_WQ_PLAIN(f, OP, NICModeStopSend)                                                                              \
+  OP(f, NICModeSetTimestampCaptureNo, NICModeSetTimestampCaptureNo, (QOAPI_WQ_PORT, uint32_t number),                 \
+     (QOAPI_WQ_AT, number))                                                                                           \
+  QOAPI_WQ_PLAIN(f, OP, NICModeGetTimestampCap)
 
 // The five operation sets.
 #define QOAPI_WQ_SET1(f, OP)                                                                 \
   QOAPI_WQ_COMMON_OPS(f, OP) QOAPI_WQ_MEDIA_WITH_KIND(f, OP)                                 \
-  QOAPI_WQ_CODED_RECORDS(f, OP, Wq_TXENTRY_1610_T, Wq_TXCONFIG_57_T, Wq_PORTCONFIG_40_T)     \
+  QOAPI_WQ_CODED_RECORDS(f, OP, Wq_PORTCONFIG_40_T, Wq_TXENTRY_1610_T, Wq_TXCONFIG_57_T)     \
   QOAPI_WQ_OLDER_CLEARS(f, OP)
 #define QOAPI_WQ_SET2(f, OP)                                                                 \
   QOAPI_WQ_COMMON_OPS(f, OP) QOAPI_WQ_MEDIA_WITHOUT_KIND(f, OP)                              \
-  QOAPI_WQ_CODED_RECORDS(f, OP, Wq_TXENTRY_1610_T, Wq_TXCONFIG_57_T, Wq_PORTCONFIG_40_T)     \
+  QOAPI_WQ_CODED_RECORDS(f, OP, Wq_PORTCONFIG_40_T, Wq_TXENTRY_1610_T, Wq_TXCONFIG_57_T)     \
   QOAPI_WQ_OLDER_CLEARS(f, OP)
 #define QOAPI_WQ_SET3(f, OP)                                                                 \
   QOAPI_WQ_COMMON_OPS(f, OP) QOAPI_WQ_MEDIA_WITH_KIND(f, OP)                                 \
-  QOAPI_WQ_CODED_RECORDS(f, OP, Wq_TXENTRY_T, Wq_TXCONFIG_59_T, Wq_PORTCONFIG_36_T)          \
+  QOAPI_WQ_CODED_RECORDS(f, OP, Wq_PORTCONFIG_36_T, Wq_TXENTRY_T, Wq_TXCONFIG_59_T)          \
   QOAPI_WQ_NEWER_CLEARS(f, OP) QOAPI_WQ_LATENCY_CLEAR(f, OP) QOAPI_WQ_LOOPBACK(f, OP) QOAPI_WQ_PG_SEND(f, OP)
 #define QOAPI_WQ_SET4(f, OP)                                                                 \
   QOAPI_WQ_COMMON_OPS(f, OP) QOAPI_WQ_MEDIA_WITH_KIND(f, OP)                                 \
-  QOAPI_WQ_CODED_RECORDS(f, OP, Wq_TXENTRY_T, Wq_TXCONFIG_59_T, Wq_PORTCONFIG_32_T)          \
+  QOAPI_WQ_CODED_RECORDS(f, OP, Wq_PORTCONFIG_32_T, Wq_TXENTRY_T, Wq_TXCONFIG_59_T)          \
   QOAPI_WQ_NEWER_CLEARS(f, OP) QOAPI_WQ_LOOPBACK(f, OP) QOAPI_WQ_PG_SEND(f, OP)
 #define QOAPI_WQ_SET5(f, OP)                                                                 \
   QOAPI_WQ_COMMON_OPS(f, OP) QOAPI_WQ_MEDIA_WITH_KIND(f, OP) QOAPI_WQ_MODULE_OPS(f, OP)      \

@@ -14,7 +14,6 @@ namespace cmd = qo::wire::cmd;
 
 namespace {
 
-constexpr std::uint8_t kNoRequery = 1;
 constexpr std::uint8_t kHighestCounterMode = 2;
 constexpr std::uint16_t kMediaLength = 34;
 

@@ -18,7 +18,6 @@ namespace cmd = qo::wire::cmd;
 
 namespace {
 
-constexpr std::uint8_t kNoRequery = 1;
 constexpr std::uint8_t kLastWord = 127;
 constexpr std::size_t kNameOffset = 24;
 

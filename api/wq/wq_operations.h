@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "module_packets.h"
 #include "qoapi.h"
 #include "wq_forms.h"
 #include "wq_traits.h"
@@ -22,37 +23,11 @@ struct PlainCommand {
 std::uint32_t SendPlain(const WqTraits& t, const PlainCommand& c, std::uint16_t chassis, std::uint8_t slot,
                         std::uint8_t port, std::initializer_list<std::uint32_t> words = {});
 
-// (implementation, command, sub-command, length, marker offset or -1).
-#define QO_WQ_PLAIN_COMMANDS(X)                           \
-  X(LinkStatus, 0x0F, 0, 24, -1)                          \
-  X(BoardStatus, 0x10, 0, 24, -1)                         \
-  X(StopTxPkt, 0x05, 0, 24, 24)                           \
-  X(PauseTxPkt, 0x06, 0, 24, 24)                          \
-  X(ResumeTxPkt, 0x07, 0, 24, 24)                         \
-  X(StopRxCapture, 0x09, 0, 26, 24)                       \
-  X(StopCounterStatistics, 0x0B, 0, 26, 24)               \
-  X(ClearCounterStatistics, 0x0D, 0, 26, 24)              \
-  X(PingSend, 0x14, 1, 26, 24)                            \
-  X(PingStop, 0x14, 2, 26, 24)                            \
-  X(Pingv6Send, 0x14, 4, 26, 24)                          \
-  X(Pingv6Stop, 0x14, 5, 26, 24)                          \
-  X(GetGroup, 0x18, 0, 26, 24)                            \
-  X(ClearTimeStampID, 0x19, 0, 24, -1)                    \
-  X(StopAutoArpReply, 0x22, 0, 26, 24)                    \
-  X(ClearArpTable, 0x22, 1, 26, 24)                       \
-  X(ClearNdpTable, 0x22, 2, 26, 24)                       \
-  X(NicModeStopSend, 0x28, 5, 26, 24)                     \
-  X(NicModeGetTimestampCap, 0x28, 7, 26, 24)              \
-  X(StopStreamCounter, 0x2D, 0, 26, 24)                   \
-  X(ReadStreamCounter, 0x2E, 0, 26, 24)                   \
-  X(ClearAllStreamCounter, 0x2F, 0, 26, 24)               \
-  X(ClearTxStreamCounter, 0x2F, 1, 26, 24)                \
-  X(ClearRx0StreamCounter, 0x2F, 2, 26, 24)               \
-  X(ClearRx1StreamCounter, 0x2F, 3, 26, 24)               \
-  X(ClearLatencyStreamCounter, 0x2F, 4, 26, 24)           \
-  X(ClearXtagStreamCounter, 0x2F, 2, 26, 24)              \
-  X(ClearVidStreamCounter, 0x2F, 3, 26, 24)               \
-  X(LldpStop, 0x94, 2, 26, 24)
+// The commands the generic module set sends alike, and the clears of the older families.
+#define QO_WQ_PLAIN_COMMANDS(X)                \
+  QO_MODULE_PLAIN_COMMANDS(X)                  \
+  X(ClearXTAGStreamCounter, 0x2F, 2, 26, 24)   \
+  X(ClearVIDStreamCounter, 0x2F, 3, 26, 24)
 
 #define QO_WQ_DEFINE_PLAIN(name, command, subcommand, length, mark)                                               \
   inline std::uint32_t name(const WqTraits& t, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) {     \
@@ -61,18 +36,16 @@ std::uint32_t SendPlain(const WqTraits& t, const PlainCommand& c, std::uint16_t 
 QO_WQ_PLAIN_COMMANDS(QO_WQ_DEFINE_PLAIN)
 #undef QO_WQ_DEFINE_PLAIN
 
-inline std::uint32_t StopRxCaptureNext(const WqTraits& t, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port,
-                                       std::uint32_t stopParam) {
-  return SendPlain(t, {0x09, 1, 30, 28}, chassis, slot, port, {stopParam});
-}
-inline std::uint32_t LldpSend(const WqTraits& t, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port,
-                              std::uint32_t first, std::uint32_t second) {
-  return SendPlain(t, {0x94, 1, 34, 32}, chassis, slot, port, {first, second});
-}
-inline std::uint32_t NicModeSetTimestampCaptureNo(const WqTraits& t, std::uint16_t chassis, std::uint8_t slot,
-                                                  std::uint8_t port, std::uint32_t number) {
-  return SendPlain(t, {0x28, 6, 26, -1}, chassis, slot, port, {number});
-}
+#define QO_WQ_EXPAND(...) __VA_ARGS__
+#define QO_WQ_DEFINE_WORDS(name, command, subcommand, length, mark, params, args)                                  \
+  inline std::uint32_t name(const WqTraits& t, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port,        \
+                            QO_WQ_EXPAND params) {                                                                \
+    return SendPlain(t, PlainCommand{command, subcommand, length, mark}, chassis, slot, port, {QO_WQ_EXPAND args}); \
+  }
+QO_MODULE_WORD_COMMANDS(QO_WQ_DEFINE_WORDS)
+#undef QO_WQ_DEFINE_WORDS
+#undef QO_WQ_EXPAND
+
 inline std::uint32_t StartStreamCounter(const WqTraits& t, std::uint16_t chassis, std::uint8_t slot,
                                         std::uint8_t port, std::uint32_t startValue) {
   return SendPlain(t, {0x2C, 0, 30, 28}, chassis, slot, port, {startValue & 0xFFFFu});

@@ -20,6 +20,10 @@ struct WqTransport {
 
 inline constexpr WqTransport kWqTransport{&timing::kWqAckWait, &timing::kWqRequeryAckWait};
 
+// The family's re-query permission as the operations set it.
+inline constexpr std::uint8_t kRequeryAllowed = 0;
+inline constexpr std::uint8_t kNoRequery = 1;
+
 struct WqTraits {
   const char* family;  // also the name of the family's EEPROM image
   // Card-type check, header card type, lock exemptions and the re-query record.
@@ -60,15 +64,22 @@ inline constexpr FamilyHeaderRules kModuleHeader = [] {
   return rules;
 }();
 
-inline constexpr WqTraits kWq5227{"Wq5227", CodedHeader<0x5227>(), &kSet1Forms, &kWqTransport, 0, 1, true};
-inline constexpr WqTraits kWq5487{"Wq5487", CodedHeader<0x5487>(), &kSet1Forms, &kWqTransport, 0, 0, false};
-inline constexpr WqTraits kWq5427{"Wq5427", CodedHeader<0x5427>(), &kSet1Forms, &kWqTransport, 0, 0, true};
-inline constexpr WqTraits kWq5247{"Wq5247", CodedHeader<0x5247>(), &kSet2Forms, &kWqTransport, 0, 0, true};
-inline constexpr WqTraits kWq5267{"Wq5267", CodedHeader<0x5267>(), &kSet2Forms, &kWqTransport, 0, 0, true};
-inline constexpr WqTraits kWq5467{"Wq5467", CodedHeader<0x5467>(), &kSet2Forms, &kWqTransport, 0, 0, true};
-inline constexpr WqTraits kWq5497{"Wq5497", CodedHeader<0x5497>(), &kSet3Forms, &kWqTransport, 0, 0, false};
-inline constexpr WqTraits kWq5498{"Wq5498", CodedHeader<0x5498>(), &kSet3Forms, &kWqTransport, 0, 0, false};
-inline constexpr WqTraits kWq5617{"Wq5617", CodedHeader<0x5617>(), &kSet4Forms, &kWqTransport, 0, 0, false};
-inline constexpr WqTraits kWq5Module{"Wq5Module", kModuleHeader, &kSet5Forms, &kWqTransport, 0, 0, false};
+// Every Wq family re-queries a lost AddEntry acknowledgement.
+constexpr WqTraits WqFamily(const char* family, const FamilyHeaderRules& header, const WqForms& forms,
+                            std::uint8_t startTxNoRequery, bool showDataForbidsRequery) {
+  return {family, header, &forms, &kWqTransport, kRequeryAllowed, startTxNoRequery, showDataForbidsRequery};
+}
+
+// (family, header rules, operation set, StartTxPkt's permission, 93C56_ShowData forbids re-queries).
+inline constexpr WqTraits kWq5227 = WqFamily("Wq5227", CodedHeader<0x5227>(), kSet1Forms, kNoRequery, true);
+inline constexpr WqTraits kWq5487 = WqFamily("Wq5487", CodedHeader<0x5487>(), kSet1Forms, kRequeryAllowed, false);
+inline constexpr WqTraits kWq5427 = WqFamily("Wq5427", CodedHeader<0x5427>(), kSet1Forms, kRequeryAllowed, true);
+inline constexpr WqTraits kWq5247 = WqFamily("Wq5247", CodedHeader<0x5247>(), kSet2Forms, kRequeryAllowed, true);
+inline constexpr WqTraits kWq5267 = WqFamily("Wq5267", CodedHeader<0x5267>(), kSet2Forms, kRequeryAllowed, true);
+inline constexpr WqTraits kWq5467 = WqFamily("Wq5467", CodedHeader<0x5467>(), kSet2Forms, kRequeryAllowed, true);
+inline constexpr WqTraits kWq5497 = WqFamily("Wq5497", CodedHeader<0x5497>(), kSet3Forms, kRequeryAllowed, false);
+inline constexpr WqTraits kWq5498 = WqFamily("Wq5498", CodedHeader<0x5498>(), kSet3Forms, kRequeryAllowed, false);
+inline constexpr WqTraits kWq5617 = WqFamily("Wq5617", CodedHeader<0x5617>(), kSet4Forms, kRequeryAllowed, false);
+inline constexpr WqTraits kWq5Module = WqFamily("Wq5Module", kModuleHeader, kSet5Forms, kRequeryAllowed, false);
 
 }  // namespace qo::api::wq

@@ -17,6 +17,7 @@
 #include "core_state.h"
 #include "expected_packet.h"
 #include "kd_module_operations.h"
+#include "module_expectations.h"
 #include "operation_row.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
@@ -327,28 +328,6 @@ Bytes ImageBytes(std::size_t from, std::size_t n) {
   return out;
 }
 
-struct Shown {
-  std::string text, caption;
-  int times = 0;
-};
-Shown& LastShown() {
-  static Shown shown;
-  return shown;
-}
-std::uint32_t ShowDataThroughTheHook() {
-  LastShown() = Shown{};
-  Qo_SYS_SetMessageHook(
-      [](const char* text, const char* caption, void*) {
-        LastShown().text = text;
-        LastShown().caption = caption;
-        ++LastShown().times;
-      },
-      nullptr);
-  const std::uint32_t result = Qo_KdModule_93C56_ShowData(9, 9, 9);
-  Qo_SYS_SetMessageHook(nullptr, nullptr);
-  return result;
-}
-
 std::vector<Row> SmallRecordsImageAndDownloads() {
   std::vector<Row> rows = {
       PatternRow<KdModule_CREDITCONTROL_T>("FillTxPkt_CreditControl", Qo_KdModule_FillTxPkt_CreditControl,
@@ -406,8 +385,10 @@ std::vector<Row> SmallRecordsImageAndDownloads() {
                     for (std::size_t i = 0; i < 256; ++i) ASSERT_EQ(KdModule_eeprom_93c56[i], ImageByte(i)) << i;
                   }});
 
-  rows.push_back({"93C56_ShowData", [] { return ShowDataThroughTheHook(); }, {}, 1, 0, [] {
-                    const Shown& shown = LastShown();
+  rows.push_back({"93C56_ShowData",
+                  [] { return qo::test::ShowThroughTheHook([] { return Qo_KdModule_93C56_ShowData(9, 9, 9); }); }, {}, 1,
+                  0, [] {
+                    const qo::test::ShownMessage& shown = qo::test::LastShown();
                     EXPECT_EQ(shown.times, 1);
                     EXPECT_EQ(shown.caption, "KdModule");
                     // Sixteen lines, each opened by a line break; bytes below 16 keep their leading zero.
@@ -587,42 +568,7 @@ std::vector<Row> ProtocolsAndFilter() {
   }
   {
     Expected e = Pk(0x94, 0, 1148);
-    e.At(24, Be(4, 2, 6))
-        .At(36, Pat(16, 128))
-        .At(164, Be(144, 2, 2))
-        .At(168, Pat(148, 4))
-        .At(172, Be(152, 2))
-        .At(174, {0xFF})
-        .At(175, Pat(154, 1))
-        .At(176, Be(155, 2, 3))
-        .At(182, Pat(161, 32))
-        .At(214, Be(193, 2))
-        .At(216, Pat(195, 32))
-        .At(248, {0xFF})
-        .At(249, Pat(227, 1))
-        .At(250, Be(228, 2, 2))
-        .At(254, Pat(232, 6))
-        .At(260, Be(238, 2, 2))
-        .At(264, {0xFF})
-        .At(265, Pat(242, 1))
-        .At(266, Be(243, 4))
-        .At(270, Be(247, 2, 2))
-        .At(274, Pat(251, 1))
-        .At(275, {0xFF})
-        .At(276, Pat(252, 2))
-        .At(278, Be(254, 2))
-        .At(280, Pat(256, 36))
-        .At(316, {0xFF})
-        .At(317, Pat(293, 3))
-        .At(320, Be(296, 2))
-        .At(322, Pat(298, 7))
-        .At(329, {0xFF})
-        .At(330, Pat(306, 224))
-        .At(554, Pat(1090, 8))
-        .Fill(562, 24, 0xFF)
-        .At(586, Pat(530, 4));
-    for (std::size_t k = 0; k < 8; ++k) e.At(590 + 70 * k, Be(534 + 70 * k, 2)).At(592 + 70 * k, Pat(536 + 70 * k, k < 7 ? 68 : 64));
-    e.At(1146, {0xFF});
+    qo::test::WithLldpConfigFields(e).At(1146, {0xFF});
     rows.push_back(PatternRow<KdModule_LLDP_T>("LLDP_Config", Qo_KdModule_LLDP_Config, e));
   }
   return rows;

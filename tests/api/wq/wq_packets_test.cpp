@@ -14,6 +14,7 @@
 #include "command_peer.h"
 #include "core_state.h"
 #include "expected_packet.h"
+#include "module_expectations.h"
 #include "operation_row.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
@@ -202,24 +203,6 @@ Wq_DOWNLOAD_T Name(const std::string& text) {
 }
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-struct Shown {
-  std::string text, caption;
-  int times = 0;
-};
-Shown& LastShown() {
-  static Shown shown;
-  return shown;
-}
-std::uint32_t ShowThroughTheHook(std::uint32_t (*show)()) {
-  LastShown() = Shown{};
-  Qo_SYS_SetMessageHook(
-      [](const char* text, const char* caption, void*) {
-        LastShown() = Shown{text, caption, LastShown().times + 1};
-      },
-      nullptr);
-  return show();
-}
-
 std::vector<Row> EepromAndDownloads() {
   std::vector<Row> rows;
   rows.push_back({"93C56_Read", [] { return Qo_Wq5Module_93C56_Read(1, 2, 1); },
@@ -241,8 +224,9 @@ std::vector<Row> EepromAndDownloads() {
   rows.push_back({"93C56_SetData", [] { return Qo_Wq5227_93C56_SetData(1, 3, 1, 128, 0xABCD); }, {}, 0, 0, [] {
                     for (std::size_t i = 0; i < 256; ++i) ASSERT_EQ(Wq5227_eeprom_93c56[i], CodedImageByte(i)) << i;
                   }});
-  rows.push_back({"93C56_ShowData", [] { return ShowThroughTheHook(Qo_Wq5227_93C56_ShowData); }, {}, 1, 0, [] {
-                    const Shown& shown = LastShown();
+  rows.push_back({"93C56_ShowData", [] { return qo::test::ShowThroughTheHook(Qo_Wq5227_93C56_ShowData); }, {}, 1, 0,
+                  [] {
+                    const qo::test::ShownMessage& shown = qo::test::LastShown();
                     EXPECT_EQ(shown.times, 1);
                     EXPECT_EQ(shown.caption, "Wq5227");
                     // Sixteen lines of the family's image, each opened by a line break.
@@ -542,43 +526,7 @@ std::vector<Row> CaptureFiltersAndLldp() {
                   {Pk(kModule, 0x50, 1, 32).At(24, {0, 1, 0, 2, 0, 3, 0xFF, 0xEE})}});
 
   Expected lldp = Pk(kModule, 0x94, 0, 1148);
-  lldp.At(24, Be(4, 2, 6))
-      .At(36, Pat(16, 128))
-      .At(164, Be(144, 2, 2))
-      .At(168, Pat(148, 4))
-      .At(172, Be(152, 2))
-      .At(174, {0xFF})
-      .At(175, Pat(154, 1))
-      .At(176, Be(155, 2, 3))
-      .At(182, Pat(161, 32))
-      .At(214, Be(193, 2))
-      .At(216, Pat(195, 32))
-      .At(248, {0xFF})
-      .At(249, Pat(227, 1))
-      .At(250, Be(228, 2, 2))
-      .At(254, Pat(232, 6))
-      .At(260, Be(238, 2, 2))
-      .At(264, {0xFF})
-      .At(265, Pat(242, 1))
-      .At(266, Be(243, 4))
-      .At(270, Be(247, 2, 2))
-      .At(274, Pat(251, 1))
-      .At(275, {0xFF})
-      .At(276, Pat(252, 2))
-      .At(278, Be(254, 2))
-      .At(280, Pat(256, 4))
-      .At(284, Pat(260, 32))
-      .At(316, {0xFF})
-      .At(317, Pat(293, 3))
-      .At(320, Be(296, 2))
-      .At(322, Pat(298, 7))
-      .At(329, {0xFF})
-      .At(330, Pat(306, 224))
-      .At(554, Pat(1090, 4))
-      .At(558, Pat(1094, 4))
-      .Fill(562, 24, 0xFF);
-  for (std::size_t k = 0; k < 8; ++k)
-    lldp.At(586 + 70 * k, Pat(530 + 70 * k, 4)).At(590 + 70 * k, Be(534 + 70 * k, 2)).At(592 + 70 * k, Pat(536 + 70 * k, 64));
+  qo::test::WithLldpConfigFields(lldp);
   rows.push_back({"LLDP_Config", [] { return Qo_Wq5Module_LLDP_Config(1, 2, 1, Patterned<Wq_LLDPCONFIG_T>()); },
                   {lldp.Mark(1146)}});
   rows.push_back({"LLDP_Send", [] { return Qo_Wq5Module_LLDP_Send(1, 2, 1, 1, 2); },

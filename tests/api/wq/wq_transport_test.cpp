@@ -95,7 +95,9 @@ TEST_F(WqTransportTest, OnlyReadingCommandsReachPortsThisClientDoesNotHold) {
       EXPECT_EQ(c.call(c.slot, port), reaches ? 1u : 0u);
       ASSERT_EQ(peer_->Count(), before + (reaches ? 1 : 0));
       EXPECT_EQ(Core().sequence.Peek(), seq + (reaches ? 1 : 0));
-      if (reaches) EXPECT_EQ(peer_->Packets().back()[23], port);
+      if (reaches) {
+        EXPECT_EQ(peer_->Packets().back()[23], port);
+      }
     }
   }
 }

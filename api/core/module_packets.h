@@ -1,12 +1,49 @@
 #pragma once
-// Packet maps that the generic module command set and the per-model families share: the
-// same command has the same record and packet layout in both.
+// Commands and packet maps that the generic module command set and the per-model families
+// share: the same command has the same arguments and packet layout in both.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
 #include "packet_encoder.h"
+
+// Commands without arguments: (operation, command, sub-command, length, mark offset or -1).
+#define QO_MODULE_PLAIN_COMMANDS(X)             \
+  X(StopTxPkt, 0x05, 0, 24, 24)                 \
+  X(PauseTxPkt, 0x06, 0, 24, 24)                \
+  X(ResumeTxPkt, 0x07, 0, 24, 24)               \
+  X(StopRxCapture, 0x09, 0, 26, 24)             \
+  X(StopCounterStatistics, 0x0B, 0, 26, 24)     \
+  X(ClearCounterStatistics, 0x0D, 0, 26, 24)    \
+  X(LinkStatus, 0x0F, 0, 24, -1)                \
+  X(BoardStatus, 0x10, 0, 24, -1)               \
+  X(Ping_Send, 0x14, 1, 26, 24)                 \
+  X(Ping_Stop, 0x14, 2, 26, 24)                 \
+  X(Pingv6_Send, 0x14, 4, 26, 24)               \
+  X(Pingv6_Stop, 0x14, 5, 26, 24)               \
+  X(GetGroup, 0x18, 0, 26, 24)                  \
+  X(ClearTimeStampID, 0x19, 0, 24, -1)          \
+  X(StopAutoARPReply, 0x22, 0, 26, 24)          \
+  X(ClearARPTable, 0x22, 1, 26, 24)             \
+  X(ClearNDPTable, 0x22, 2, 26, 24)             \
+  X(NICModeStopSend, 0x28, 5, 26, 24)           \
+  X(NICModeGetTimestampCap, 0x28, 7, 26, 24)    \
+  X(StopStreamCounter, 0x2D, 0, 26, 24)         \
+  X(ReadStreamCounter, 0x2E, 0, 26, 24)         \
+  X(ClearAllStreamCounter, 0x2F, 0, 26, 24)     \
+  X(ClearTxStreamCounter, 0x2F, 1, 26, 24)      \
+  X(ClearRx0StreamCounter, 0x2F, 2, 26, 24)     \
+  X(ClearRx1StreamCounter, 0x2F, 3, 26, 24)     \
+  X(ClearLatencyStreamCounter, 0x2F, 4, 26, 24) \
+  X(LLDP_Stop, 0x94, 2, 26, 24)
+
+// Commands whose 32-bit arguments go out big-endian one after another from byte 24:
+// (operation, command, sub-command, length, mark offset or -1, parameters, arguments).
+#define QO_MODULE_WORD_COMMANDS(X)                                                              \
+  X(StopRxCaptureNext, 0x09, 1, 30, 28, (uint32_t value), (value))                              \
+  X(NICModeSetTimestampCaptureNo, 0x28, 6, 26, -1, (uint32_t number), (number))                 \
+  X(LLDP_Send, 0x94, 1, 34, 32, (uint32_t first, uint32_t second), (first, second))
 
 namespace qo::api {
 
