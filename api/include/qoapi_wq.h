@@ -732,10 +732,13 @@ static_assert(sizeof(Wq_NICPGSEND_T) == 520 && QOAPI_WQ_ARGUMENT_BYTES(Wq_NICPGS
 #define QOAPI_WQ_PG_SEND(f, OP)                                                                                       \
   QOAPI_WQ_RECORD(f, OP, NICModePGSend, NicModePgSend, Wq_NICPGSEND_T)
 
-// Wq5Module's own records and operations.
-#define QOAPI_WQ_MODULE_OPS(f, OP)                                                                                    \
+// Wq5Module's own records.
+#define QOAPI_WQ_MODULE_RECORDS(f, OP)                                                                                \
   QOAPI_WQ_SET_RECORDS(f, OP, Wq_PORTCONFIG_T, Wq_TXENTRY_T, Wq_TXCONFIG_T, Wq_RXCAPTURE_T, Wq_SDFR_T, Wq_PING_T,     \
-                       Wq_PINGV6_T, Wq_AUTOARP_T)                                                                     \
+                       Wq_PINGV6_T, Wq_AUTOARP_T)
+// Wq5Module's own operations: the IPv6 ping's control, the ping lists, the older ARP form, the
+// tables' clears and the NIC-mode stop and time stamps.
+#define QOAPI_WQ_MODULE_OPS(f, OP)                                                                                    \
   QOAPI_WQ_PLAIN(f, OP, Pingv6_Send)                                                                                  \
   QOAPI_WQ_PLAIN(f, OP, Pingv6_Stop)                                                                                  \
   QOAPI_WQ_RECORD(f, OP, MultiPing, MultiPing, Wq_MULTIPING_T)                                                        \
@@ -770,7 +773,8 @@ static_assert(sizeof(Wq_NICPGSEND_T) == 520 && QOAPI_WQ_ARGUMENT_BYTES(Wq_NICPGS
   QOAPI_WQ_CODED_RECORDS(f, OP, Wq_PORTCONFIG_32_T, Wq_TXENTRY_T, Wq_TXCONFIG_59_T)          \
   QOAPI_WQ_NEWER_CLEARS(f, OP) QOAPI_WQ_LOOPBACK(f, OP) QOAPI_WQ_PG_SEND(f, OP)
 #define QOAPI_WQ_SET5(f, OP)                                                                 \
-  QOAPI_WQ_COMMON_OPS(f, OP) QOAPI_WQ_MEDIA_WITH_KIND(f, OP) QOAPI_WQ_MODULE_OPS(f, OP)      \
+  QOAPI_WQ_COMMON_OPS(f, OP) QOAPI_WQ_MEDIA_WITH_KIND(f, OP)                                 \
+  QOAPI_WQ_MODULE_RECORDS(f, OP) QOAPI_WQ_MODULE_OPS(f, OP)                                  \
   QOAPI_WQ_NEWER_CLEARS(f, OP) QOAPI_WQ_LATENCY_CLEAR(f, OP) QOAPI_WQ_LOOPBACK(f, OP) QOAPI_WQ_PG_SEND(f, OP)
 
 // X(family, operation set).
