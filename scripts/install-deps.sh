@@ -10,8 +10,8 @@ PACKAGES=(
   # program
   qt6-base-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools libgl-dev
   libqcustomplot-dev libxlsxwriter-dev libpugixml-dev
-  # report checks, screenshots, export checks
-  poppler-utils xvfb xauth binutils
+  # report checks, screenshots, export checks, capture file checks
+  poppler-utils xvfb xauth binutils tshark
   # a font with Chinese characters (the Simplified Chinese user interface)
   fonts-wqy-microhei
   # locale sources, for the tests that run under a German locale

@@ -40,7 +40,10 @@ tsan_tests=(platform_test)
 tsan_tests+=(app_model_test)
 tsan_tests+=(util_discovery_test)
 tsan_tests+=(qoemu_session_test qoemu_reservation_test qoemu_module_command_test qoemu_transmission_test qoemu_group_test qoemu_fault_test qoemu_recorder_test qoemu_controller_test)
+tsan_tests+=(qoemu_capture_test)
 tsan_tests+=(api_receive_test api_waits_test api_connection_test api_session_test api_reservation_test)
+tsan_tests+=(qoemu_eeprom_write_test api_kd_older_frame_test api_kd_older_emulator_test)
+tsan_tests+=(api_group_command_test api_group_emulator_test)
 tsan_tests+=(api_wq_transport_test)
 step "ThreadSanitizer: ${tsan_tests[*]}"
 cmake --preset tsan

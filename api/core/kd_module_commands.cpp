@@ -11,7 +11,6 @@
 #include "kd_module_encoding.h"
 #include "kd_module_run.h"
 #include "module_command.h"
-#include "module_packets.h"
 #include "packet_encoder.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/protocol.h"
@@ -137,8 +136,9 @@ QOAPI_EXPORT uint32_t Qo_KdModule_FillTxPkt_TxConfig(uint16_t chassis, uint8_t s
                                                      KdModule_TXCONFIG_T record) {
   return RunModuleCommand(wire::cmd::kFillTxPacket, wire::cmd::kFillTxConfig, chassis, slot, port,
                           [&](std::uint8_t* packet, const PortRecord&) -> std::optional<std::uint32_t> {
-                            qo::api::EncodeFields(&record, qo::api::kTxConfigLayout, packet);
-                            packet[44] = record.mode <= 1 ? record.mode : 0xFF;
+                            KdModule_TXCONFIG_T sent = record;
+                            sent.mode = qo::api::TxConfigMode(record.mode);
+                            qo::api::EncodeFields(&sent, qo::api::kTxConfigLayout, packet);
                             return 114;
                           });
 }

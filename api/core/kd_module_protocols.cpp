@@ -4,8 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "kd_module_encoding.h"
 #include "kd_module_run.h"
-#include "module_packets.h"
 #include "packet_encoder.h"
 #include "qoapi.h"
 

@@ -11,7 +11,6 @@
 #include "kd_module_run.h"
 #include "message_hook.h"
 #include "module_command.h"
-#include "module_packets.h"
 #include "packet_encoder.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/protocol.h"

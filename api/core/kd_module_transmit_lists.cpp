@@ -8,7 +8,6 @@
 #include "core_state.h"
 #include "kd_module_encoding.h"
 #include "kd_module_run.h"
-#include "module_packets.h"
 #include "packet_encoder.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/protocol.h"
@@ -19,25 +18,6 @@ namespace qo::api {
 namespace wire = qo::wire;
 
 namespace {
-
-constexpr std::size_t kImixEntries = 64;
-// Each 8-byte entry: its first byte, 0xFF in place of its second, a word and a long word.
-constexpr auto kImixLayout = [] {
-  std::array<FieldCopy, 2 + 4 * kImixEntries> rows{};
-  rows[0] = Be32(4, 24);
-  rows[1] = Mark(28);
-  for (std::uint16_t k = 0; k < kImixEntries; ++k) {
-    const auto s = static_cast<std::uint16_t>(8 + 8 * k), d = static_cast<std::uint16_t>(30 + 8 * k);
-    rows[2 + 4 * k] = Raw(s, d, 1);
-    rows[3 + 4 * k] = Fill(0xFF, static_cast<std::uint16_t>(d + 1), 1);
-    rows[4 + 4 * k] = Be16(static_cast<std::uint16_t>(s + 2), static_cast<std::uint16_t>(d + 2));
-    rows[5 + 4 * k] = Be32(static_cast<std::uint16_t>(s + 4), static_cast<std::uint16_t>(d + 4));
-  }
-  return rows;
-}();
-
-constexpr FieldCopy kMultiPingv6Layout[] = {Be16(4, 24, 2), Be32(8, 28, 3), Be16(20, 40), Raw(24, 44, 1344),
-                                            Mark(1388)};
 
 // (operation, record, command, sub-command, length, layout).
 #define QO_TRANSMIT_RECORD_COMMANDS(X)                                                       \

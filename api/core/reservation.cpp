@@ -7,6 +7,7 @@
 #include "core_state.h"
 #include "qo/wire/reservation.h"
 #include "qoapi.h"
+#include "reservation_forms.h"
 #include "sends_and_waits.h"
 #include "timing.h"
 
@@ -87,14 +88,6 @@ QOAPI_EXPORT uint32_t Qo_SetupPortStatus(uint32_t chassis, uint32_t w0, uint32_t
   return SetupPortStatus(chassis, MaskOf(w0, w1, w2, w3), force, mode);
 }
 
-// (name, force, mode)
-#define QO_RESERVATION_FORMS(X)             \
-  X(LockPortStatus, 0, 1)                   \
-  X(ForceLockPortStatus, 1, 1)              \
-  X(UnLockPortStatus, 0, 0)                 \
-  X(ForceUnLockPortStatus, 1, 0)            \
-  X(ForceUnLockPortQuery, 1, 2)             \
-  X(ForceUnLockPortResponse, 1, 3)
 #define QO_DEFINE_RESERVATION_FORM(name, force, mode)                                                         \
   QOAPI_EXPORT uint32_t Qo_##name(uint32_t chassis, uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) {     \
     return SetupPortStatus(chassis, MaskOf(w0, w1, w2, w3), force, mode) != 0 ? 1 : 0;                        \

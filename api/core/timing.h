@@ -30,6 +30,17 @@ inline constexpr TimingConstant kGlobalTxPause{"GlobalTxPause", 250};
 inline constexpr TimingConstant kControllerEepromPause{"ControllerEepromPause", 1000};
 inline constexpr TimingConstant kControllerEepromShortPause{"ControllerEepromShortPause", 500};
 
+// Kd per-model families.
+inline constexpr TimingConstant kKdAckWait{"KdAckWait", 4000};
+inline constexpr TimingConstant kKdEepromReadPause{"KdEepromReadPause", 500};
+
+// Port groups: the acknowledgement wait of every try, the pause after a PHY write, after each
+// transmit-table packet (a plain sleep) and after the multi-port fill.
+inline constexpr TimingConstant kGroupAckWait{"GroupAckWait", 4000};
+inline constexpr TimingConstant kGroupPhyWritePause{"GroupPhyWritePause", 4000};
+inline constexpr TimingConstant kGroupTxTablePause{"GroupTxTablePause", 100};
+inline constexpr TimingConstant kGroupMultiFillPause{"GroupMultiFillPause", 500};
+
 // Wq families: the acknowledgement wait, a re-query's wait and the pause before its answer
 // is read, and the pause after an acknowledged EEPROM read.
 inline constexpr TimingConstant kWqAckWait{"WqAckWait", 2000};

@@ -867,6 +867,446 @@ QOAPI_EXPORT uint32_t Qo_ForceUnLockPortResponse(uint32_t chassis, uint32_t word
 // chassis; ports the mask cannot hold are skipped).
 QOAPI_EXPORT uint32_t Qo_AutoUnlock_AllSelfLockedPortStatus(void);
 
+// ---- Port groups ---------------------------------------------------------------------------
+// A client gives ports a one-byte group key with Qo_SetupGroup; a group command names only the
+// key and waits until every member taking part has acknowledged it (two tries of 4 s). Unless
+// a comment says otherwise the members taking part are the present ports of the group this
+// client holds, and a group with none of them sends nothing. Key 0xFF is refused by every group
+// command except Qo_MFillTxPkt. Results: 1 when all acknowledged, else 0. Multi-byte record
+// fields are in host order; the library writes them big-endian unless a comment says otherwise.
+#pragma pack(push, 1)
+// Qo_KdFillTxPkt_TxConfig: KdModule_TXCONFIG_T without its port address.
+typedef struct GROUP_TXCONFIG_T {
+  uint8_t bytes0[20];
+  uint8_t mode;            // sent when 0 or 1, else 0xFF
+  uint8_t bytes21[3];
+  uint32_t values24[4];
+  uint16_t words40[8];
+} GROUP_TXCONFIG_T;
+
+// Qo_KdStartTxPkt: KdModule_STARTTX_T without its port address.
+typedef struct GROUP_STARTTX_T {
+  uint16_t value0;
+  uint16_t value2;
+  uint64_t pktcnt;         // packet count
+  uint32_t value12;
+  uint16_t value16;        // 1 is sent as 2
+  uint16_t flag;
+} GROUP_STARTTX_T;
+
+// Qo_KdSetStreamCounter: KdModule_STREAMCOUNTER_T without its port address.
+typedef struct GROUP_STREAMCOUNTER_T {
+  uint32_t first_tag;
+  uint32_t value4;
+  uint8_t table1[64];
+  uint8_t table2[64];
+  uint8_t unused[512];     // not sent
+  uint8_t tail[4];         // copied as stored
+  uint8_t value652;
+  uint8_t reserved[3];
+} GROUP_STREAMCOUNTER_T;
+
+typedef struct GROUP_PORTCONFIG_T {
+  uint8_t option_bytes[8];
+  uint16_t option_words[10];
+  uint32_t option_value;
+  uint16_t unused32;       // not sent: the packet carries 0xFFFF there
+  uint16_t extra_words[8];
+  uint8_t option_byte;
+  uint8_t unused51;
+} GROUP_PORTCONFIG_T;
+
+typedef struct GROUP_LLDPCONFIG_T {
+  uint16_t words[6];
+  uint8_t bytes12[24];
+  uint8_t unused36[8];     // not sent: the packet carries 0xFF there
+  uint8_t bytes44[100];
+} GROUP_LLDPCONFIG_T;
+
+typedef struct GROUP_TRIGGERCOUNTER_T {
+  uint32_t values[4];
+  uint8_t patterns[4][6];  // the packet carries the first four bytes of all four, then the last two
+  uint16_t words[4];
+  uint32_t value48;
+} GROUP_TRIGGERCOUNTER_T;
+
+// Qo_KdRxConfiguration_SetSDFR; the capture filter begins with the same fields.
+typedef struct GROUP_RXCONFIG_T {
+  uint8_t mac_values[4][6];
+  uint16_t words24[4];
+  uint32_t values32[2];
+  uint8_t ip_values[4][4];
+  uint16_t words56[4];
+  uint32_t values64[6];
+} GROUP_RXCONFIG_T;
+
+typedef struct GROUP_CAPTURE_T {
+  GROUP_RXCONFIG_T filter;
+  uint32_t values88[4];
+  uint16_t words104[4];
+} GROUP_CAPTURE_T;
+
+// Downloads carry only the image's name: at most 99 characters and a terminating NUL (without
+// a NUL the call is refused). The library never opens the file.
+typedef struct GROUP_DOWNLOAD_T {
+  char text[100];
+} GROUP_DOWNLOAD_T;
+
+// One port of Qo_KdMassPortConfig; flags use bit 0, the two-bit fields bits 0-1.
+typedef struct GROUP_MASSPORT_ENTRY_T {
+  uint8_t byte0;
+  uint16_t flags1[8];
+  uint16_t flag17;
+  uint16_t field19;
+  uint16_t flag21;
+  uint16_t code23;         // 0, 4, 8, 12, 16, 20, 24, 0xFFFC or 0x8000; any other value is sent as 0
+  uint16_t field25;
+  uint16_t flags27[3];
+  uint16_t value33;        // only the high byte is sent
+  uint16_t value35;        // only the high byte is sent
+  uint32_t value37;
+} GROUP_MASSPORT_ENTRY_T;
+
+typedef struct GROUP_MASSPORTCONFIG_T {
+  GROUP_MASSPORT_ENTRY_T entries[128];
+} GROUP_MASSPORTCONFIG_T;
+
+// The descriptor of a transmit-table fill: KdModule_TXENTRY_T from `entry` to `words100`.
+typedef struct GROUP_TXDESCRIPTOR_T {
+  uint32_t entry;
+  uint32_t value8;
+  uint32_t gap;
+  uint32_t burst;
+  uint32_t value20;
+  uint16_t value24;
+  uint16_t payload_ctrl;
+  uint16_t words28[5];
+  uint16_t len;
+  uint16_t next_entry;
+  uint16_t value42;
+  uint16_t stream_tag;
+  uint16_t words46[16];
+  uint16_t hearder_len;
+  uint8_t header_mode;
+  uint8_t header_param;
+  uint16_t value82;
+  uint8_t reserved84[16];  // not sent: the packet carries 0xFF there
+  uint16_t words100[4];
+} GROUP_TXDESCRIPTOR_T;
+
+// One transmit entry of Qo_KdFillTxPkt_AddEntry; value15 and value19 of 0 are sent as FF FF 00 00.
+typedef struct GROUP_TXENTRY_T {
+  uint8_t entry_byte;
+  uint8_t bytes1[12];
+  uint16_t value13;
+  uint32_t value15;
+  uint32_t value19;
+  uint8_t bytes23[20];
+  uint16_t value43;
+  uint16_t value45;
+  uint32_t values47[4];
+  uint16_t words63[4];
+  uint8_t bytes71[7];
+} GROUP_TXENTRY_T;
+
+typedef struct GROUP_TXENTRYFILL_T {
+  uint64_t entry_mask;     // bit i: entries[i] is sent, with index i
+  GROUP_TXDESCRIPTOR_T descriptor;
+  GROUP_TXENTRY_T entries[64];
+} GROUP_TXENTRYFILL_T;
+
+// A slot image of Qo_KdFillTxPkt_AddEntry2, sent as it stands (zeros as zeros).
+typedef struct GROUP_TXSLOT_T {
+  uint8_t entry_byte;
+  uint8_t index;
+  uint8_t bytes2[12];
+  uint16_t value14;
+  uint32_t value16;
+  uint32_t value20;
+  uint8_t bytes24[20];
+  uint16_t value44;
+  uint16_t value46;
+  uint32_t values48[4];
+  uint16_t words64[4];
+  uint8_t bytes72[7];
+  uint8_t unused79[3];     // not sent: the packet carries 0xFF there
+} GROUP_TXSLOT_T;
+
+typedef struct GROUP_TXSLOTFILL_T {
+  GROUP_TXDESCRIPTOR_T descriptor;
+  GROUP_TXSLOT_T images[16];
+} GROUP_TXSLOTFILL_T;
+
+typedef struct GROUP_MASSTXENTRY_T {
+  uint16_t words0[7];
+  uint32_t values14[4];
+  uint16_t words30[3];
+  uint16_t field36;        // two bits
+  uint16_t flag38;
+  uint16_t flag40;
+  uint16_t field42;        // two bits
+  uint16_t flag44;
+  uint16_t flag46;
+  uint8_t header_mode;     // 3: parameter in header_param (2 to 8); 4; 255; or sent as it is
+  uint16_t header_param;
+  uint16_t flags51[4];
+  uint8_t bytes59[64];
+} GROUP_MASSTXENTRY_T;
+
+typedef struct GROUP_MASSTXENTRIES_T {
+  GROUP_MASSTXENTRY_T entries[14];
+  uint8_t unused[2];
+} GROUP_MASSTXENTRIES_T;
+
+// fields[n] is entry byte n: flags use bit 0; fields 5, 6 and 25 four bits, 15 and 21 two
+// (21 above 1 is sent as 3); fields 23, 24 and 27 to 29 are not sent.
+typedef struct GROUP_MASSTXCONFIG_ENTRY_T {
+  uint8_t fields[30];
+  uint16_t words30[4];
+  uint16_t words38[8];
+} GROUP_MASSTXCONFIG_ENTRY_T;
+
+typedef struct GROUP_MASSTXCONFIG_T {
+  GROUP_MASSTXCONFIG_ENTRY_T entries[32];
+} GROUP_MASSTXCONFIG_T;
+
+typedef struct GROUP_MFILLTX_T {
+  uint8_t bytes0[4];
+  uint32_t values4[2];
+  uint16_t words12[6];
+  uint8_t bytes24[4];
+  uint16_t rate;           // 1, 2, 3, 4 are sent as 2, 4, 8, 16; any other value as 1
+  uint8_t bytes30[2];
+  uint32_t values32[2];
+  uint16_t words40[3];
+  uint8_t unused46[2];     // not sent
+  uint8_t data[1204];
+} GROUP_MFILLTX_T;
+
+// A sequence item, by its kind: 0: u32 @0, u32 @4, u64 @8, u32 @16 (the rest is sent as 0xFF);
+// 1: u32 @0, u32 @4, u64 @8, u32 @16, u32 @20, u32 @24, u64 @28, u32 @36; 2: two halves of 20
+// bytes at @0 and @20, each byte, byte, u16, u32, u16, byte, byte, u16, u32, u16; any other
+// kind is sent as 40 bytes of 0xFF.
+typedef struct GROUP_SEQUENCE_TABLE_T {
+  uint16_t header;
+  uint8_t kinds[16];       // not sent
+  uint8_t items[16][40];
+} GROUP_SEQUENCE_TABLE_T;
+
+typedef struct GROUP_SEQUENCE_T {
+  uint16_t value0;
+  uint16_t value2;
+  uint64_t value4;
+  GROUP_SEQUENCE_TABLE_T tables[2];
+} GROUP_SEQUENCE_T;
+
+typedef struct GROUP_MASSSTARTTX_ENTRY_T {
+  uint8_t bytes0[2];
+  uint16_t value2;
+  uint16_t value4;
+  uint32_t value6;
+  uint32_t value10;
+  uint32_t value14;
+  uint16_t value18;
+  uint8_t unused20[2];     // not sent: the packet carries 0xFF there
+} GROUP_MASSSTARTTX_ENTRY_T;
+
+typedef struct GROUP_MASSSTARTTX_T {
+  uint16_t value0;
+  uint16_t value2;
+  uint32_t value4;
+  uint32_t value8;
+  uint32_t value12;
+  uint16_t value16;
+  GROUP_MASSSTARTTX_ENTRY_T entries[64];
+  uint8_t unused[2];
+} GROUP_MASSSTARTTX_T;
+
+typedef struct GROUP_MASSCAPTURE_ENTRY_T {
+  uint8_t unused0;
+  uint32_t values1[4];
+  uint16_t value17;
+  uint16_t field19;        // four bits
+  uint16_t flag21;
+  uint16_t flag23;
+} GROUP_MASSCAPTURE_ENTRY_T;
+
+typedef struct GROUP_MASSCAPTURE_T {
+  GROUP_MASSCAPTURE_ENTRY_T entries[64];
+} GROUP_MASSCAPTURE_T;
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(sizeof(GROUP_TXCONFIG_T) == 56 && offsetof(GROUP_TXCONFIG_T, values24) == 24, "record layout");
+static_assert(sizeof(GROUP_STARTTX_T) == 20 && offsetof(GROUP_STARTTX_T, value16) == 16, "record layout");
+static_assert(sizeof(GROUP_STREAMCOUNTER_T) == 656 && offsetof(GROUP_STREAMCOUNTER_T, tail) == 648, "record layout");
+static_assert(sizeof(GROUP_PORTCONFIG_T) == 52 && offsetof(GROUP_PORTCONFIG_T, extra_words) == 34 &&
+                  offsetof(GROUP_PORTCONFIG_T, option_byte) == 50, "record layout");
+static_assert(sizeof(GROUP_LLDPCONFIG_T) == 144 && offsetof(GROUP_LLDPCONFIG_T, bytes44) == 44, "record layout");
+static_assert(sizeof(GROUP_TRIGGERCOUNTER_T) == 52 && offsetof(GROUP_TRIGGERCOUNTER_T, words) == 40, "record layout");
+static_assert(sizeof(GROUP_RXCONFIG_T) == 88 && offsetof(GROUP_RXCONFIG_T, words56) == 56, "record layout");
+static_assert(sizeof(GROUP_CAPTURE_T) == 112 && offsetof(GROUP_CAPTURE_T, words104) == 104, "record layout");
+static_assert(sizeof(GROUP_DOWNLOAD_T) == 100, "record layout");
+static_assert(sizeof(GROUP_MASSPORT_ENTRY_T) == 41 && offsetof(GROUP_MASSPORT_ENTRY_T, code23) == 23 &&
+                  offsetof(GROUP_MASSPORT_ENTRY_T, value33) == 33 && offsetof(GROUP_MASSPORT_ENTRY_T, value37) == 37,
+              "record layout");
+static_assert(sizeof(GROUP_MASSPORTCONFIG_T) == 5248, "record layout");
+static_assert(sizeof(GROUP_TXDESCRIPTOR_T) == 104 && offsetof(GROUP_TXDESCRIPTOR_T, header_mode) == 76 &&
+                  offsetof(GROUP_TXDESCRIPTOR_T, words100) == 96, "record layout");
+static_assert(sizeof(GROUP_TXENTRY_T) == 78 && offsetof(GROUP_TXENTRY_T, value43) == 43 &&
+                  offsetof(GROUP_TXENTRY_T, bytes71) == 71, "record layout");
+static_assert(sizeof(GROUP_TXENTRYFILL_T) == 5104 && offsetof(GROUP_TXENTRYFILL_T, entries) == 112, "record layout");
+static_assert(sizeof(GROUP_TXSLOT_T) == 82 && offsetof(GROUP_TXSLOT_T, value44) == 44 &&
+                  offsetof(GROUP_TXSLOT_T, unused79) == 79, "record layout");
+static_assert(sizeof(GROUP_TXSLOTFILL_T) == 1416, "record layout");
+static_assert(sizeof(GROUP_MASSTXENTRY_T) == 123 && offsetof(GROUP_MASSTXENTRY_T, header_mode) == 48 &&
+                  offsetof(GROUP_MASSTXENTRY_T, bytes59) == 59, "record layout");
+static_assert(sizeof(GROUP_MASSTXENTRIES_T) == 1724, "record layout");
+static_assert(sizeof(GROUP_MASSTXCONFIG_ENTRY_T) == 54 && sizeof(GROUP_MASSTXCONFIG_T) == 1728, "record layout");
+static_assert(sizeof(GROUP_MFILLTX_T) == 1252 && offsetof(GROUP_MFILLTX_T, rate) == 28 &&
+                  offsetof(GROUP_MFILLTX_T, data) == 48, "record layout");
+static_assert(sizeof(GROUP_SEQUENCE_TABLE_T) == 658 && sizeof(GROUP_SEQUENCE_T) == 1328 &&
+                  offsetof(GROUP_SEQUENCE_T, tables) == 12, "record layout");
+static_assert(sizeof(GROUP_MASSSTARTTX_ENTRY_T) == 22 && sizeof(GROUP_MASSSTARTTX_T) == 1428 &&
+                  offsetof(GROUP_MASSSTARTTX_T, entries) == 18, "record layout");
+static_assert(sizeof(GROUP_MASSCAPTURE_ENTRY_T) == 25 && sizeof(GROUP_MASSCAPTURE_T) == 1600, "record layout");
+#endif
+
+// Gives the selected ports of one chassis (mask words as for reservation) the key, reserved
+// or not. Every selected port must be in the port table, else no key changes and nothing is
+// sent; a selection without ports is refused. 1 when every selected port acknowledged.
+QOAPI_EXPORT uint32_t Qo_SetupGroup(uint32_t chassis, uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3,
+                                    uint8_t key);
+// 1 once no present member this client holds is still transmitting (polled every 200 ms for up
+// to `seconds`), 0 when the time ran out or `seconds` is 0.
+QOAPI_EXPORT uint32_t Qo_CheckTxEnd(uint8_t key, uint32_t seconds);
+
+// Commands without arguments; names on one line are one function.
+QOAPI_EXPORT uint32_t Qo_StopTxPkt(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdStopTxPkt(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_PauseTxPkt(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdPauseTxPkt(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_ResumeTxPkt(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdResumeTxPkt(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_StopRxCapture(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdStopRxCapture(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdStopCapture(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_StopCounterStatistics(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdStopCounterStatistics(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_ReadCounterStatistics(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdReadCounterStatistics(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_ClearCounterStatistics(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdClearCounterStatistics(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_StopTriggerCounter(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_StopAutoARPReply(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdStopAutoARPReply(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdStopStreamCounter(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdReadStreamCounter(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdClearAllStreamCounter(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdClearTxStreamCounter(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdClearRx0StreamCounter(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdClearRx1StreamCounter(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdClearLatencyStreamCounter(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_GetRxXTrailer(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_MPTStopLearning(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_MPTStartTest(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_MPTStopTest(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_FillTxPkt(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_Ping(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_StartAutoARPReply(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_Ping_Send(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_Pingv6_Send(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_Kd93C56_Read(uint8_t key);
+// Link and board status need only a present member and wait for every present member, held
+// by any client or none.
+QOAPI_EXPORT uint32_t Qo_LinkStatus(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdLinkStatus(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_BoardStatus(uint8_t key);
+QOAPI_EXPORT uint32_t Qo_KdBoardStatus(uint8_t key);
+// Group key 0: the ports never put in a group.
+QOAPI_EXPORT uint32_t Qo_ConnectRefresh(void);
+// The payload is the file "authorize.txt" of the current directory: hexadecimal digit pairs,
+// at most 1514 bytes. A missing file shows a message; a refused file adds an error entry.
+QOAPI_EXPORT uint32_t Qo_MPTStartLearning(uint8_t key);
+
+// Commands with small arguments.
+// Media codes are taken modulo 16; 14 and 15 are refused (0, nothing sent). `unused` is not read.
+QOAPI_EXPORT uint32_t Qo_MediaType(uint8_t key, uint16_t code, uint16_t unused);
+// Sends value + 0x9000 (kind 2), + 0x8000 (kind 1) or + 0x4000 (any other kind), cut to 16 bits.
+QOAPI_EXPORT uint32_t Qo_KdMediaType(uint8_t key, uint32_t value, uint8_t kind);
+// Masks 0x1F and 0x3F are sent as 0x2F, 0x7F as 0x6F.
+QOAPI_EXPORT uint32_t Qo_Vorn_MediaType(uint8_t key, uint16_t value, uint16_t mask);
+// Mode 1 is sent as 2.
+QOAPI_EXPORT uint32_t Qo_StartTxPkt(uint8_t key, uint16_t mode);
+QOAPI_EXPORT uint32_t Qo_KdStopRxCaptureNext(uint8_t key, uint32_t value);
+// Interval 0 is sent as 1.
+QOAPI_EXPORT uint32_t Qo_StartCounterStatistics(uint8_t key, uint16_t interval);
+QOAPI_EXPORT uint32_t Qo_KdStartCounterStatistics(uint8_t key, uint16_t interval);
+// Returns 4 s after the acknowledgements (sooner when aborted).
+QOAPI_EXPORT uint32_t Qo_WritePhy(uint8_t key, uint16_t reg, uint16_t value);
+QOAPI_EXPORT uint32_t Qo_ReadPhy(uint8_t key, uint16_t reg);
+QOAPI_EXPORT uint32_t Qo_DBGWrite(uint8_t key, uint32_t address, uint32_t value);
+// Sends the value in host order; a null pointer is refused.
+QOAPI_EXPORT uint32_t Qo_DBGRead(uint8_t key, const uint32_t* value);
+QOAPI_EXPORT uint32_t Qo_SetTimeStamp(uint8_t key, uint32_t timeStamp);
+// Sends a flag word: bit 0 when the low 16 bits of value are non-zero, bit 1 when value > 0xFFFF.
+QOAPI_EXPORT uint32_t Qo_SetRxXTrailer(uint8_t key, uint32_t value, uint16_t second);
+// All three values are sent in host order.
+QOAPI_EXPORT uint32_t Qo_KdSetRxXTrailer(uint8_t key, uint16_t first, uint32_t second, uint32_t third);
+// Low byte first.
+QOAPI_EXPORT uint32_t Qo_SetLoopBack(uint8_t key, uint16_t loopBack);
+// Any non-zero value is sent as 1.
+QOAPI_EXPORT uint32_t Qo_PauseControl(uint8_t key, uint16_t onOff);
+// The low 16 bits are sent.
+QOAPI_EXPORT uint32_t Qo_KdStartStreamCounter(uint8_t key, uint32_t value);
+QOAPI_EXPORT uint32_t Qo_KdLLDP_Send(uint8_t key, uint32_t first, uint32_t second);
+
+// Commands with records.
+QOAPI_EXPORT uint32_t Qo_KdFillTxPkt_TxConfig(uint8_t key, GROUP_TXCONFIG_T record);
+QOAPI_EXPORT uint32_t Qo_KdStartTxPkt(uint8_t key, GROUP_STARTTX_T record);
+QOAPI_EXPORT uint32_t Qo_KdSetStreamCounter(uint8_t key, GROUP_STREAMCOUNTER_T record);
+QOAPI_EXPORT uint32_t Qo_PortConfig(uint8_t key, GROUP_PORTCONFIG_T record);
+QOAPI_EXPORT uint32_t Qo_KdLLDP_Config(uint8_t key, GROUP_LLDPCONFIG_T record);
+QOAPI_EXPORT uint32_t Qo_StartTriggerCounter(uint8_t key, GROUP_TRIGGERCOUNTER_T record);
+QOAPI_EXPORT uint32_t Qo_KdStartCapture(uint8_t key, GROUP_CAPTURE_T record);
+QOAPI_EXPORT uint32_t Qo_KdRxConfiguration_SetSDFR(uint8_t key, GROUP_RXCONFIG_T record);
+
+// Downloads: every present member must be reserved by this client, else 0 and nothing sent.
+QOAPI_EXPORT uint32_t Qo_KdDownloadFPGA(uint8_t key, GROUP_DOWNLOAD_T text);
+QOAPI_EXPORT uint32_t Qo_KdDownloadFW(uint8_t key, GROUP_DOWNLOAD_T text);
+// One packet with all 128 entries, whatever they hold.
+QOAPI_EXPORT uint32_t Qo_KdMassPortConfig(uint8_t key, GROUP_MASSPORTCONFIG_T record);
+
+// Whole tables. The transmit-table fill sends one packet per 16 selected entries (at least
+// one), each acknowledged, with a 100 ms pause after each; the abort state does not stop it.
+QOAPI_EXPORT uint32_t Qo_KdFillTxPkt_AddEntry(uint8_t key, GROUP_TXENTRYFILL_T record);
+QOAPI_EXPORT uint32_t Qo_KdFillTxPkt_AddEntry2(uint8_t key, GROUP_TXSLOTFILL_T record);
+QOAPI_EXPORT uint32_t Qo_KdMassFillTxPkt_AddEntry(uint8_t key, GROUP_MASSTXENTRIES_T record);
+QOAPI_EXPORT uint32_t Qo_KdMassFillTxPkt_TxConfig(uint8_t key, GROUP_MASSTXCONFIG_T record);
+// Sent for any key, without the abort test; returns 500 ms after the acknowledgements.
+QOAPI_EXPORT uint32_t Qo_MFillTxPkt(uint8_t key, GROUP_MFILLTX_T record);
+QOAPI_EXPORT uint32_t Qo_KdSequenceStartTx(uint8_t key, GROUP_SEQUENCE_T record);
+QOAPI_EXPORT uint32_t Qo_KdMassStartTxPkt(uint8_t key, GROUP_MASSSTARTTX_T record);
+QOAPI_EXPORT uint32_t Qo_KdMassStartCapture(uint8_t key, GROUP_MASSCAPTURE_T record);
+
+// ---- Port-list files ------------------------------------------------------------------------
+// Each reads the whole text file at `path` before anything is sent: lines "chassis,slot,port"
+// (Qo_SetupGroup_RdFile: "key,chassis,slot,port"), each ending with a newline; spaces are
+// ignored, lines holding "#" and lines of two characters or fewer are skipped. Ports are
+// gathered per chassis (at most four, in order of first appearance) and handed to the argument
+// form, one call per chassis (and key); the first 0 ends the call. A missing file shows a
+// message. A refused file (a malformed line, a slot outside 2-17, a port outside 1-8, a key
+// above 253, a fifth chassis, a field over 39 characters, a port outside the port table for
+// groups) gives 0, sends nothing and adds one error entry naming file, line and reason.
+// A file without any port gives 1.
+QOAPI_EXPORT uint32_t Qo_LockPortStatus_RdFile(const char* path);
+QOAPI_EXPORT uint32_t Qo_ForceLockPortStatus_RdFile(const char* path);
+QOAPI_EXPORT uint32_t Qo_UnLockPortStatus_RdFile(const char* path);
+QOAPI_EXPORT uint32_t Qo_ForceUnLockPortStatus_RdFile(const char* path);
+QOAPI_EXPORT uint32_t Qo_ForceUnLockPortQuery_RdFile(const char* path);
+QOAPI_EXPORT uint32_t Qo_ForceUnLockPortResponse_RdFile(const char* path);
+QOAPI_EXPORT uint32_t Qo_SetupGroup_RdFile(const char* path);
+
 // ---- Chassis-controller families -----------------------------------------------------------
 // One family per controller model, Qo_<model>_<operation>. A family's call on a chassis whose
 // controller is another model sends nothing and returns 0. Results: 1 acknowledged (for the
@@ -1095,5 +1535,6 @@ QOAPI_EXPORT extern uint8_t Hm_T087_eeprom_93c56[256];
 }
 #endif
 
-// The Wq module families.
+// ---- Per-model module families --------------------------------------------------------------
+#include "qoapi_kd_families.h"
 #include "qoapi_wq.h"

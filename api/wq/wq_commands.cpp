@@ -144,7 +144,7 @@ std::uint32_t TxConfig(const WqTraits& t, std::uint16_t chassis, std::uint8_t sl
                     [&](std::uint8_t* packet, PortRecord&) -> std::uint32_t {
                       const std::uint8_t flag = static_cast<const std::uint8_t*>(record)[forms.txConfigFlagAt];
                       EncodeFields(record, forms.txConfig.layout, packet);
-                      packet[44] = flag <= 1 ? flag : 0xFF;
+                      packet[44] = TxConfigMode(flag);
                       return forms.txConfig.length;
                     });
 }

@@ -7,7 +7,6 @@
 #include <span>
 
 #include "kd_module_encoding.h"
-#include "module_packets.h"
 #include "packet_encoder.h"
 
 namespace qo::api::wq {

@@ -86,7 +86,7 @@ bool SharedTestData::SetStatusText(const std::string& text, int pane) {
     StatusText = text;
     poster = statusPoster_;
   }
-  return poster ? poster(pane) : false;
+  return poster ? poster(pane, text) : false;
 }
 
 std::string SharedTestData::StatusTextCopy() const {

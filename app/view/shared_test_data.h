@@ -115,8 +115,9 @@ class SharedTestData {
   // the index is out of range. Any thread.
   double GetPortLatencyOffset(std::uint8_t portIndex) const;
 
-  // Any thread: stores the text under the lock, then posts it to the status bar pane.
-  using StatusPoster = std::function<bool(int pane)>;
+  // Any thread: stores the text under the lock, then posts that text to the status bar pane
+  // (each post carries its own text, so a later text never lands in an earlier pane).
+  using StatusPoster = std::function<bool(int pane, const std::string& text)>;
   void SetStatusPoster(StatusPoster poster);
   bool SetStatusText(const std::string& text, int pane);
   std::string StatusTextCopy() const;

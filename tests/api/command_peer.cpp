@@ -30,6 +30,11 @@ void CommandPeer::SetAcknowledge(std::function<bool(const std::vector<std::uint8
   acknowledge_ = std::move(acknowledge);
 }
 
+void CommandPeer::SetGroupResponder(GroupResponder responder) {
+  std::lock_guard lock(mutex_);
+  groupResponder_ = std::move(responder);
+}
+
 void CommandPeer::SetAnswers(
     std::function<std::vector<std::vector<std::uint8_t>>(const std::vector<std::uint8_t>&)> answers) {
   std::lock_guard lock(mutex_);
@@ -53,16 +58,25 @@ void CommandPeer::Serve() {
     std::vector<std::uint8_t> packet = ReceivePacket(fd_, 2000);
     if (packet.empty()) return;
     bool ack = true;
+    GroupResponder responder;
     std::vector<std::vector<std::uint8_t>> answers;
     {
       std::lock_guard lock(mutex_);
       packets_.push_back(packet);
       if (acknowledge_) ack = acknowledge_(packet);
+      responder = groupResponder_;
       if (answers_) answers = answers_(packet);
     }
     for (const auto& answer : answers) SendAll(fd_, answer);
     if (!ack) continue;
     const auto h = qo::wire::DecodeHeader(packet.data());
+    const bool group = h.chassis == qo::wire::kSystemChassis && h.slot == qo::wire::kSystemSlot &&
+                       h.port == qo::wire::kSystemPort;
+    if (group && responder) {
+      for (const PortEntry& p : responder(packet))
+        SendAll(fd_, MakePacket(qo::wire::ReplyId(h.cmd), 60, 0, p.chassis, p.slot, p.port, p.cardType, h.seq));
+      continue;
+    }
     SendAll(fd_, MakePacket(qo::wire::ReplyId(h.cmd), 60, 0, h.chassis, h.slot, h.port, h.card_type, h.seq));
   }
 }

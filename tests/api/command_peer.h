@@ -1,7 +1,8 @@
 #pragma once
 // A loopback peer on the library's command connection that records every packet and
-// acknowledges it (0x8000 | command, same port) unless told to stay mute. The port table
-// is given to the library directly, as its dispatcher would take it.
+// acknowledges it (0x8000 | command, same port) unless told to stay mute. Once a group
+// responder is set, a packet to the system address (a group command) is acknowledged from
+// each port it names instead. The port table is given to the library directly, as its dispatcher would take it.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,8 @@ class CommandPeer {
 
   // Decides per received packet whether it is acknowledged (default: always).
   void SetAcknowledge(std::function<bool(const std::vector<std::uint8_t>&)> acknowledge);
+  using GroupResponder = std::function<std::vector<PortEntry>(const std::vector<std::uint8_t>&)>;
+  void SetGroupResponder(GroupResponder responder);
   // Packets sent back per received packet ahead of its acknowledgement (default: none).
   void SetAnswers(std::function<std::vector<std::vector<std::uint8_t>>(const std::vector<std::uint8_t>&)> answers);
   std::vector<std::vector<std::uint8_t>> Packets() const;
@@ -37,6 +40,7 @@ class CommandPeer {
   std::function<bool(const std::vector<std::uint8_t>&)> acknowledge_;
   std::function<std::vector<std::vector<std::uint8_t>>(const std::vector<std::uint8_t>&)> answers_;
   std::vector<std::vector<std::uint8_t>> packets_;
+  GroupResponder groupResponder_;
   std::thread thread_;
 };
 

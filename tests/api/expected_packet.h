@@ -22,24 +22,40 @@ Record FilledRecord(ByteAt byteAt) {
   return r;
 }
 
-// The pattern byte i mod 251 at record offset i: a field taken from the wrong offset, in
-// the wrong order or not at all shows in the bytes.
-inline std::uint8_t PatternByte(std::size_t i) { return static_cast<std::uint8_t>(i % 251); }
+// The pattern i * 7 + 3: every field of a record has bytes of its own.
+constexpr std::uint8_t Pattern(std::size_t i) { return static_cast<std::uint8_t>(i * 7 + 3); }
 template <typename Record>
 Record Patterned() {
-  return FilledRecord<Record>(PatternByte);
+  return FilledRecord<Record>(Pattern);
 }
-// Pattern bytes s .. s + n - 1 as they stand.
-inline Bytes Pat(std::size_t s, std::size_t n) {
+template <typename Record>
+std::uint8_t ByteOf(const Record& r, std::size_t i) {
+  return reinterpret_cast<const std::uint8_t*>(&r)[i];
+}
+// The wire bytes of `words` host-order fields of `width` bytes from record offset n.
+template <typename Record>
+Bytes Swapped(const Record& r, std::size_t n, std::size_t width, std::size_t words = 1) {
   Bytes out;
-  for (std::size_t i = 0; i < n; ++i) out.push_back(PatternByte(s + i));
+  for (std::size_t w = 0; w < words; ++w)
+    for (std::size_t i = width; i-- > 0;) out.push_back(ByteOf(r, n + w * width + i));
   return out;
 }
-// `count` pattern fields of `width` bytes from record offset s, each written big-endian.
-inline Bytes Be(std::size_t s, std::size_t width, std::size_t count = 1) {
+template <typename Record>
+Bytes Copied(const Record& r, std::size_t n, std::size_t count) {
+  return Bytes(reinterpret_cast<const std::uint8_t*>(&r) + n, reinterpret_cast<const std::uint8_t*>(&r) + n + count);
+}
+// Bytes s .. s + n - 1 of a record whose byte i is byteAt(i), as they stand.
+inline Bytes Pat(std::size_t s, std::size_t n, std::uint8_t (*byteAt)(std::size_t) = Pattern) {
+  Bytes out;
+  for (std::size_t i = 0; i < n; ++i) out.push_back(byteAt(s + i));
+  return out;
+}
+// `count` fields of `width` bytes of such a record from offset s, each written big-endian.
+inline Bytes Be(std::size_t s, std::size_t width, std::size_t count = 1,
+                std::uint8_t (*byteAt)(std::size_t) = Pattern) {
   Bytes out;
   for (std::size_t k = 0; k < count; ++k)
-    for (std::size_t i = width; i-- > 0;) out.push_back(PatternByte(s + k * width + i));
+    for (std::size_t i = width; i-- > 0;) out.push_back(byteAt(s + k * width + i));
   return out;
 }
 

@@ -25,14 +25,21 @@
 namespace qo::api {
 namespace {
 
-using qo::test::Be;
 using qo::test::Bytes;
 using qo::test::Expected;
-using qo::test::Pat;
-using qo::test::Patterned;
 
 // Records hold their words in host order; the expectations below read them little-endian.
 static_assert(std::endian::native == std::endian::little);
+
+std::uint8_t PatternByte(std::size_t i) { return static_cast<std::uint8_t>(i % 251); }
+
+template <typename Record>
+Record Patterned() {
+  return qo::test::FilledRecord<Record>(PatternByte);
+}
+
+Bytes Pat(std::size_t s, std::size_t n) { return qo::test::Pat(s, n, PatternByte); }
+Bytes Be(std::size_t s, std::size_t width, std::size_t count = 1) { return qo::test::Be(s, width, count, PatternByte); }
 
 // The generic EEPROM image the tests start from.
 std::uint8_t ImageByte(std::size_t i) { return static_cast<std::uint8_t>(i + 16); }
@@ -328,6 +335,28 @@ Bytes ImageBytes(std::size_t from, std::size_t n) {
   return out;
 }
 
+struct Shown {
+  std::string text, caption;
+  int times = 0;
+};
+Shown& LastShown() {
+  static Shown shown;
+  return shown;
+}
+std::uint32_t ShowDataThroughTheHook() {
+  LastShown() = Shown{};
+  Qo_SYS_SetMessageHook(
+      [](const char* text, const char* caption, void*) {
+        LastShown().text = text;
+        LastShown().caption = caption;
+        ++LastShown().times;
+      },
+      nullptr);
+  const std::uint32_t result = Qo_KdModule_93C56_ShowData(9, 9, 9);
+  Qo_SYS_SetMessageHook(nullptr, nullptr);
+  return result;
+}
+
 std::vector<Row> SmallRecordsImageAndDownloads() {
   std::vector<Row> rows = {
       PatternRow<KdModule_CREDITCONTROL_T>("FillTxPkt_CreditControl", Qo_KdModule_FillTxPkt_CreditControl,
@@ -385,10 +414,8 @@ std::vector<Row> SmallRecordsImageAndDownloads() {
                     for (std::size_t i = 0; i < 256; ++i) ASSERT_EQ(KdModule_eeprom_93c56[i], ImageByte(i)) << i;
                   }});
 
-  rows.push_back({"93C56_ShowData",
-                  [] { return qo::test::ShowThroughTheHook([] { return Qo_KdModule_93C56_ShowData(9, 9, 9); }); }, {}, 1,
-                  0, [] {
-                    const qo::test::ShownMessage& shown = qo::test::LastShown();
+  rows.push_back({"93C56_ShowData", [] { return ShowDataThroughTheHook(); }, {}, 1, 0, [] {
+                    const Shown& shown = LastShown();
                     EXPECT_EQ(shown.times, 1);
                     EXPECT_EQ(shown.caption, "KdModule");
                     // Sixteen lines, each opened by a line break; bytes below 16 keep their leading zero.
@@ -568,7 +595,7 @@ std::vector<Row> ProtocolsAndFilter() {
   }
   {
     Expected e = Pk(0x94, 0, 1148);
-    qo::test::WithLldpConfigFields(e).At(1146, {0xFF});
+    qo::test::WithLldpConfigFields(e, PatternByte).At(1146, {0xFF});
     rows.push_back(PatternRow<KdModule_LLDP_T>("LLDP_Config", Qo_KdModule_LLDP_Config, e));
   }
   return rows;

@@ -11,6 +11,7 @@
 #include "api_log.h"
 #include "command_peer.h"
 #include "expected_packet.h"
+#include "peer_test.h"
 #include "core_state.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
@@ -19,35 +20,17 @@ namespace qo::api {
 namespace {
 
 using qo::test::Bytes;
+using qo::test::ByteOf;
+using qo::test::Copied;
 using qo::test::Expected;
 using qo::test::Hi;
 using qo::test::Lo;
-
-// A record whose byte i is i * 7 + 3, so that every field has its own bytes.
-template <typename Record>
-Record Patterned() {
-  return qo::test::FilledRecord<Record>([](std::size_t i) { return static_cast<std::uint8_t>(i * 7 + 3); });
-}
-template <typename Record>
-std::uint8_t ByteOf(const Record& r, std::size_t i) {
-  return reinterpret_cast<const std::uint8_t*>(&r)[i];
-}
-// The wire bytes of `words` host-order fields of `width` bytes from record offset n.
-template <typename Record>
-Bytes Swapped(const Record& r, std::size_t n, std::size_t width, std::size_t words = 1) {
-  Bytes out;
-  for (std::size_t w = 0; w < words; ++w)
-    for (std::size_t i = width; i-- > 0;) out.push_back(ByteOf(r, n + w * width + i));
-  return out;
-}
-template <typename Record>
-Bytes Copied(const Record& r, std::size_t n, std::size_t count) {
-  return Bytes(reinterpret_cast<const std::uint8_t*>(&r) + n, reinterpret_cast<const std::uint8_t*>(&r) + n + count);
-}
+using qo::test::Patterned;
+using qo::test::Swapped;
 
 constexpr std::uint8_t kKd487 = 54, kKd667 = 88, kKd237 = 60, kKd467 = 53;
 
-class ModuleCommandTest : public ::testing::Test {
+class ModuleCommandTest : public qo::test::PeerTest {
  protected:
   void SetUp() override {
     // Acknowledgement waits of 400 ms: room for a loaded machine.
@@ -58,15 +41,6 @@ class ModuleCommandTest : public ::testing::Test {
   }
   void TearDown() override { peer_.reset(); }
   std::uint32_t NextSeq() const { return Core().sequence.Peek(); }
-  // Runs the call, expecting result 1 and exactly these packets.
-  void ExpectSent(const std::function<std::uint32_t()>& call, const std::vector<Bytes>& expected) {
-    const std::size_t before = peer_->Count();
-    EXPECT_EQ(call(), 1u);
-    const auto packets = peer_->Packets();
-    ASSERT_EQ(packets.size() - before, expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(packets[before + i], expected[i]) << "packet " << i;
-  }
-  std::unique_ptr<qo::test::CommandPeer> peer_;
 };
 
 struct SimpleCase {

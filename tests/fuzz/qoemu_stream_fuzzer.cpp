@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       model.HandlePortCommand(client, packet, out);
     }
   }
-  for (std::size_t i = 0; i < out.tasks.size(); ++i) out.tasks[i]();
+  // Running stream counters report forever; a bounded number of rounds is time enough.
+  constexpr std::size_t kMaxTasks = 1000;
+  for (std::size_t i = 0; i < out.tasks.size() && i < kMaxTasks; ++i) out.tasks[i]();
   model.ReleaseClient(client, out);
   return 0;
 }

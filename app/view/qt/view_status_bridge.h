@@ -1,6 +1,6 @@
 #pragma once
 // Status texts from any thread to the main frame's status bar (WM_STATUS_TEXT): the text is
-// stored under the shared lock and a queued call shows the latest one on the GUI thread.
+// stored under the shared lock and a queued call carries it to its pane on the GUI thread.
 #include <QObject>
 #include <QPointer>
 
@@ -15,8 +15,8 @@ class ViewStatusBridge final : public QObject {
   ViewStatusBridge(SharedTestData& data, shell::CMainFrame& frame);
   ~ViewStatusBridge() override;
 
-  // OnStatusText: the pane gets the latest stored text. GUI thread.
-  void OnStatusText(int pane);
+  // OnStatusText: the pane gets the text posted for it. GUI thread.
+  void OnStatusText(int pane, const QString& text);
 
  private:
   SharedTestData& data_;

@@ -1,6 +1,6 @@
 // Every operation of the Wq families in each form the operation sets give it, against a
 // loopback peer: the packets the server must see, written out by hand from the packet maps.
-// Records carry the pattern byte i mod 251 at record offset i. The coded families' ports
+// Records carry the pattern byte i * 7 + 3 at record offset i. The coded families' ports
 // hold their 16-bit family codes, set directly in the port table.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "command_peer.h"
 #include "core_state.h"
 #include "expected_packet.h"
+#include "message_log.h"
 #include "module_expectations.h"
 #include "operation_row.h"
 #include "qo/platform/timing.h"
@@ -224,16 +225,18 @@ std::vector<Row> EepromAndDownloads() {
   rows.push_back({"93C56_SetData", [] { return Qo_Wq5227_93C56_SetData(1, 3, 1, 128, 0xABCD); }, {}, 0, 0, [] {
                     for (std::size_t i = 0; i < 256; ++i) ASSERT_EQ(Wq5227_eeprom_93c56[i], CodedImageByte(i)) << i;
                   }});
-  rows.push_back({"93C56_ShowData", [] { return qo::test::ShowThroughTheHook(Qo_Wq5227_93C56_ShowData); }, {}, 1, 0,
-                  [] {
-                    const qo::test::ShownMessage& shown = qo::test::LastShown();
-                    EXPECT_EQ(shown.times, 1);
-                    EXPECT_EQ(shown.caption, "Wq5227");
+  rows.push_back({"93C56_ShowData", [] {
+                    qo::test::MessageLog log;
+                    const std::uint32_t shown = Qo_Wq5227_93C56_ShowData();
                     // Sixteen lines of the family's image, each opened by a line break.
-                    ASSERT_EQ(shown.text.size(), 16u * (1 + 16 * 3));
-                    EXPECT_EQ(shown.text.substr(0, 49), "\n11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f 20 ");
-                    EXPECT_EQ(shown.text.substr(15 * 49), "\n01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10 ");
-                  }});
+                    EXPECT_EQ(log.lines.size(), 1u);
+                    const std::string text = log.lines.empty() ? std::string() : log.lines[0];
+                    EXPECT_EQ(text.size(), 7u + 16u * (1 + 16 * 3));
+                    EXPECT_EQ(text.substr(0, 56), "Wq5227|\n11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f 20 ");
+                    EXPECT_EQ(text.substr(7 + 15 * 49), "\n01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10 ");
+                    return shown;
+                  },
+                  {}, 1, 0});
 
   // Wq5Module declares 124 bytes and the name's length, with the port's card type.
   rows.push_back({"DownLoadFW", [] { return Qo_Wq5Module_DownLoadFW(1, 2, 1, Name("")); }, {Pk(kModule, 0x0E, 0, 124)}});
@@ -318,8 +321,7 @@ std::vector<Row> TransmitEntries() {
     std::uint8_t mode, param;
     Bytes add, modify;
   };
-  // The pattern's own mode (80 or 136) leads: AddEntry passes 80 as it is; 136 takes its
-  // parameter 137, clamped to 8.
+  // AddEntry passes 80 as it is; ModifyEntry takes its parameter, clamped to 8.
   const ModeCase cases[] = {{80, 81, {0x00, 0x50}, {0x00, 0x0E}}, {3, 0, {0x00, 0x08}, {0x00, 0x08}},
                             {3, 5, {0x00, 0x0B}, {0x00, 0x0B}},   {3, 200, {0x00, 0x0E}, {0x00, 0x0E}},
                             {4, 4, {0x00, 0x03}, {0x00, 0x0A}},   {0xFF, 9, {0xFF, 0xFF}, {0xFF, 0xFF}},
@@ -331,15 +333,18 @@ std::vector<Row> TransmitEntries() {
     rows.push_back({"FillTxPkt_AddEntry", [entry] { return Qo_Wq5Module_FillTxPkt_AddEntry(1, 2, 1, entry); },
                     {LongEntry(c.add)}});
     auto modify = Patterned<Wq_MODIFYENTRY_T>();
-    if (c.mode != 80) {
-      modify.mode = c.mode;
-      modify.mode_param = c.param;
-    }
+    modify.mode = c.mode;
+    modify.mode_param = c.param;
     rows.push_back({"FillTxPkt_ModifyEntry", [modify] { return Qo_Wq5Module_FillTxPkt_ModifyEntry(1, 2, 1, modify); },
                     {ModifyEntry(c.modify)}});
   }
-  rows.push_back({"FillTxPkt_AddEntry", [] { return Qo_Wq5227_FillTxPkt_AddEntry(1, 3, 1, Patterned<Wq_TXENTRY_1610_T>()); },
-                  {ShortEntry(k5227, {0x00, 0x44})}});
+  {
+    auto entry = Patterned<Wq_TXENTRY_1610_T>();
+    entry.mode = 3;
+    entry.mode_param = 7;
+    rows.push_back({"FillTxPkt_AddEntry", [entry] { return Qo_Wq5227_FillTxPkt_AddEntry(1, 3, 1, entry); },
+                    {ShortEntry(k5227, {0x00, 0x0D})}});
+  }
   {
     auto entry = Patterned<Wq_TXENTRY_1610_T>();
     entry.mode = 4;

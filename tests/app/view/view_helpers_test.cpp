@@ -119,8 +119,8 @@ class RecordingSelectionUi final : public BenchmarkSelectionUi, public PageHost,
 class BenchmarkTick : public ::testing::Test {
  protected:
   BenchmarkTick() : navigation(ui, ui) {
-    data.SetStatusPoster([this](int pane) {
-      posted.push_back({pane, data.StatusTextCopy()});
+    data.SetStatusPoster([this](int pane, const std::string& text) {
+      posted.push_back({pane, text});
       return true;
     });
   }

@@ -31,11 +31,17 @@ TEST(ChassisFile, ExampleDescribesControllerAndModulesOfTwoKinds) {
   ASSERT_TRUE(slow->versions);
   EXPECT_EQ(slow->versions->fpga, (std::array<std::uint16_t, 3>{3, 1, 24}));
   EXPECT_EQ(slow->versions->firmware, (std::array<std::uint16_t, 3>{1, 7, 3}));
-  const auto a = std::find_if(config.ports.begin(), config.ports.end(), [](const PortConfig& p) {
-    return p.address == PortAddress{1, 2, 1};
-  });
-  ASSERT_NE(a, config.ports.end());
-  EXPECT_EQ(a->peer, (PortAddress{1, 2, 2}));
+  const auto at = [&](PortAddress address) {
+    return std::find_if(config.ports.begin(), config.ports.end(),
+                        [&](const PortConfig& p) { return p.address == address; });
+  };
+  // Slots 3 and 4 are cabled; the Kd487's ports are on the device under test.
+  ASSERT_NE(at({1, 3, 1}), config.ports.end());
+  EXPECT_EQ(at({1, 3, 1})->peer, (PortAddress{1, 3, 2}));
+  ASSERT_NE(at({1, 2, 1}), config.ports.end());
+  EXPECT_FALSE(at({1, 2, 1})->peer);
+  EXPECT_EQ(config.device.latency_us, 10);
+  EXPECT_EQ(config.device.jitter_us, (std::vector<double>{0.2, -0.2}));
 }
 
 TEST(ChassisFile, ReadsEveryMember) {
@@ -56,6 +62,42 @@ TEST(ChassisFile, ReadsEveryMember) {
   EXPECT_EQ(config.ports[2].link_code, 12);
   EXPECT_EQ(config.ports[2].owner, kPhantomClient);
   EXPECT_EQ(config.ports[2].peer, (PortAddress{3, 5, 1}));
+}
+
+TEST(ChassisFile, ReadsTheDevice) {
+  ChassisConfig config;
+  std::string error;
+  ASSERT_TRUE(ParseChassisJson(R"({"modules": [{"slot": 2, "card_type": 54, "ports": 4}],
+      "device": {"capacity": 80.5, "buffer": 2000, "latency_us": 3.5, "jitter_us": [0.5, -0.25, 0],
+                 "loss": 0.5, "mac": "0a-0b-0c-0d-0e-0f", "media_delay_ms": 250, "drop_all": true,
+                 "no_ping_reply": true, "link_down": [[2, 1]], "media_never": [[2, 2], [2, 3]],
+                 "no_tx_end": [[2, 4]]}})",
+                               &config, &error))
+      << error;
+  const DeviceSettings& d = config.device;
+  EXPECT_EQ(d.capacity_percent, 80.5);
+  EXPECT_EQ(d.buffer_frames, 2000);
+  EXPECT_EQ(d.latency_us, 3.5);
+  EXPECT_EQ(d.jitter_us, (std::vector<double>{0.5, -0.25, 0}));
+  EXPECT_EQ(d.loss_percent, 0.5);
+  EXPECT_EQ(d.mac, (MacAddress{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}));
+  EXPECT_EQ(d.media_delay_ms, 250u);
+  EXPECT_TRUE(d.drop_all);
+  EXPECT_TRUE(d.no_ping_reply);
+  EXPECT_EQ(d.link_down, (std::vector<PortAddress>{{1, 2, 1}}));
+  EXPECT_EQ(d.media_never, (std::vector<PortAddress>{{1, 2, 2}, {1, 2, 3}}));
+  EXPECT_EQ(d.no_tx_end, (std::vector<PortAddress>{{1, 2, 4}}));
+}
+
+TEST(ChassisFile, WithoutADeviceTheDefaultsHold) {
+  ChassisConfig config;
+  std::string error;
+  ASSERT_TRUE(ParseChassisJson("{}", &config, &error)) << error;
+  EXPECT_EQ(config.device.capacity_percent, 100);
+  EXPECT_EQ(config.device.buffer_frames, 0);
+  EXPECT_EQ(config.device.latency_us, 10);
+  EXPECT_EQ(config.device.loss_percent, 0);
+  EXPECT_TRUE(config.device.jitter_us.empty());
 }
 
 struct BadFile {
@@ -91,7 +133,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"BadBoardVersion", R"({"modules": [{"slot": 2, "card_type": 54, "versions": {"prom": [1, 2, -1]}}]})"},
                       BadFile{"DeepNesting", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
                                              "1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"},
-                      BadFile{"UnterminatedString", R"({"server_version": "abc)"}),
+                      BadFile{"UnterminatedString", R"({"server_version": "abc)"},
+                      BadFile{"DeviceNotAnObject", R"({"device": 1})"},
+                      BadFile{"CapacityAbove100", R"({"device": {"capacity": 150}})"},
+                      BadFile{"CapacityNegative", R"({"device": {"capacity": -1}})"},
+                      BadFile{"LossAbove100", R"({"device": {"loss": 100.5}})"},
+                      BadFile{"NegativeBuffer", R"({"device": {"buffer": -1}})"},
+                      BadFile{"FractionalBuffer", R"({"device": {"buffer": 1.5}})"},
+                      BadFile{"NegativeLatency", R"({"device": {"latency_us": -0.1}})"},
+                      BadFile{"LatencyAsText", R"({"device": {"latency_us": "10"}})"},
+                      BadFile{"JitterNotAList", R"({"device": {"jitter_us": 0.2}})"},
+                      BadFile{"JitterWithText", R"({"device": {"jitter_us": [0.2, "x"]}})"},
+                      BadFile{"ShortMac", R"({"device": {"mac": "06:D4:B1:FF:00"}})"},
+                      BadFile{"MacWithBadDigit", R"({"device": {"mac": "06:D4:B1:FF:00:0G"}})"},
+                      BadFile{"DropAllAsNumber", R"({"device": {"drop_all": 1}})"},
+                      BadFile{"MediaDelayNegative", R"({"device": {"media_delay_ms": -5}})"},
+                      BadFile{"LinkDownNotAPort", R"({"device": {"link_down": [[2]]}})"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ChassisFile, MissingFileIsAnError) {
@@ -145,6 +202,46 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_DOUBLE_EQ(o.time_scale, 0.5);
 }
 
+TEST(CommandLine, DeviceOptionsOverrideTheChassisFile) {
+  std::vector<std::string> words{"qoemu",     "--capacity", "75",   "--buffer", "500",      "--latency",
+                                 "2.5",       "--jitter",   "0.2,-0.2,0", "--loss", "1", "--pcap", "run.pcap"};
+  auto argv = Args(words);
+  CliOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseCliOptions(static_cast<int>(argv.size()), argv.data(), &o, &error)) << error;
+  EXPECT_EQ(o.pcap_file, "run.pcap");
+  DeviceSettings fromFile;
+  fromFile.media_delay_ms = 42;
+  fromFile.drop_all = true;
+  ASSERT_TRUE(ApplyDeviceOverrides(o.device, &fromFile, &error)) << error;
+  EXPECT_EQ(fromFile.capacity_percent, 75);
+  EXPECT_EQ(fromFile.buffer_frames, 500);
+  EXPECT_EQ(fromFile.latency_us, 2.5);
+  EXPECT_EQ(fromFile.jitter_us, (std::vector<double>{0.2, -0.2, 0}));
+  EXPECT_EQ(fromFile.loss_percent, 1);
+  // What the command line does not name stays as the file said.
+  EXPECT_EQ(fromFile.media_delay_ms, 42u);
+  EXPECT_TRUE(fromFile.drop_all);
+}
+
+TEST(CommandLine, DeviceValuesOutOfRangeAreRefusedWithAMessage) {
+  for (std::vector<std::string> words : {std::vector<std::string>{"qoemu", "--capacity", "150"},
+                                         {"qoemu", "--capacity", "-0.5"},
+                                         {"qoemu", "--loss", "101"},
+                                         {"qoemu", "--buffer", "-1"},
+                                         {"qoemu", "--latency", "-3"}}) {
+    auto argv = Args(words);
+    CliOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCliOptions(static_cast<int>(argv.size()), argv.data(), &o, &error)) << words[1];
+    DeviceSettings settings;
+    settings.capacity_percent = 60;
+    EXPECT_FALSE(ApplyDeviceOverrides(o.device, &settings, &error)) << words[1];
+    EXPECT_NE(error.find(words[1].substr(2, 4)), std::string::npos) << error;
+    EXPECT_EQ(settings.capacity_percent, 60);  // unchanged
+  }
+}
+
 TEST(CommandLine, RefusesBadValues) {
   for (std::vector<std::string> words : {std::vector<std::string>{"qoemu", "--command-port", "65536"},
                                          {"qoemu", "--command-port", "12x"},
@@ -152,6 +249,12 @@ TEST(CommandLine, RefusesBadValues) {
                                          {"qoemu", "--time-scale", "0"},
                                          {"qoemu", "--time-scale", "fast"},
                                          {"qoemu", "--chassis"},
+                                         {"qoemu", "--capacity", "most"},
+                                         {"qoemu", "--buffer", "1.5"},
+                                         {"qoemu", "--jitter", "0.2,,0.1"},
+                                         {"qoemu", "--jitter", "0.2,x"},
+                                         {"qoemu", "--latency", "nan"},
+                                         {"qoemu", "--pcap", ""},
                                          {"qoemu", "--what", "1"}}) {
     auto argv = Args(words);
     CliOptions o;

@@ -1,5 +1,6 @@
 // Groups: keys per client and commands acknowledged by every member port.
 #include "emulator_fixture.h"
+#include "qo/wire/group_commands.h"
 #include "qo/wire/group_setup.h"
 #include "qo/wire/module_commands.h"
 
@@ -63,6 +64,58 @@ TEST_F(GroupTest, GroupCommandIsAcknowledgedByEveryMemberTheClientHolds) {
   // A key nobody has gets no answer.
   ASSERT_TRUE(client->SendCommand(GroupCommand(cmd::kClearCounterStatistics, 9)));
   EXPECT_TRUE(AckedPorts(*client, wire::ReplyId(cmd::kClearCounterStatistics)).empty());
+}
+
+
+// ---- Group-key command set ---------------------------------------------------------------------
+
+TEST_F(GroupTest, AcknowledgementsAreRecordedPerMemberAsTheyGoOut) {
+  auto client = NewClient();
+  Lock(*client, {1, 2});
+  ASSERT_TRUE(client->SendCommand(GroupSetup({1, 2, 3}, 4)));
+  AckedPorts(*client, wire::ReplyId(wire::kGroupSetupCommand));
+  FaultRule drop;
+  drop.command = cmd::kDownloadFirmware;
+  drop.port = kPortB;
+  drop.action = FaultAction::kDropAcks;
+  emulator_->AddFault(drop);
+  FaultRule twice;
+  twice.command = cmd::kDownloadFirmware;
+  twice.port = kPortC;
+  twice.action = FaultAction::kDuplicateAcks;
+  emulator_->AddFault(twice);
+  // Firmware downloads reach every member, held or not.
+  ASSERT_TRUE(client->SendCommand(GroupCommand(cmd::kDownloadFirmware, 4)));
+  AckedPorts(*client, wire::ReplyId(cmd::kDownloadFirmware));
+  std::vector<std::uint8_t> recorded;
+  for (const auto& a : emulator_->recorder().Acknowledgements(WithCommand(wire::ReplyId(cmd::kDownloadFirmware)))) {
+    EXPECT_EQ(a.client_id, client->ClientId());
+    EXPECT_EQ(a.channel, Channel::kCommand);
+    recorded.push_back(a.bytes[wire::offset::kPort]);
+  }
+  EXPECT_EQ(recorded, (std::vector<std::uint8_t>{1, 3, 3}));  // port 2's was dropped
+  emulator_->recorder().Clear();
+  EXPECT_TRUE(emulator_->recorder().Acknowledgements(WithCommand(wire::ReplyId(cmd::kDownloadFirmware))).empty());
+}
+
+TEST_F(GroupTest, SequenceAndMultiPortStartsArmNothing) {
+  auto client = NewClient();
+  Lock(*client, {1});
+  ASSERT_TRUE(client->SendCommand(GroupSetup({1}, 4)));
+  AckedPorts(*client, wire::ReplyId(wire::kGroupSetupCommand));
+  for (std::uint16_t sub : {wire::group::kStartTxSequence, wire::group::kStartTxMass}) {
+    SCOPED_TRACE(sub);
+    Packet start = GroupCommand(cmd::kStartTx, 4);
+    wire::PutU16BE(start.data() + wire::offset::kSubcmd, sub);
+    start.resize(1460, 0xFF);  // tables where a frame count would be, and the start flag 0xFFFF
+    wire::PutU16BE(start.data() + cmd::kStartTxFlag, 1);
+    ASSERT_TRUE(client->SendCommand(start));
+    EXPECT_EQ(AckedPorts(*client, wire::ReplyId(cmd::kStartTx)), (std::vector<std::uint8_t>{1}));
+    PortSnapshot snapshot;
+    ASSERT_TRUE(emulator_->Snapshot(kPortA, &snapshot));
+    EXPECT_EQ(snapshot.armed_frames, 0u);
+    EXPECT_FALSE(snapshot.transmitting);
+  }
 }
 
 }  // namespace

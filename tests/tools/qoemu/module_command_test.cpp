@@ -122,6 +122,10 @@ TEST_F(ModuleCommandTest, MediaChangeReportsTheNewLink) {
   wire::PutU16BE(media.data() + cmd::kMediaCodeOffset, 0x4000 | 3);  // 100M full
   ASSERT_TRUE(client->SendCommand(media));
   EXPECT_TRUE(client->command.WaitForCommand(wire::ReplyId(cmd::kMediaChange)));
+  // The link goes down at once and comes up with the new media after the media delay.
+  const auto down = client->receive.WaitForCommand(wire::msg::kLinkStatusServer);
+  ASSERT_TRUE(down);
+  EXPECT_EQ((*down)[rep::kLinkCodeOffset], 255);
   const auto link = client->receive.WaitForCommand(wire::msg::kLinkStatusServer);
   ASSERT_TRUE(link);
   EXPECT_EQ((*link)[rep::kLinkCodeOffset], 3);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "qo/wire/module_reports.h"
 
 namespace qoemu {
@@ -37,23 +39,28 @@ TEST(Reports, StreamCounterEntriesSplitTheCountIntoThreeWords) {
   EXPECT_EQ(BuildStreamCounterReport(kPort, 54, many).size(), 24u + 29 * 50);
 }
 
-TEST(Reports, CounterReportPutsFramesInTheirSizeClass) {
-  struct Case {
-    std::uint16_t frame_length;  // without the check sequence
-    std::size_t size_class;
-  };
-  for (const Case& c : {Case{60, 0}, Case{64, 1}, Case{123, 1}, Case{124, 2}, Case{1514, 5}}) {
-    const Packet p = BuildCounterReport(kPort, 54, PortCounters{1, 2, 3, 4}, c.frame_length);
-    ASSERT_EQ(p.size(), rep::kCounterReportSize);
-    const std::uint8_t* record = p.data() + rep::kCounterRecordOffset;
-    for (std::size_t k = 0; k < 6; ++k) {
-      EXPECT_EQ(wire::GetU64BE(record + rep::kRxSizeClass64 + 8 * k), k == c.size_class ? 3u : 0u) << c.frame_length;
-    }
-    EXPECT_EQ(wire::GetU64BE(record + rep::kTxFrames), 1u);
-    EXPECT_EQ(wire::GetU64BE(record + rep::kTxBytes), 2u);
-    EXPECT_EQ(wire::GetU64BE(record + rep::kRxFrames), 3u);
-    EXPECT_EQ(wire::GetU64BE(record + rep::kRxBytes), 4u);
-  }
+TEST(Reports, CounterReportWritesEveryCounterAtItsRecordOffset) {
+  PortCounters c;
+  c.tx_frames = 1;
+  c.tx_bytes = 2;
+  c.rx_frames = 30;
+  c.rx_bytes = 4;
+  c.rx_vlan = 5;
+  c.rx_ipv4 = 6;
+  c.rx_ipv6 = 7;
+  c.rx_by_size = {11, 12, 13, 14, 15, 16};
+  c.rx_undersize = 8;
+  c.rx_oversize = 9;
+  const Packet p = BuildCounterReport(kPort, 54, c);
+  ASSERT_EQ(p.size(), 1460u);
+  EXPECT_EQ(Bytes(p.begin(), p.begin() + 14), (Bytes{0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0x05, 0xB4}));
+  // Record offset -> value, from the record's layout; every other byte is zero.
+  const std::pair<std::size_t, std::uint64_t> expected[] = {
+      {32, 5},   {40, 6},   {72, 8},   {80, 9},   {88, 13},  {112, 11}, {120, 12}, {128, 13}, {136, 14},
+      {144, 15}, {152, 16}, {232, 30}, {392, 7},  {424, 4},  {900, 1},  {940, 2}};
+  Bytes record(1436, 0);
+  for (const auto& [offset, value] : expected) record[offset + 7] = static_cast<std::uint8_t>(value);
+  EXPECT_EQ(Bytes(p.begin() + 24, p.end()), record);
 }
 
 TEST(Reports, VersionReportFields) {

@@ -79,7 +79,8 @@ TEST(ServerProgram, HelpExplainsTheOptions) {
   ASSERT_TRUE(server.Running());
   const std::string text = server.All();
   EXPECT_EQ(server.Wait(), 0);
-  for (const char* option : {"--chassis", "--bind", "--command-port", "--receive-port", "--discovery-ports", "--time-scale"}) {
+  for (const char* option : {"--chassis", "--bind", "--command-port", "--receive-port", "--discovery-ports", "--time-scale",
+                             "--capacity", "--buffer", "--latency", "--jitter", "--loss", "--pcap"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }
@@ -88,6 +89,20 @@ TEST(ServerProgram, BadOptionEndsWithAnError) {
   ServerProcess server({"--command-port", "x"});
   ASSERT_TRUE(server.Running());
   EXPECT_EQ(server.Wait(), 2);
+}
+
+// A device the program refuses, or a capture file it cannot write: it ends before serving.
+TEST(ServerProgram, RefusedDeviceOrCaptureFileEndsWithAnError) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--capacity", "150"},
+                                        {"--loss", "-1"},
+                                        {"--chassis", QOEMU_EXAMPLE_CHASSIS, "--buffer", "-5"},
+                                        {"--pcap", "/nonexistent/dir/run.pcap"}}) {
+    args.insert(args.end(), {"--command-port", "0", "--receive-port", "0", "--discovery-ports", ""});
+    ServerProcess server(args);
+    ASSERT_TRUE(server.Running());
+    EXPECT_EQ(server.FirstLine(), "") << args[0];  // never served
+    EXPECT_EQ(server.Wait(), 2) << args[0];
+  }
 }
 
 class EndOnSignal : public ::testing::TestWithParam<int> {};

@@ -49,6 +49,15 @@ struct SpeedLink {
 };
 constexpr std::array kUsualLinks{SpeedLink{k100M, 7}, SpeedLink{k1G, 11}, SpeedLink{k10G, 13}};
 
+// Link codes 0 to 17 by speed code (duplex and negotiation aside), and each speed's rate.
+constexpr std::array<std::uint8_t, 18> kSpeedOfLinkCode{0, 0, 1, 1, 0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 5, 5};
+constexpr std::array<std::uint32_t, 6> kMbpsOfSpeed{10, k100M, k1G, k10G, 2500, 5000};
+
+std::uint32_t CardRateMbps(std::uint8_t cardType) {
+  const auto info = FindCardType(cardType);
+  return info && info->line_rate_mbps != 0 ? info->line_rate_mbps : k1G;
+}
+
 }  // namespace
 
 std::optional<CardTypeInfo> FindCardType(std::uint8_t cardType) {
@@ -71,12 +80,30 @@ std::optional<std::uint8_t> CardTypeOfModel(std::string_view model) {
 }
 
 std::uint8_t UsualLinkCode(std::uint8_t cardType) {
-  const auto info = FindCardType(cardType);
-  const std::uint32_t mbps = info && info->line_rate_mbps != 0 ? info->line_rate_mbps : k1G;
+  const std::uint32_t mbps = CardRateMbps(cardType);
   for (const auto& row : kUsualLinks) {
     if (row.mbps == mbps) return row.link_code;
   }
   return 11;
+}
+
+std::optional<std::uint8_t> SpeedCodeOfLink(std::uint8_t linkCode) {
+  if (linkCode >= kSpeedOfLinkCode.size()) return std::nullopt;
+  return kSpeedOfLinkCode[linkCode];
+}
+
+std::uint32_t LineRateMbps(std::uint8_t cardType, std::uint8_t linkCode) {
+  const auto speed = SpeedCodeOfLink(linkCode);
+  return speed ? kMbpsOfSpeed[*speed] : CardRateMbps(cardType);
+}
+
+std::uint8_t SpeedCode(std::uint8_t cardType, std::uint8_t linkCode) {
+  if (const auto speed = SpeedCodeOfLink(linkCode)) return *speed;
+  const std::uint32_t mbps = CardRateMbps(cardType);
+  for (std::size_t i = 0; i < kMbpsOfSpeed.size(); ++i) {
+    if (kMbpsOfSpeed[i] == mbps) return static_cast<std::uint8_t>(i);
+  }
+  return 2;
 }
 
 }  // namespace qoemu

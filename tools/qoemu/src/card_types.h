@@ -21,4 +21,14 @@ std::optional<std::uint8_t> CardTypeOfModel(std::string_view model);
 // Link code of a port at its full speed, full duplex and auto-negotiated.
 std::uint8_t UsualLinkCode(std::uint8_t cardType);
 
+// Speed codes: 0 10M, 1 100M, 2 1G, 3 10G, 4 2.5G, 5 5G.
+inline constexpr std::uint8_t kLinkCodeDown = 255;
+// The speed code of a link code (0 to 17); nothing for the others.
+std::optional<std::uint8_t> SpeedCodeOfLink(std::uint8_t linkCode);
+// The line rate of a port with this link code: the link's speed, or the card type's own
+// rate when the code names none.
+std::uint32_t LineRateMbps(std::uint8_t cardType, std::uint8_t linkCode);
+// The speed code a port with this link code runs at (as LineRateMbps).
+std::uint8_t SpeedCode(std::uint8_t cardType, std::uint8_t linkCode);
+
 }  // namespace qoemu

@@ -1,5 +1,6 @@
 #include "chassis_json.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -61,6 +62,7 @@ class ChassisReader {
         }
       }
     }
+    if (const auto* v = root.Find("device"); v && !ReadDevice(*v, &config.device)) return false;
     *out_ = std::move(config);
     return true;
   }
@@ -201,6 +203,69 @@ class ChassisReader {
     return true;
   }
 
+  bool ReadDevice(const json::Value& v, DeviceSettings* out) {
+    if (!v.IsObject()) return Fail("device must be an object");
+    DeviceSettings d;
+    double buffer = 0, delay = d.media_delay_ms;
+    if (!DeviceNumber(v, "capacity", &d.capacity_percent) || !DeviceNumber(v, "latency_us", &d.latency_us) ||
+        !DeviceNumber(v, "loss", &d.loss_percent) || !DeviceNumber(v, "buffer", &buffer) ||
+        !OptionalNumber(v, "media_delay_ms", 0, 3600000, &delay)) {
+      return false;
+    }
+    // Whole frames; a negative count is refused below with the others' reasons.
+    if (buffer != static_cast<double>(static_cast<std::int64_t>(std::clamp(buffer, -1e18, 1e18)))) {
+      return Fail("buffer must be a whole number of frames");
+    }
+    d.buffer_frames = static_cast<std::int64_t>(buffer);
+    d.media_delay_ms = static_cast<std::uint32_t>(delay);
+    if (const auto* jitter = v.Find("jitter_us")) {
+      if (!jitter->IsArray()) return Fail("jitter_us must be a list of microseconds");
+      for (const auto& j : jitter->Items()) {
+        if (!j.IsNumber()) return Fail("jitter_us must be a list of microseconds");
+        d.jitter_us.push_back(j.Number());
+      }
+    }
+    if (const auto* mac = v.Find("mac")) {
+      if (!mac->IsString() || !ParseMacAddress(mac->String(), &d.mac)) return Fail("mac must look like 06:D4:B1:FF:00:01");
+    }
+    if (!DeviceSwitch(v, "drop_all", &d.drop_all) || !DeviceSwitch(v, "no_ping_reply", &d.no_ping_reply) ||
+        !PortList(v, "link_down", &d.link_down) || !PortList(v, "media_never", &d.media_never) ||
+        !PortList(v, "no_tx_end", &d.no_tx_end)) {
+      return false;
+    }
+    if (!ValidateDeviceSettings(d, error_)) return false;
+    *out = std::move(d);
+    return true;
+  }
+
+  bool DeviceNumber(const json::Value& object, const char* key, double* out) {
+    const json::Value* v = object.Find(key);
+    if (v == nullptr) return true;
+    if (!v->IsNumber()) return Fail(std::string(key) + " must be a number");
+    *out = v->Number();
+    return true;
+  }
+
+  bool DeviceSwitch(const json::Value& object, const char* key, bool* out) {
+    const json::Value* v = object.Find(key);
+    if (v == nullptr) return true;
+    if (!v->IsBool()) return Fail(std::string(key) + " must be true or false");
+    *out = v->Bool();
+    return true;
+  }
+
+  bool PortList(const json::Value& object, const char* key, std::vector<PortAddress>* out) {
+    const json::Value* v = object.Find(key);
+    if (v == nullptr) return true;
+    if (!v->IsArray()) return Fail(std::string(key) + " must be a list of [slot, port]");
+    for (const auto& item : v->Items()) {
+      PortAddress a;
+      if (!ReadSlotPort(item, &a)) return false;
+      out->push_back(a);
+    }
+    return true;
+  }
+
   bool ReadLink(const json::Value& v, PortAddress* a, PortAddress* b) {
     if (!v.IsArray() || v.Items().size() != 2) return Fail("a link is [[slot, port], [slot, port]]");
     return ReadSlotPort(v.Items()[0], a) && ReadSlotPort(v.Items()[1], b);
@@ -216,8 +281,6 @@ class ChassisReader {
 
 ChassisConfig SampleChassis() {
   ChassisConfig config = MakeChassis(1, 49, {{2, 54, 4}, {3, 88, 2}});
-  Cable(config, {1, 2, 1}, {1, 2, 2});
-  Cable(config, {1, 2, 3}, {1, 2, 4});
   Cable(config, {1, 3, 1}, {1, 3, 2});
   return config;
 }

@@ -26,7 +26,7 @@ constexpr std::uint8_t kTgh533 = 200;
 
 }  // namespace
 
-ChassisModel::ChassisModel(const ChassisConfig& config) {
+ChassisModel::ChassisModel(const ChassisConfig& config) : device_(config.device) {
   ports_.reserve(config.ports.size());
   for (const auto& pc : config.ports) {
     PortState s;
@@ -138,6 +138,12 @@ void ChassisModel::ReleaseClient(std::uint16_t clientId, Outbox& out) {
     }
   }
   std::erase_if(group_keys_, [&](const auto& kv) { return kv.first.first == clientId; });
+  for (auto& p : ports_) {
+    if (p.stream_reports_on && p.stream_reports_to == clientId) {
+      p.stream_reports_on = false;
+      ++p.stream_report_generation;
+    }
+  }
 }
 
 const std::vector<ChassisModel::CommandRow>& ChassisModel::ModuleCommands() {
@@ -151,12 +157,21 @@ const std::vector<ChassisModel::CommandRow>& ChassisModel::ModuleCommands() {
       {cmd::kLinkStatus, &ChassisModel::OnLinkStatus, false},
       {cmd::kBoardStatus, &ChassisModel::OnBoardStatus, false},
       {cmd::kEepromRead, &ChassisModel::OnEepromRead, false},
+      {cmd::kEepromWrite, &ChassisModel::OnEepromWrite, true},
       {cmd::kSetStreamCounter, &ChassisModel::OnSetStreamCounter, true},
       {cmd::kReadStreamCounter, &ChassisModel::OnReadStreamCounter, true},
       {cmd::kClearStreamCounter, &ChassisModel::OnClearStreamCounter, true},
       // Downloads are acknowledged; the path they carry is never opened.
       {cmd::kDownloadFirmware, &ChassisModel::OnAckOnly, false},
       {cmd::kDownloadFpga, &ChassisModel::OnAckOnly, false},
+      // Counters and the traffic the device under test sees.
+      {cmd::kStartCounterStatistics, &ChassisModel::OnStartCounters, true},
+      {cmd::kStopCounterStatistics, &ChassisModel::OnStopCounters, true},
+      {cmd::kStartStreamCounter, &ChassisModel::OnStartStreamCounter, true},
+      {cmd::kStopStreamCounter, &ChassisModel::OnStopStreamCounter, true},
+      {cmd::kPing, &ChassisModel::OnPing, true},
+      {cmd::kAutoArpReply, &ChassisModel::OnAutoArp, true},
+      {cmd::kNicMode, &ChassisModel::OnNicMode, true},
   };
   return rows;
 }
@@ -190,6 +205,7 @@ PortState* ChassisModel::Responder(const wire::PacketHeader& h) {
 }
 
 void ChassisModel::HandlePortCommand(std::uint16_t clientId, const Packet& packet, Outbox& out) {
+  AdvanceTraffic(out.NowMs());
   const wire::PacketHeader h = wire::DecodeHeader(packet.data());
   PortState* port = Responder(h);
   if (port == nullptr) return;
@@ -211,6 +227,7 @@ void ChassisModel::HandlePortCommand(std::uint16_t clientId, const Packet& packe
 }
 
 void ChassisModel::HandleGroupCommand(std::uint16_t clientId, const Packet& packet, Outbox& out) {
+  AdvanceTraffic(out.NowMs());
   const wire::PacketHeader h = wire::DecodeHeader(packet.data());
   // Link and board status go to every member; firmware downloads too, held or not.
   const bool everyMember = h.cmd == cmd::kLinkStatus || h.cmd == cmd::kBoardStatus || h.cmd == cmd::kDownloadFirmware;
@@ -241,21 +258,10 @@ void ChassisModel::OnAckOnly(std::uint16_t clientId, const wire::PacketHeader& h
   Acknowledge(clientId, h, port, out);
 }
 
-void ChassisModel::OnMediaChange(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
-                                 PortState& port, Outbox& out) {
-  Acknowledge(clientId, h, port, out);
-  // The media code's low byte is the link the port comes up with.
-  const std::uint8_t code = packet[cmd::kMediaCodeOffset + 1];
-  if (code <= 17) port.link_code = code;
-  out.Report(clientId, BuildLinkStatusReport(port.config.address, port.config.card_type, port.config.media_byte,
-                                             port.link_code));
-}
-
 void ChassisModel::OnLinkStatus(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&, PortState& port,
                                 Outbox& out) {
   Acknowledge(clientId, h, port, out);
-  out.Report(clientId, BuildLinkStatusReport(port.config.address, port.config.card_type, port.config.media_byte,
-                                             port.link_code));
+  ReportLink(clientId, port, out);
 }
 
 void ChassisModel::OnBoardStatus(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&,

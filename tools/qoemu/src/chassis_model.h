@@ -4,13 +4,19 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "device.h"
+#include "pcap_writer.h"
 #include "qo/wire/port_table.h"
 #include "qo/wire/protocol.h"
 #include "qoemu/chassis.h"
 #include "qoemu/emulator.h"
 #include "reports.h"
+#include "transmission.h"
 
 namespace qoemu {
 
@@ -30,18 +36,27 @@ class Outbox {
 struct PortState {
   PortConfig config;
   std::uint8_t link_code = 0;
+  // A media change on its way: the code the link comes up with.
+  bool media_pending = false;
+  std::uint8_t media_code = 0;
+  std::uint64_t media_generation = 0;
   PortCounters counters;
-  std::uint16_t frame_length = 60;     // of the frames it sends, without the check sequence
-  std::uint16_t rx_frame_length = 60;  // of the frames it received last
+  bool counters_frozen = false;  // stopped: nothing counts until a clear or a start
+  std::map<std::uint32_t, TxEntry> tx_entries;
+  std::uint16_t first_entry = 0;
   std::uint64_t armed_frames = 0;
   bool transmitting = false;
   std::uint16_t started_by = 0;
   std::uint64_t started_ms = 0;
-  std::uint32_t duration_ms = 0;
+  std::uint64_t duration_ms = 0;
   std::uint64_t generation = 0;  // a scheduled end of an older transmission is void
-  std::uint16_t tx_stream_tag = 0;   // tag of the frames it sends (0: untagged)
-  std::uint32_t stream_base = 0;     // first tag its stream counters count
+  Transmission tx;               // while transmitting
+  std::uint32_t stream_base = 0;  // first tag its stream counters count, 64 in all
   std::map<std::uint16_t, std::uint64_t> rx_streams;  // frames received, by tag
+  bool streams_frozen = false;
+  bool stream_reports_on = false;  // one report a second to `stream_reports_to`
+  std::uint16_t stream_reports_to = 0;
+  std::uint64_t stream_report_generation = 0;
 };
 
 class ChassisModel {
@@ -65,6 +80,14 @@ class ChassisModel {
   void SetOwner(PortAddress address, std::uint16_t owner, Outbox& out);
   std::uint8_t GroupKey(std::uint16_t clientId, PortAddress port) const;
   std::vector<PortAddress> Addresses() const;
+
+  // The device under test between the ports without a cable.
+  Device& device() { return device_; }
+  const Device& device() const { return device_; }
+  // Brings the counters of running transmissions up to `nowMs`.
+  void AdvanceTraffic(std::uint64_t nowMs);
+  // Every frame given to send and handed back goes to `path` from now on; "" stops.
+  bool SetCaptureFile(const std::string& path, std::uint64_t nowMs, std::string* error);
 
  private:
   using Handler = void (ChassisModel::*)(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&,
@@ -93,16 +116,44 @@ class ChassisModel {
   void OnLinkStatus(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnBoardStatus(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnEepromRead(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnEepromWrite(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnSetStreamCounter(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnReadStreamCounter(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnClearStreamCounter(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnGlobal(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnStartCounters(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnStopCounters(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnStartStreamCounter(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnStopStreamCounter(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnPing(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnAutoArp(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnNicMode(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
 
-  void StartTransmission(PortState& port, std::uint16_t clientId, Outbox& out);
-  void EndTransmission(PortState& port, std::uint64_t framesSent, Outbox& out);
+  // Transmissions (chassis_traffic.cpp).
+  void StartTransmissions(const std::vector<PortState*>& ports, std::uint16_t clientId, Outbox& out);
+  Transmission PlanTransmission(PortState& port);
+  // Ends a transmission once `sent` of its frames went out.
+  void FinishTransmission(PortState& port, std::uint64_t sent, Outbox& out);
   void StopTransmission(PortState& port, Outbox& out);
+  // Counts what went out and arrived of a running transmission once `sent` frames left;
+  // `ending` applies the device's rules to what was sent as a whole.
+  void Progress(PortState& port, std::uint64_t sent, bool ending);
+  void CountDelivered(PortState& receiver, const StreamPlan& stream, std::uint64_t frames);
+
+  // Links and the device (chassis_device_port.cpp).
+  std::uint8_t EffectiveLinkCode(const PortState& port) const;
+  bool LinkUp(const PortState& port) const;
+  bool AttachedToDevice(const PortState& port) const { return !port.config.peer.has_value(); }
+  void ReportLink(std::uint16_t clientId, const PortState& port, Outbox& out);
+  void Capture(std::span<const std::uint8_t> frame, Outbox& out);
+
+  // Stream counter reports (chassis_counters.cpp).
+  void SendStreamReport(PortState& port, std::uint16_t clientId, Outbox& out);
+  void ScheduleStreamReport(PortState& port, Outbox& out);
 
   std::vector<PortState> ports_;
+  Device device_;
+  std::unique_ptr<PcapWriter> capture_;
   // Group keys are each client's own.
   std::map<std::pair<std::uint16_t, PortAddress>, std::uint8_t> group_keys_;
 };

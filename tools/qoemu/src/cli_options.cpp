@@ -1,6 +1,8 @@
 #include "cli_options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -28,6 +30,42 @@ bool ParsePortList(std::string_view text, std::vector<std::uint16_t>* out) {
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
+  return true;
+}
+
+bool ParseNumber(std::string_view text, double* out) {
+  const std::string copy(text);
+  char* end = nullptr;
+  *out = std::strtod(copy.c_str(), &end);
+  return end != copy.c_str() && *end == '\0' && std::isfinite(*out);
+}
+
+bool ParseNumberList(std::string_view text, std::vector<double>* out) {
+  out->clear();
+  while (!text.empty()) {
+    const auto comma = text.find(',');
+    double value = 0;
+    if (!ParseNumber(text.substr(0, comma), &value)) return false;
+    out->push_back(value);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return true;
+}
+
+bool ParseWhole(std::string_view text, std::int64_t* out) {
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  *out = value;
+  return true;
+}
+
+template <typename T, typename Parse>
+bool ParseInto(std::string_view text, std::optional<T>* out, Parse parse) {
+  T value{};
+  if (!parse(text, &value)) return false;
+  *out = std::move(value);
   return true;
 }
 
@@ -68,10 +106,20 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* out, std::string* error)
     } else if (arg == "--discovery-ports") {
       ok = ParsePortList(value, &out->emulator.discovery_ports);
     } else if (arg == "--time-scale") {
-      char* end = nullptr;
-      const std::string copy(value);
-      out->time_scale = std::strtod(copy.c_str(), &end);
-      ok = end != copy.c_str() && *end == '\0' && out->time_scale > 0;
+      ok = ParseNumber(value, &out->time_scale) && out->time_scale > 0;
+    } else if (arg == "--capacity") {
+      ok = ParseInto(value, &out->device.capacity, ParseNumber);
+    } else if (arg == "--buffer") {
+      ok = ParseInto(value, &out->device.buffer, ParseWhole);
+    } else if (arg == "--latency") {
+      ok = ParseInto(value, &out->device.latency, ParseNumber);
+    } else if (arg == "--jitter") {
+      ok = ParseInto(value, &out->device.jitter, ParseNumberList);
+    } else if (arg == "--loss") {
+      ok = ParseInto(value, &out->device.loss, ParseNumber);
+    } else if (arg == "--pcap") {
+      out->pcap_file = value;
+      ok = !value.empty();
     } else {
       *error = "unknown option: " + std::string(arg);
       return false;
@@ -96,7 +144,28 @@ std::string CliUsage() {
          "  --discovery-ports LIST   UDP discovery ports, comma-separated (default 8787,8788,8789)\n"
          "  --time-scale FACTOR      multiplies every simulated duration and pause (default:\n"
          "                           QO_TIME_SCALE from the environment, else 1)\n"
-         "  -h, --help               this text\n";
+         "  --capacity PERCENT       the device forwards at most this share of an egress\n"
+         "                           port's line rate, 0 to 100 (default 100)\n"
+         "  --buffer FRAMES          streams of at most this many frames are never cut (default 0)\n"
+         "  --latency MICROSECONDS   latency of the device (default 10)\n"
+         "  --jitter LIST            microseconds added to the latency in turn, per stream\n"
+         "                           report of a port, comma-separated (default none)\n"
+         "  --loss PERCENT           share of the delivered frames lost, 0 to 100 (default 0)\n"
+         "  --pcap FILE              writes every frame sent and handed back as a pcap file\n"
+         "  -h, --help               this text\n"
+         "These device values override the chassis file's member \"device\".\n";
+}
+
+bool ApplyDeviceOverrides(const DeviceOverrides& o, DeviceSettings* settings, std::string* error) {
+  DeviceSettings s = *settings;
+  if (o.capacity) s.capacity_percent = *o.capacity;
+  if (o.buffer) s.buffer_frames = *o.buffer;
+  if (o.latency) s.latency_us = *o.latency;
+  if (o.jitter) s.jitter_us = *o.jitter;
+  if (o.loss) s.loss_percent = *o.loss;
+  if (!ValidateDeviceSettings(s, error)) return false;
+  *settings = std::move(s);
+  return true;
 }
 
 }  // namespace qoemu

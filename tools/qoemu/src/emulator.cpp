@@ -70,6 +70,7 @@ void Emulator::SetPeer(PortAddress from, PortAddress to) {
 
 bool Emulator::Snapshot(PortAddress port, PortSnapshot* out) const {
   std::lock_guard lock(impl_->mutex);
+  impl_->model.AdvanceTraffic(impl_->NowMs());
   const PortState* p = impl_->model.Find(port);
   if (p == nullptr) return false;
   out->config = p->config;
@@ -77,7 +78,39 @@ bool Emulator::Snapshot(PortAddress port, PortSnapshot* out) const {
   out->counters = p->counters;
   out->armed_frames = p->armed_frames;
   out->transmitting = p->transmitting;
+  out->stream_frames = p->rx_streams;
   return true;
+}
+
+bool Emulator::SetDevice(const DeviceSettings& settings, std::string* error) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->model.AdvanceTraffic(impl_->NowMs());
+  return impl_->model.device().Apply(settings, error);
+}
+
+DeviceSettings Emulator::DeviceConfig() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->model.device().Settings();
+}
+
+void Emulator::SetLinkDown(PortAddress port, bool down) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->model.device().SetSwitch(Device::Switch::kLinkDown, port, down);
+}
+
+void Emulator::SetMediaNever(PortAddress port, bool never) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->model.device().SetSwitch(Device::Switch::kMediaNever, port, never);
+}
+
+void Emulator::SetNoTxEnd(PortAddress port, bool suppressed) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->model.device().SetSwitch(Device::Switch::kNoTxEnd, port, suppressed);
+}
+
+bool Emulator::SetCaptureFile(const std::string& path, std::string* error) {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->model.SetCaptureFile(path, impl_->NowMs(), error);
 }
 
 std::vector<std::uint16_t> Emulator::ClientIds() const {

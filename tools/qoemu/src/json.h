@@ -17,10 +17,12 @@ using Object = std::map<std::string, Value, std::less<>>;
 struct Value {
   std::variant<std::nullptr_t, bool, double, std::string, Array, Object> data;
 
+  bool IsBool() const { return std::holds_alternative<bool>(data); }
   bool IsNumber() const { return std::holds_alternative<double>(data); }
   bool IsString() const { return std::holds_alternative<std::string>(data); }
   bool IsArray() const { return std::holds_alternative<Array>(data); }
   bool IsObject() const { return std::holds_alternative<Object>(data); }
+  bool Bool() const { return std::get<bool>(data); }
   double Number() const { return std::get<double>(data); }
   const std::string& String() const { return std::get<std::string>(data); }
   const Array& Items() const { return std::get<Array>(data); }

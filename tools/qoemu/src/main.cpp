@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qoemu: %s: %s\n", cli.chassis_file.c_str(), error.c_str());
     return 2;
   }
+  if (!qoemu::ApplyDeviceOverrides(cli.device, &chassis.device, &error)) {
+    std::fprintf(stderr, "qoemu: %s\n", error.c_str());
+    return 2;
+  }
 
   // The serving thread inherits this mask, so the signals reach sigwait alone.
   sigset_t signals;
@@ -42,6 +46,10 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   qoemu::Emulator emulator(std::move(chassis), cli.emulator);
+  if (!cli.pcap_file.empty() && !emulator.SetCaptureFile(cli.pcap_file, &error)) {
+    std::fprintf(stderr, "qoemu: %s\n", error.c_str());
+    return 2;
+  }
   if (!emulator.Start(&error)) {
     std::fprintf(stderr, "qoemu: %s\n", error.c_str());
     return 1;

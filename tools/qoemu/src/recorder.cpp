@@ -19,6 +19,7 @@ void Recorder::SetLimit(std::size_t limit) {
   std::lock_guard lock(mutex_);
   limit_ = limit;
   while (limit_ != 0 && packets_.size() > limit_) packets_.pop_front();
+  while (limit_ != 0 && acknowledgements_.size() > limit_) acknowledgements_.pop_front();
 }
 
 void Recorder::Add(RecordedPacket packet) {
@@ -33,6 +34,20 @@ void Recorder::Add(RecordedPacket packet) {
 void Recorder::Clear() {
   std::lock_guard lock(mutex_);
   packets_.clear();
+  acknowledgements_.clear();
+}
+
+void Recorder::AddAcknowledgement(RecordedPacket packet) {
+  std::lock_guard lock(mutex_);
+  acknowledgements_.push_back(std::move(packet));
+  if (limit_ != 0 && acknowledgements_.size() > limit_) acknowledgements_.pop_front();
+}
+
+std::vector<RecordedPacket> Recorder::Acknowledgements(const Predicate& predicate) const {
+  std::lock_guard lock(mutex_);
+  std::vector<RecordedPacket> out;
+  std::copy_if(acknowledgements_.begin(), acknowledgements_.end(), std::back_inserter(out), predicate);
+  return out;
 }
 
 std::vector<RecordedPacket> Recorder::Packets() const {

@@ -1,6 +1,7 @@
 #include "reports.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "qo/wire/module_reports.h"
 #include "qo/wire/reservation.h"
@@ -80,22 +81,25 @@ Packet BuildVersionReport(PortAddress port, std::uint8_t cardType, const BoardVe
   return packet;
 }
 
-Packet BuildCounterReport(PortAddress port, std::uint8_t cardType, const PortCounters& c, std::uint16_t frameLength) {
+Packet BuildCounterReport(PortAddress port, std::uint8_t cardType, const PortCounters& c) {
   Packet packet = Skeleton(wire::msg::kCounterReport, rep::kCounterReportSize, port, cardType);
   std::uint8_t* record = packet.data() + rep::kCounterRecordOffset;
-  wire::PutU64BE(record + rep::kRxFrames, c.rx_frames);
-  wire::PutU64BE(record + rep::kRxBytes, c.rx_bytes);
-  wire::PutU64BE(record + rep::kTxFrames, c.tx_frames);
-  wire::PutU64BE(record + rep::kTxBytes, c.tx_bytes);
-  // Every received frame has the one size the port was given; count it in its class.
-  const std::uint32_t withFcs = frameLength + 4u;
-  const std::uint32_t classTops[] = {64, 127, 255, 511, 1023, 1522};
-  for (std::size_t i = 0; i < std::size(classTops); ++i) {
-    if (withFcs <= classTops[i]) {
-      wire::PutU64BE(record + rep::kRxSizeClass64 + 8 * i, c.rx_frames);
-      break;
-    }
-  }
+  const std::uint64_t good = c.rx_frames - std::min(c.rx_frames, c.rx_undersize + c.rx_oversize);
+  const std::pair<std::size_t, std::uint64_t> fields[] = {
+      {rep::kRxVlanFrames, c.rx_vlan},     {rep::kRxIpv4Frames, c.rx_ipv4}, {rep::kRxUndersize, c.rx_undersize},
+      {rep::kRxOversize, c.rx_oversize},   {rep::kRxGoodFrames, good},      {rep::kRxFrames, c.rx_frames},
+      {rep::kRxIpv6Frames, c.rx_ipv6},     {rep::kRxBytes, c.rx_bytes},     {rep::kTxFrames, c.tx_frames},
+      {rep::kTxBytes, c.tx_bytes},
+  };
+  for (const auto& [offset, value] : fields) wire::PutU64BE(record + offset, value);
+  for (std::size_t i = 0; i < c.rx_by_size.size(); ++i) wire::PutU64BE(record + rep::kRxSizeClass64 + 8 * i, c.rx_by_size[i]);
+  return packet;
+}
+
+Packet BuildPingReport(PortAddress port, std::uint8_t cardType, const std::vector<std::uint8_t>& frame) {
+  Packet packet = Skeleton(rep::kPingReport, rep::kPingFrameOffset + frame.size(), port, cardType);
+  wire::PutU16BE(packet.data() + rep::kPingStatusOffset, 0);
+  std::copy(frame.begin(), frame.end(), packet.begin() + rep::kPingFrameOffset);
   return packet;
 }
 

@@ -20,8 +20,9 @@ Packet BuildTxEndReport(PortAddress port, std::uint8_t cardType);
 Packet BuildLinkStatusReport(PortAddress port, std::uint8_t cardType, std::uint8_t mediaByte, std::uint8_t linkCode);
 Packet BuildEepromReport(PortAddress port, std::uint8_t cardType, const std::vector<std::uint8_t>& image);
 Packet BuildVersionReport(PortAddress port, std::uint8_t cardType, const BoardVersions& versions);
-Packet BuildCounterReport(PortAddress port, std::uint8_t cardType, const PortCounters& counters,
-                          std::uint16_t frameLength);
+Packet BuildCounterReport(PortAddress port, std::uint8_t cardType, const PortCounters& counters);
+// Status 0 (answered) and the reply frame from byte 32.
+Packet BuildPingReport(PortAddress port, std::uint8_t cardType, const std::vector<std::uint8_t>& frame);
 struct StreamCount {
   std::uint8_t source = 0;  // index of the sending port
   std::uint64_t frames = 0;

@@ -51,6 +51,7 @@ struct Emulator::Impl final : Outbox {
   Impl(ChassisConfig config, EmulatorOptions opts)
       : options(std::move(opts)), versionText(config.server_version), model(config) {
     recorder.SetLimit(options.recorder_limit);
+    ValidateDeviceSettings(config.device, &deviceError);
   }
 
   // --- Outbox ---
@@ -78,6 +79,8 @@ struct Emulator::Impl final : Outbox {
   void OnCommand(Connection& c, const qo::wire::PacketHeader& h, const Packet& packet);
   void OnDiscovery(int fd);
   void Enqueue(Connection* c, Packet packet);
+  // Enqueues an acknowledgement and records it.
+  void SendAcknowledgement(Connection* c, Packet packet);
   void Flush(Connection& c, std::uint64_t now);
   void Kill(Connection& c);
   void Reap();
@@ -91,6 +94,7 @@ struct Emulator::Impl final : Outbox {
 
   EmulatorOptions options;
   std::string versionText;
+  std::string deviceError;  // why the chassis' device settings are refused, if they are
   mutable std::mutex mutex;
   ChassisModel model;
   Recorder recorder;

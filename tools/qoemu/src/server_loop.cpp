@@ -28,6 +28,10 @@ bool Emulator::Impl::Start(std::string* error) {
     if (error) *error = "an emulator serves once";
     return false;
   }
+  if (!deviceError.empty()) {
+    if (error) *error = "device: " + deviceError;
+    return false;
+  }
   std::string why;
   wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   listenCommand = BindSocket(SOCK_STREAM, options.bind_address, options.command_port, &commandPort, &why);

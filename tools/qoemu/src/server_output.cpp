@@ -39,11 +39,17 @@ void Emulator::Impl::Reply(std::uint16_t clientId, std::uint16_t requestCmd, Por
   const bool twice = MatchFault(requestCmd, port, FaultAction::kDuplicateAcks) != nullptr;
   if (const FaultRule* delay = MatchFault(requestCmd, port, FaultAction::kDelayAcks)) {
     After(delay->delay_ms, [this, clientId, twice, packet] {
-      for (int i = 0; i < (twice ? 2 : 1); ++i) Enqueue(ConnectionOf(clientId, Channel::kCommand), packet);
+      for (int i = 0; i < (twice ? 2 : 1); ++i) SendAcknowledgement(ConnectionOf(clientId, Channel::kCommand), packet);
     });
     return;
   }
-  if (twice) Enqueue(c, packet);
+  if (twice) SendAcknowledgement(c, packet);
+  SendAcknowledgement(c, std::move(packet));
+}
+
+void Emulator::Impl::SendAcknowledgement(Connection* c, Packet packet) {
+  if (c == nullptr || c->dead) return;
+  recorder.AddAcknowledgement(RecordedPacket{c->channel, c->client_id, MonotonicMs(), packet});
   Enqueue(c, std::move(packet));
 }
 

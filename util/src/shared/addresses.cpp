@@ -1,30 +1,11 @@
 #include "addresses.h"
 
-#include <cctype>
-#include <climits>
-
+#include "numbers.h"
 #include "qo/wire/local_addresses.h"
 #include "texts.h"
 
 namespace qo::util {
 namespace {
-
-// The leading decimal integer of a piece: blanks and one sign may come first, reading stops
-// at the first other character, no digits read as 0; saturates at the int range.
-std::int32_t LeadingInteger(std::string_view piece) {
-  std::size_t i = 0;
-  while (i < piece.size() && std::isspace(static_cast<unsigned char>(piece[i])) != 0) ++i;
-  bool negative = false;
-  if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) negative = piece[i++] == '-';
-  std::int64_t value = 0;
-  for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i) {
-    value = value * 10 + (piece[i] - '0');
-    if (value > static_cast<std::int64_t>(INT_MAX) + 1) value = static_cast<std::int64_t>(INT_MAX) + 1;
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) value = INT_MAX;
-  return static_cast<std::int32_t>(value);
-}
 
 std::uint8_t LowByte(std::int32_t value) { return static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) & 0xFFu); }
 

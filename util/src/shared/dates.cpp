@@ -1,16 +1,19 @@
 #include "dates.h"
 
+#include <atomic>
 #include <ctime>
 
 namespace qo::util {
 namespace {
 
-std::tm LocalNow() {
+LocalDate SystemToday() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return local;
+  return LocalDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
+
+std::atomic<TodaySource> todaySource{nullptr};
 
 bool IsLeapYear(std::int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -28,9 +31,16 @@ std::uint8_t DaysInMonth(std::int32_t year, std::int32_t month) {
   return odd ? 30 : 31;
 }
 
-std::int32_t CurrentDay() { return LocalNow().tm_mday; }
-std::int32_t CurrentMonth() { return LocalNow().tm_mon + 1; }
-std::int32_t CurrentYear() { return LocalNow().tm_year + 1900; }
+LocalDate Today() {
+  const TodaySource source = todaySource.load();
+  return source != nullptr ? source() : SystemToday();
+}
+
+void SetTodaySource(TodaySource source) { todaySource.store(source); }
+
+std::int32_t CurrentDay() { return Today().day; }
+std::int32_t CurrentMonth() { return Today().month; }
+std::int32_t CurrentYear() { return Today().year; }
 
 bool IsValidDateTime(std::uint32_t year, std::uint32_t month, std::uint32_t day, std::uint32_t hour,
                      std::uint32_t minute, std::uint32_t second) {

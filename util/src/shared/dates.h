@@ -7,6 +7,18 @@ namespace qo::util {
 // Days of the month in the Gregorian calendar; 0 for a month outside 1..12.
 std::uint8_t DaysInMonth(std::int32_t year, std::int32_t month);
 
+struct LocalDate {
+  std::int32_t year;
+  std::int32_t month;  // 1..12
+  std::int32_t day;    // 1..31
+};
+
+// The current local date, read once.
+LocalDate Today();
+// Where Today reads the date; null restores the system clock. For tests.
+using TodaySource = LocalDate (*)();
+void SetTodaySource(TodaySource source);
+
 // Fields of the current local date.
 std::int32_t CurrentDay();
 std::int32_t CurrentMonth();

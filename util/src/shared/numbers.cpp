@@ -1,6 +1,8 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstring>
 
 #include "qo/wire/byte_order.h"
@@ -37,12 +39,12 @@ std::uint32_t SwapBytes32(std::uint32_t value) { return qo::wire::Swap32(value);
 std::uint64_t SwapBytes64(std::uint64_t value) { return qo::wire::Swap64(value); }
 
 std::uint32_t SumBigEndianWords(const std::uint16_t* words, std::int32_t n) {
+  return SumBigEndianWords(reinterpret_cast<const std::uint8_t*>(words), n);
+}
+
+std::uint32_t SumBigEndianWords(const std::uint8_t* bytes, std::int32_t n) {
   std::uint32_t sum = 0;
-  for (std::int32_t i = 0; i < n; ++i) {
-    std::uint8_t bytes[2];
-    std::memcpy(bytes, &words[i], sizeof bytes);
-    sum += qo::wire::GetU16BE(bytes);
-  }
+  for (std::int32_t i = 0; i < n; ++i) sum += qo::wire::GetU16BE(bytes + 2 * i);
   return sum;
 }
 
@@ -57,6 +59,21 @@ void CopyClamped(const std::uint8_t* source, std::int32_t sourceLength, std::uin
   std::memset(destination, 0, static_cast<std::size_t>(destinationLength));
   const std::int32_t n = std::min(sourceLength, destinationLength);
   if (source != nullptr && n > 0) std::memcpy(destination, source, static_cast<std::size_t>(n));
+}
+
+std::int32_t LeadingInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > static_cast<std::int64_t>(INT_MAX) + 1) value = static_cast<std::int64_t>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) value = INT_MAX;
+  return static_cast<std::int32_t>(value);
 }
 
 std::uint32_t ParseHexText(std::string_view text) {

@@ -21,11 +21,17 @@ std::uint64_t SwapBytes64(std::uint64_t value);
 
 // Sum modulo 2^32 of n 16-bit words, each read most significant byte first.
 std::uint32_t SumBigEndianWords(const std::uint16_t* words, std::int32_t n);
+// The same over 2n bytes, which need no alignment.
+std::uint32_t SumBigEndianWords(const std::uint8_t* bytes, std::int32_t n);
 // Stores value big-endian at buffer[offset..offset+3] when that lies inside size bytes.
 void StoreBigEndian32(std::uint8_t* buffer, std::uint16_t size, std::uint32_t value, std::uint16_t offset);
 // Zeroes the destination, then copies min(sourceLength, destinationLength) bytes.
 void CopyClamped(const std::uint8_t* source, std::int32_t sourceLength, std::uint8_t* destination,
                  std::int32_t destinationLength);
+
+// The leading decimal integer of a text: blanks and one sign may come first, reading stops
+// at the first other character, no digits read as 0; saturates at the int range.
+std::int32_t LeadingInteger(std::string_view text);
 
 // Hexadecimal digits, most significant first; more than eight keep the low 32 bits.
 // Reading stops at the first character that is not a hexadecimal digit.

@@ -2,20 +2,15 @@
 // What the emulated chassis holds: its ports with card types, owners, EEPROM images and
 // links, and the versions its boards report.
 #include <array>
-#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace qoemu {
+#include "qoemu/device.h"
+#include "qoemu/port_address.h"
 
-struct PortAddress {
-  std::uint16_t chassis = 0;
-  std::uint8_t slot = 0;
-  std::uint8_t port = 0;
-  friend auto operator<=>(const PortAddress&, const PortAddress&) = default;
-};
+namespace qoemu {
 
 // An owner that no connected client has: ports held by it are "reserved by another client"
 // for everyone.
@@ -54,6 +49,8 @@ struct ChassisConfig {
   std::vector<PortConfig> ports;
   BoardVersions versions;
   std::string server_version = "qoemu 1.0";
+  // The device under test between the ports that no cable joins.
+  DeviceSettings device;
 };
 
 // A chassis with a controller of the given card type at its usual slot and `modules`

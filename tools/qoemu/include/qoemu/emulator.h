@@ -1,13 +1,16 @@
 #pragma once
 // The chassis-server emulator: serves one chassis on loopback over the server protocol
 // (discovery, command and receive connections) on a thread of its own.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "qoemu/chassis.h"
+#include "qoemu/device.h"
 #include "qoemu/faults.h"
 #include "qoemu/recorder.h"
 
@@ -32,7 +35,15 @@ struct PortCounters {
   std::uint64_t tx_frames = 0;
   std::uint64_t tx_bytes = 0;
   std::uint64_t rx_frames = 0;
-  std::uint64_t rx_bytes = 0;
+  std::uint64_t rx_bytes = 0;  // frames with their check sequence
+  std::uint64_t rx_vlan = 0;
+  std::uint64_t rx_ipv4 = 0;
+  std::uint64_t rx_ipv6 = 0;
+  // Received frames by size with the check sequence: 64, 65-127, 128-255, 256-511,
+  // 512-1023, 1024-1522 bytes; shorter ones are undersize, longer ones oversize.
+  std::array<std::uint64_t, 6> rx_by_size{};
+  std::uint64_t rx_undersize = 0;
+  std::uint64_t rx_oversize = 0;
 };
 
 struct PortSnapshot {
@@ -40,6 +51,7 @@ struct PortSnapshot {
   PortCounters counters;
   std::uint64_t armed_frames = 0;
   bool transmitting = false;
+  std::map<std::uint16_t, std::uint64_t> stream_frames;  // received since the clear, by tag
 };
 
 class Emulator {
@@ -49,7 +61,8 @@ class Emulator {
   Emulator(const Emulator&) = delete;
   Emulator& operator=(const Emulator&) = delete;
 
-  // Binds every socket and starts serving. False (with a reason) when a bind fails.
+  // Binds every socket and starts serving. False (with a reason) when a bind fails or the
+  // chassis' device settings are refused.
   bool Start(std::string* error = nullptr);
   // Reports the server's end (SERVERTERMINATED_ID) to every client, then closes all.
   void Shutdown();
@@ -74,6 +87,18 @@ class Emulator {
   std::vector<std::uint16_t> ClientIds() const;
   // The group key a client gave a port (0 when none).
   std::uint8_t GroupKey(std::uint16_t clientId, PortAddress port) const;
+
+  // The device under test, changed while serving. Invalid settings are refused with a
+  // message and change nothing; the per-port lists replace the per-port switches.
+  bool SetDevice(const DeviceSettings& settings, std::string* error = nullptr);
+  DeviceSettings DeviceConfig() const;
+  void SetLinkDown(PortAddress port, bool down);
+  void SetMediaNever(PortAddress port, bool never);
+  void SetNoTxEnd(PortAddress port, bool suppressed);
+  // Writes a classic pcap file of every frame given to the emulator to send and of every
+  // frame it hands back. An empty path ends the capture. False (with a reason) when the
+  // file cannot be written.
+  bool SetCaptureFile(const std::string& path, std::string* error = nullptr);
 
   // Faults.
   void AddFault(const FaultRule& rule);

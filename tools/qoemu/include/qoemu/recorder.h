@@ -1,5 +1,6 @@
 #pragma once
-// Every packet the emulator received, in order, for tests to read.
+// Every packet the emulator received, in order, and every acknowledgement it sent, for tests
+// to read.
 #include <condition_variable>
 #include <deque>
 #include <cstdint>
@@ -36,10 +37,16 @@ class Recorder {
   // Waits until at least `count` recorded packets match; false when the time ran out.
   bool WaitFor(const Predicate& predicate, std::size_t count, std::uint32_t timeoutMs) const;
 
+  // Acknowledgements as they went out (client, connection, bytes); dropped ones are not here,
+  // duplicated ones twice. Kept apart from the packets received; Clear and the limit apply.
+  void AddAcknowledgement(RecordedPacket packet);
+  std::vector<RecordedPacket> Acknowledgements(const Predicate& predicate) const;
+
  private:
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::deque<RecordedPacket> packets_;
+  std::deque<RecordedPacket> acknowledgements_;
   std::size_t limit_ = 0;
 };
 

@@ -59,6 +59,40 @@ inline constexpr std::size_t kStartTxFlag = 42;            // kStartTx: be16, 1 
 inline constexpr std::size_t kGlobalMaskOffset = 28;       // kGlobal: u32 mask, or u64 in the 64-bit form
 inline constexpr std::size_t kGlobalSecondWordOffset = 36; // kGlobal two-word form: second u32
 
+// Traffic commands and the fields the device under test reads from them.
+inline constexpr std::uint16_t kStartRxCapture = 0x08;
+inline constexpr std::uint16_t kPing = 0x14;
+inline constexpr std::uint16_t kAutoArpReply = 0x21;
+inline constexpr std::uint16_t kNicMode = 0x28;
+inline constexpr std::uint16_t kPingIpv4 = 0;     // kPing sub-commands
+inline constexpr std::uint16_t kPingIpv6 = 3;
+inline constexpr std::uint16_t kNicModeSend = 2;  // kNicMode sub-command
+inline constexpr std::size_t kTxEntryIndex = 24;         // be32
+inline constexpr std::size_t kTxEntryGap = 32;           // be32, bit times
+inline constexpr std::size_t kTxEntryBurst = 36;         // be32
+inline constexpr std::size_t kTxEntryPayloadControl = 46;  // be16
+inline constexpr std::size_t kTxEntryNext = 60;          // be16
+inline constexpr std::size_t kTxEntryTemplateLength = 98;  // be16
+inline constexpr std::size_t kTxEntryTemplate = 162;     // at most kTxEntryMaxTemplate bytes
+inline constexpr std::size_t kTxEntryMaxTemplate = 2048;
+inline constexpr std::size_t kStartTxFirstEntry = 24;    // be16
+inline constexpr std::size_t kPingTarget = 24;           // IPv4: 4 bytes, IPv6: 16
+inline constexpr std::size_t kPingOwnAddress = 28;
+inline constexpr std::size_t kPingMac = 56;
+inline constexpr std::size_t kPingv6OwnAddress = 40;
+inline constexpr std::size_t kPingv6Mac = 92;
+inline constexpr std::size_t kAutoArpFirstIndex = 28;    // be16
+inline constexpr std::size_t kAutoArpCount = 30;         // be16, entries in this packet
+inline constexpr std::size_t kAutoArpEntries = 32;
+inline constexpr std::size_t kAutoArpEntrySize = 58;     // MAC at 0, IPv4 at 14, IPv6 at 22
+inline constexpr std::size_t kAutoArpEntryIpv4 = 14;
+inline constexpr std::size_t kAutoArpEntryIpv6 = 22;
+inline constexpr std::size_t kAutoArpEntriesPerPacket = 24;
+inline constexpr std::size_t kAutoArpMaxEntries = 64;
+inline constexpr std::size_t kNicFrameLength = 24;       // be16
+inline constexpr std::size_t kNicFrame = 28;
+inline constexpr std::size_t kNicMaxFrame = 1514;
+
 // Global port mask bit of a module port: slot * 4 + port - 9 (slots 2.., ports 1..4).
 constexpr int GlobalMaskBit(std::uint8_t slot, std::uint8_t port) { return slot * 4 + port - 9; }
 

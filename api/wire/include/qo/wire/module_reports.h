@@ -46,11 +46,21 @@ inline constexpr std::size_t kMacAddress = 70;
 inline constexpr std::size_t kCounterRecordOffset = 24;
 inline constexpr std::size_t kCounterRecordSize = 1436;
 inline constexpr std::size_t kCounterReportSize = kCounterRecordOffset + kCounterRecordSize;
+inline constexpr std::size_t kRxVlanFrames = 32;
+inline constexpr std::size_t kRxIpv4Frames = 40;
+inline constexpr std::size_t kRxUndersize = 72;
+inline constexpr std::size_t kRxOversize = 80;
+inline constexpr std::size_t kRxGoodFrames = 88;  // neither undersize nor oversize
+inline constexpr std::size_t kRxIpv6Frames = 392;
 inline constexpr std::size_t kRxSizeClass64 = 112;  // six u64 size classes, every 8 bytes
 inline constexpr std::size_t kRxFrames = 232;
 inline constexpr std::size_t kRxBytes = 424;
 inline constexpr std::size_t kTxFrames = 900;
 inline constexpr std::size_t kTxBytes = 940;
+
+// PINGREPORT_ID: u16 status at 24 (0: answered), the captured frame from 32.
+inline constexpr std::size_t kPingStatusOffset = 24;
+inline constexpr std::size_t kPingFrameOffset = 32;
 
 // STREAMCOUNTERREPORT_ID: up to 29 entries of 50 bytes from offset 24.
 inline constexpr std::size_t kStreamEntriesOffset = 24;
