@@ -538,6 +538,16 @@ Loss(Packets)</source>
 丢包(包)</translation>
     </message>
     <message>
+        <source>Getting DUT MAC ...</source>
+        <comment>3089</comment>
+        <translation>正在获取 DUT MAC ...</translation>
+    </message>
+    <message>
+        <source>Done!</source>
+        <comment>3090</comment>
+        <translation>完成！</translation>
+    </message>
+    <message>
         <source>Wait for saving PDF file ...</source>
         <comment>3091</comment>
         <translation>正在等待保存 PDF 文件 ...</translation>
@@ -903,32 +913,32 @@ Press &quot;Yes&quot; to run in DEMO mode or Press &quot;No&quot; to exit.</sour
     <message>
         <source>10G</source>
         <comment>3168</comment>
-        <translation type="unfinished"></translation>
+        <translation>10G</translation>
     </message>
     <message>
         <source>5G</source>
         <comment>3169</comment>
-        <translation type="unfinished"></translation>
+        <translation>5G</translation>
     </message>
     <message>
         <source>2.5G</source>
         <comment>3170</comment>
-        <translation type="unfinished"></translation>
+        <translation>2.5G</translation>
     </message>
     <message>
         <source>1G</source>
         <comment>3171</comment>
-        <translation type="unfinished"></translation>
+        <translation>1G</translation>
     </message>
     <message>
         <source>100M</source>
         <comment>3172</comment>
-        <translation type="unfinished"></translation>
+        <translation>100M</translation>
     </message>
     <message>
         <source>10M</source>
         <comment>3173</comment>
-        <translation type="unfinished"></translation>
+        <translation>10M</translation>
     </message>
     <message>
         <source>LinkDown</source>
@@ -1275,42 +1285,42 @@ Frame Gap</source>
     <message>
         <source>-1.875 ppm</source>
         <comment>3247</comment>
-        <translation type="unfinished"></translation>
+        <translation>-1.875 ppm</translation>
     </message>
     <message>
         <source>-3.75 ppm</source>
         <comment>3248</comment>
-        <translation type="unfinished"></translation>
+        <translation>-3.75 ppm</translation>
     </message>
     <message>
         <source>-7.5 ppm</source>
         <comment>3249</comment>
-        <translation type="unfinished"></translation>
+        <translation>-7.5 ppm</translation>
     </message>
     <message>
         <source>-15 ppm</source>
         <comment>3250</comment>
-        <translation type="unfinished"></translation>
+        <translation>-15 ppm</translation>
     </message>
     <message>
         <source>-30 ppm</source>
         <comment>3251</comment>
-        <translation type="unfinished"></translation>
+        <translation>-30 ppm</translation>
     </message>
     <message>
         <source>-50 ppm</source>
         <comment>3252</comment>
-        <translation type="unfinished"></translation>
+        <translation>-50 ppm</translation>
     </message>
     <message>
         <source>-60 ppm</source>
         <comment>3253</comment>
-        <translation type="unfinished"></translation>
+        <translation>-60 ppm</translation>
     </message>
     <message>
         <source>-120 ppm</source>
         <comment>3254</comment>
-        <translation type="unfinished"></translation>
+        <translation>-120 ppm</translation>
     </message>
     <message>
         <source>Ready</source>
