@@ -44,14 +44,6 @@ struct WqForms {
   std::uint16_t downloadBaseLength;  // the declared length is this plus the name's
 };
 
-template <std::size_t A, std::size_t B>
-constexpr std::array<FieldCopy, A + B> Join(const std::array<FieldCopy, A>& a, const std::array<FieldCopy, B>& b) {
-  std::array<FieldCopy, A + B> rows{};
-  for (std::size_t i = 0; i < A; ++i) rows[i] = a[i];
-  for (std::size_t i = 0; i < B; ++i) rows[A + i] = b[i];
-  return rows;
-}
-
 // ---- Port configuration: every byte from 24 to the marker that the record does not fill
 // carries 0xFF.
 inline constexpr FieldCopy kPortConfig52[] = {Fill(0xFF, 24, 70), Raw(4, 24, 2),  Raw(8, 28, 2), Be16(12, 32, 10),
