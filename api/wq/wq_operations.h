@@ -82,7 +82,7 @@ inline constexpr std::uint16_t kLldpConfigLength = 1148;
 inline constexpr auto kLldpConfigLayout = Join(kLldpLayout, std::to_array({Mark(1146)}));
 // The IPv6 list's parameters go out as the IPv4 list's, the word at 42 included.
 inline constexpr FieldCopy kMultiPingv6ParamsLayout[] = {Be16(4, 24, 2), Be32(8, 28, 3), Be16(20, 40, 2),
-                                                   Raw(24, 44, 1344), Mark(1388)};
+                                                         Raw(24, 44, 1344), Mark(1388)};
 // The frame field goes out whole, whatever the frame's length says.
 inline constexpr FieldCopy kNicSendLayout[] = {Be16(4, 24), Raw(8, 28, kNicFrameBytes)};
 
@@ -111,7 +111,7 @@ inline constexpr FieldCopy kNicSendLayout[] = {Be16(4, 24), Raw(8, 28, kNicFrame
   X(Pingv6, Wq_PINGV6_T, OfSet(0x14, 3, &WqForms::pingv6))                                             \
   X(Pingv6, Wq_PINGV6_48_T, OfSet(0x14, 3, &WqForms::pingv6))                                          \
   X(MultiPing, Wq_MULTIPING_T, Fixed(0x14, 6, kMultiPingLayout, 1326))                                 \
-  X(MultiPingv6, Wq_MULTIPINGV6_T, Fixed(0x14, 7, kMultiPingv6ParamsLayout, 1390))                           \
+  X(MultiPingv6, Wq_MULTIPINGV6_T, Fixed(0x14, 7, kMultiPingv6ParamsLayout, 1390))                     \
   X(MultiPingSend, Wq_MULTIPINGCTRL_T, Fixed(0x14, 8, kMultiPingControlLayout, 282))                   \
   X(MultiPingStop, Wq_MULTIPINGCTRL_T, Fixed(0x14, 9, kMultiPingControlLayout, 282))                   \
   X(MultiPingv6Send, Wq_MULTIPINGCTRL_T, Fixed(0x14, 10, kMultiPingControlLayout, 282))                \
