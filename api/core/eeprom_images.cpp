@@ -38,11 +38,15 @@ const EepromImage* FindImageByCardType(std::uint16_t cardType) {
   return nullptr;
 }
 
+const EepromImage* FindImageByModel(std::string_view model) {
+  for (const EepromImage& image : kImages) {
+    if (model == image.model) return &image;
+  }
+  return nullptr;
+}
+
 const EepromImage& KdModuleImage() {
-  static const EepromImage* image = [] {
-    return &*std::find_if(std::begin(kImages), std::end(kImages),
-                          [](const EepromImage& i) { return std::strcmp(i.model, "KdModule") == 0; });
-  }();
+  static const EepromImage* image = FindImageByModel("KdModule");
   return *image;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace qo::api {
 
@@ -79,6 +80,8 @@ struct EepromImage {
 // The image of a card type, or null.
 const EepromImage* FindImageByCardType(std::uint16_t cardType);
 const EepromImage& KdModuleImage();
+// The image of a model, or null.
+const EepromImage* FindImageByModel(std::string_view model);
 // Runs f with the image's lock held.
 void WithImage(const EepromImage& image, const std::function<void(std::uint8_t*, std::size_t)>& f);
 // Copies what the report holds of the image (up to the image's size) and zeroes the rest.

@@ -3,6 +3,8 @@
 #include "api_log.h"
 #include "core_state.h"
 #include "packet_encoder.h"
+#include "qo/wire/protocol.h"
+#include "requery.h"
 
 namespace qo::api {
 
@@ -30,7 +32,16 @@ FamilyHeader BuildFamilyHeader(std::span<std::uint8_t> buffer, const FamilyHeade
   const std::uint16_t cardType = rules.headerCard == HeaderCardType::kPort
                                      ? Core().ports[static_cast<std::size_t>(h.index)].card_type.load()
                                      : rules.cardType;
+  RequeryRecord* requery = rules.requery != nullptr ? &rules.requery() : nullptr;
+  if (requery != nullptr && subcommand == qo::wire::kRequerySubcmd) requery->seq = Core().sequence.Peek() - 1;
   WriteCommandHeader(buffer, command, subcommand, cardType, chassis, slot, port);
+  if (requery != nullptr) {
+    requery->chassis = chassis;
+    requery->slot = slot;
+    requery->port = port;
+    requery->last_cmd = command;
+    requery->requery_answer = 0;
+  }
   return h;
 }
 

@@ -7,6 +7,8 @@
 
 namespace qo::api {
 
+struct RequeryRecord;
+
 enum class CardTypeCheck : std::uint8_t {
   kNone,   // any port of the table
   kEqual,  // the port record's card type, as 16 bits, must be the family's
@@ -25,6 +27,9 @@ struct FamilyHeaderRules {
   bool (*lockExempt)(std::uint16_t command) = nullptr;
   // Refusals append "CardType Error" / "No Lock Error" entries carrying `cardType`.
   bool errorEntries = false;
+  // Families that re-query: a built header is stored as the family's last command (answer
+  // cleared), and a re-query (sub-command 0x80) first asks about the number built before it.
+  RequeryRecord& (*requery)() = nullptr;
 };
 
 enum class HeaderRefusal : std::uint8_t { kNone, kNoPort, kCardType, kNotLocked };

@@ -159,14 +159,6 @@ bool StartTxValue(Arguments& args, std::uint32_t&) {
 
 // ---- Payloads -------------------------------------------------------------------------------
 
-template <std::size_t A, std::size_t B>
-constexpr std::array<FieldCopy, A + B> Join(const std::array<FieldCopy, A>& a, const std::array<FieldCopy, B>& b) {
-  std::array<FieldCopy, A + B> all{};
-  for (std::size_t i = 0; i < A; ++i) all[i] = a[i];
-  for (std::size_t i = 0; i < B; ++i) all[A + i] = b[i];
-  return all;
-}
-
 constexpr std::span<const FieldCopy> kNoPayload{};
 constexpr FieldCopy kMarkOnly[] = {Mark(24)};
 constexpr FieldCopy kMediaLayout[] = {Be16(0, 24, 2), Mark(28)};

@@ -1,6 +1,6 @@
 #pragma once
-// The conversions of the generic module command set, and the record layouts that its
-// operations share with each other and with the per-model families.
+// The conversions of the generic module command set, and the commands and record layouts
+// that its operations share with each other and with the per-model families.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -10,6 +10,43 @@
 
 #include "packet_encoder.h"
 #include "qo/wire/byte_order.h"
+
+// Commands without arguments: (operation, command, sub-command, length, mark offset or -1).
+#define QO_MODULE_PLAIN_COMMANDS(X)             \
+  X(StopTxPkt, 0x05, 0, 24, 24)                 \
+  X(PauseTxPkt, 0x06, 0, 24, 24)                \
+  X(ResumeTxPkt, 0x07, 0, 24, 24)               \
+  X(StopRxCapture, 0x09, 0, 26, 24)             \
+  X(StopCounterStatistics, 0x0B, 0, 26, 24)     \
+  X(ClearCounterStatistics, 0x0D, 0, 26, 24)    \
+  X(LinkStatus, 0x0F, 0, 24, -1)                \
+  X(BoardStatus, 0x10, 0, 24, -1)               \
+  X(Ping_Send, 0x14, 1, 26, 24)                 \
+  X(Ping_Stop, 0x14, 2, 26, 24)                 \
+  X(Pingv6_Send, 0x14, 4, 26, 24)               \
+  X(Pingv6_Stop, 0x14, 5, 26, 24)               \
+  X(GetGroup, 0x18, 0, 26, 24)                  \
+  X(ClearTimeStampID, 0x19, 0, 24, -1)          \
+  X(StopAutoARPReply, 0x22, 0, 26, 24)          \
+  X(ClearARPTable, 0x22, 1, 26, 24)             \
+  X(ClearNDPTable, 0x22, 2, 26, 24)             \
+  X(NICModeStopSend, 0x28, 5, 26, 24)           \
+  X(NICModeGetTimestampCap, 0x28, 7, 26, 24)    \
+  X(StopStreamCounter, 0x2D, 0, 26, 24)         \
+  X(ReadStreamCounter, 0x2E, 0, 26, 24)         \
+  X(ClearAllStreamCounter, 0x2F, 0, 26, 24)     \
+  X(ClearTxStreamCounter, 0x2F, 1, 26, 24)      \
+  X(ClearRx0StreamCounter, 0x2F, 2, 26, 24)     \
+  X(ClearRx1StreamCounter, 0x2F, 3, 26, 24)     \
+  X(ClearLatencyStreamCounter, 0x2F, 4, 26, 24) \
+  X(LLDP_Stop, 0x94, 2, 26, 24)
+
+// Commands whose 32-bit arguments go out big-endian one after another from byte 24:
+// (operation, command, sub-command, length, mark offset or -1, parameters, arguments).
+#define QO_MODULE_WORD_COMMANDS(X)                                                              \
+  X(StopRxCaptureNext, 0x09, 1, 30, 28, (uint32_t value), (value))                              \
+  X(NICModeSetTimestampCaptureNo, 0x28, 6, 26, -1, (uint32_t number), (number))                 \
+  X(LLDP_Send, 0x94, 1, 34, 32, (uint32_t first, uint32_t second), (first, second))
 
 namespace qo::api {
 
@@ -61,6 +98,15 @@ inline constexpr FieldCopy kDebugWriteLayout[] = {Be32(4, 24, 2)};
 inline constexpr FieldCopy kDebugReadLayout[] = {Le32(4, 24)};
 inline constexpr FieldCopy kSetGroupLayout[] = {Be32(4, 24), Raw(8, 28, 17)};
 inline constexpr FieldCopy kBertCheckLayout[] = {Be16(4, 24, 3), Mark(30)};
+inline constexpr FieldCopy kRxTrailerLayout[] = {Be16(4, 24), Raw(8, 28, 8)};
+inline constexpr FieldCopy kLoopBackLayout[] = {Be16(4, 24), Mark(26)};
+inline constexpr FieldCopy kPingLayout[] = {Raw(4, 24, 12), Be16(16, 36, 2), Be32(20, 40, 3), Be16(32, 52, 2),
+                                            Raw(36, 56, 6), Mark(62)};
+inline constexpr FieldCopy kPingv6Layout[] = {Raw(4, 24, 48), Be16(52, 72, 2), Be32(56, 76, 3), Be16(68, 88, 2),
+                                              Raw(72, 92, 6), Mark(98)};
+inline constexpr FieldCopy kRxCaptureLayout[] = {Raw(4, 24, 48),    Be16(52, 72, 6),   Be32(64, 84, 2),
+                                                 Raw(72, 92, 32),   Be16(104, 124, 4), Be32(112, 132, 4),
+                                                 Be32(128, 148, 7), Be16(156, 176, 4), Mark(184)};
 // The receive filter, laid out as the first 140 bytes of the capture record.
 inline constexpr FieldCopy kReceiveFilterLayout[] = {Raw(4, 24, 48),    Be16(52, 72, 6),   Be32(64, 84, 2),
                                                      Raw(72, 92, 32),   Be16(104, 124, 4), Be32(112, 132, 7),
@@ -132,6 +178,7 @@ inline constexpr auto kNicModifySendLayout = [] {
 
 inline constexpr FieldCopy kNicModeSetLayout[] = {Raw(4, 24, 2),  Be16(6, 26),    Be32(8, 28),
                                            Raw(12, 32, 6), Raw(18, 40, 7), Be32(25, 47)};
+inline constexpr FieldCopy kNicPgSendLayout[] = {Be16(4, 24, 6), Raw(16, 36, 504)};
 inline constexpr FieldCopy kAutoArpOldLayout[] = {Raw(4, 24, 18), Mark(42), Raw(22, 44, 64)};
 inline constexpr FieldCopy kMultiPingLayout[] = {Be16(4, 24, 2), Be32(8, 28, 3), Be16(20, 40, 2), Raw(24, 44, 1280),
                                           Mark(1324)};

@@ -23,8 +23,6 @@ namespace wire = qo::wire;
 
 namespace {
 
-constexpr FieldCopy kRxTrailerLayout[] = {Be16(4, 24), Raw(8, 28, 8)};
-constexpr FieldCopy kLoopBackLayout[] = {Be16(4, 24), Mark(26)};
 constexpr FieldCopy kStm32WriteLayout[] = {Raw(4, 24, 12), Raw(16, 40, 6)};
 constexpr FieldCopy kDhcpDiscoverLayout[] = {Be32(4, 24, 2), Mark(32)};
 constexpr FieldCopy kDhcpRequestLayout[] = {Be32(4, 24, 3), Raw(16, 36, 6), Mark(42)};

@@ -19,8 +19,6 @@ namespace wire = qo::wire;
 
 namespace {
 
-constexpr FieldCopy kNicPgSendLayout[] = {Be16(4, 24, 6), Raw(16, 36, 504)};
-
 // (operation, record, command, sub-command, length, layout).
 #define QO_TRANSMIT_RECORD_COMMANDS(X)                                                       \
   X(StartIMIXTxPkt, KdModule_IMIX_T, wire::cmd::kStartTx, wire::cmd::kStartTxImix, 542, kImixLayout)\

@@ -3,6 +3,7 @@
 // copies one run of fields from a record offset to a packet offset: big-endian words of
 // 16, 32 or 64 bits (read from the record in host order), a little-endian word of 32 bits,
 // raw bytes, a fill byte, or the end marker 0xEEFF (wire bytes FF EE).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -25,6 +26,15 @@ constexpr FieldCopy Le32(std::uint16_t s, std::uint16_t d) { return {s, d, Field
 constexpr FieldCopy Raw(std::uint16_t s, std::uint16_t d, std::uint16_t n) { return {s, d, FieldKind::kRaw, n}; }
 constexpr FieldCopy Fill(std::uint8_t value, std::uint16_t d, std::uint16_t n) { return {value, d, FieldKind::kFill, n}; }
 constexpr FieldCopy Mark(std::uint16_t d) { return {0, d, FieldKind::kMark, 1}; }
+
+// One layout after another, as one.
+template <std::size_t A, std::size_t B>
+constexpr std::array<FieldCopy, A + B> Join(const std::array<FieldCopy, A>& a, const std::array<FieldCopy, B>& b) {
+  std::array<FieldCopy, A + B> all{};
+  for (std::size_t i = 0; i < A; ++i) all[i] = a[i];
+  for (std::size_t i = 0; i < B; ++i) all[A + i] = b[i];
+  return all;
+}
 
 // Zeroes the buffer and writes a command header with the next sequence number; length, tag,
 // reserved word and group key stay 0 (the sender writes the first three).

@@ -1,6 +1,7 @@
 #pragma once
 // The last command of a family that re-queries, and the server's answer to the re-query.
 // The family's header builder writes the command; the dispatcher writes only the answer.
+// `no_requery` is the family's permission: 0 lets a lost acknowledgement be re-queried.
 #include <atomic>
 #include <cstdint>
 
@@ -13,6 +14,7 @@ struct RequeryRecord {
   std::atomic<std::uint16_t> last_cmd{0};
   std::atomic<std::uint32_t> seq{0};
   std::atomic<std::uint32_t> requery_answer{0};
+  std::atomic<std::uint8_t> no_requery{0};
 };
 
 RequeryRecord& Wq5ModuleRequery();

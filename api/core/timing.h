@@ -50,6 +50,13 @@ inline constexpr TimingConstant kVzMediaPause{"VzMediaPause", 3000};
 inline constexpr TimingConstant kVzPauseControlPause{"VzPauseControlPause", 3000};
 inline constexpr TimingConstant kVzWritePhyPause{"VzWritePhyPause", 4000};
 
+// Wq families: the acknowledgement wait, a re-query's wait and the pause before its answer
+// is read, and the pause after an acknowledged EEPROM read.
+inline constexpr TimingConstant kWqAckWait{"WqAckWait", 2000};
+inline constexpr TimingConstant kWqRequeryAckWait{"WqRequeryAckWait", 1000};
+inline constexpr TimingConstant kWqRequeryAnswerPause{"WqRequeryAnswerPause", 100};
+inline constexpr TimingConstant kWqEepromReadPause{"WqEepromReadPause", 500};
+
 // Waits and polls.
 inline constexpr TimingConstant kFlagPoll{"FlagPoll", 200};
 // How often a wait on the owner thread runs the host's pump hook when nothing else wakes it.

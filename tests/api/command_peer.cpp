@@ -35,6 +35,12 @@ void CommandPeer::SetGroupResponder(GroupResponder responder) {
   groupResponder_ = std::move(responder);
 }
 
+void CommandPeer::SetAnswers(
+    std::function<std::vector<std::vector<std::uint8_t>>(const std::vector<std::uint8_t>&)> answers) {
+  std::lock_guard lock(mutex_);
+  answers_ = std::move(answers);
+}
+
 std::vector<std::vector<std::uint8_t>> CommandPeer::Packets() const {
   std::lock_guard lock(mutex_);
   return packets_;
@@ -53,12 +59,15 @@ void CommandPeer::Serve() {
     if (packet.empty()) return;
     bool ack = true;
     GroupResponder responder;
+    std::vector<std::vector<std::uint8_t>> answers;
     {
       std::lock_guard lock(mutex_);
       packets_.push_back(packet);
       if (acknowledge_) ack = acknowledge_(packet);
       responder = groupResponder_;
+      if (answers_) answers = answers_(packet);
     }
+    for (const auto& answer : answers) SendAll(fd_, answer);
     if (!ack) continue;
     const auto h = qo::wire::DecodeHeader(packet.data());
     const bool group = h.chassis == qo::wire::kSystemChassis && h.slot == qo::wire::kSystemSlot &&

@@ -25,6 +25,8 @@ class CommandPeer {
   void SetAcknowledge(std::function<bool(const std::vector<std::uint8_t>&)> acknowledge);
   using GroupResponder = std::function<std::vector<PortEntry>(const std::vector<std::uint8_t>&)>;
   void SetGroupResponder(GroupResponder responder);
+  // Packets sent back per received packet ahead of its acknowledgement (default: none).
+  void SetAnswers(std::function<std::vector<std::vector<std::uint8_t>>(const std::vector<std::uint8_t>&)> answers);
   std::vector<std::vector<std::uint8_t>> Packets() const;
   std::size_t Count() const;
 
@@ -36,6 +38,7 @@ class CommandPeer {
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
   std::function<bool(const std::vector<std::uint8_t>&)> acknowledge_;
+  std::function<std::vector<std::vector<std::uint8_t>>(const std::vector<std::uint8_t>&)> answers_;
   std::vector<std::vector<std::uint8_t>> packets_;
   GroupResponder groupResponder_;
   std::thread thread_;

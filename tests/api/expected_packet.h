@@ -44,6 +44,20 @@ template <typename Record>
 Bytes Copied(const Record& r, std::size_t n, std::size_t count) {
   return Bytes(reinterpret_cast<const std::uint8_t*>(&r) + n, reinterpret_cast<const std::uint8_t*>(&r) + n + count);
 }
+// Bytes s .. s + n - 1 of a record whose byte i is byteAt(i), as they stand.
+inline Bytes Pat(std::size_t s, std::size_t n, std::uint8_t (*byteAt)(std::size_t) = Pattern) {
+  Bytes out;
+  for (std::size_t i = 0; i < n; ++i) out.push_back(byteAt(s + i));
+  return out;
+}
+// `count` fields of `width` bytes of such a record from offset s, each written big-endian.
+inline Bytes Be(std::size_t s, std::size_t width, std::size_t count = 1,
+                std::uint8_t (*byteAt)(std::size_t) = Pattern) {
+  Bytes out;
+  for (std::size_t k = 0; k < count; ++k)
+    for (std::size_t i = width; i-- > 0;) out.push_back(byteAt(s + k * width + i));
+  return out;
+}
 
 struct Expected {
   // `length` is the length the command declares; the packet carries at least 60 bytes.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "held_port_session.h"
 #include "kd_module_operations.h"
 #include "library_client.h"
 #include "qo/platform/timing.h"
@@ -19,26 +20,7 @@ using Client = qo::test::LibraryClient;
 
 bool FramesOrLoading(std::uint16_t command) { return command == 0x28 || command == 0x0E || command == 0x24; }
 
-class KdModuleSetE2eTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    qo::platform::SetTimeScale(0.1);
-    qoemu::ChassisConfig chassis = qoemu::MakeChassis(1, 49, {{2, 54, 4}});
-    for (auto& p : chassis.ports) {
-      if (p.address == qoemu::PortAddress{1, 2, 2}) p.owner = qoemu::kPhantomClient;
-    }
-    emulator_ = std::make_unique<qoemu::Emulator>(chassis);
-    std::string error;
-    ASSERT_TRUE(emulator_->Start(&error)) << error;
-    ASSERT_EQ(Client::Connect(*emulator_), 1u);
-    ASSERT_TRUE(Client::PumpUntil([] { return !Client::Received(0x80FE).empty(); }));
-  }
-  void TearDown() override {
-    Qo_SYS_TerminateProcess();
-    emulator_.reset();
-  }
-  std::unique_ptr<qoemu::Emulator> emulator_;
-};
+using KdModuleSetE2eTest = qo::test::HeldPortSession;
 
 TEST_F(KdModuleSetE2eTest, EveryOperationIsAcknowledgedOnAHeldPort) {
   int shown = 0;

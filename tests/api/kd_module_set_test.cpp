@@ -17,6 +17,8 @@
 #include "core_state.h"
 #include "expected_packet.h"
 #include "kd_module_operations.h"
+#include "module_expectations.h"
+#include "operation_row.h"
 #include "qo/platform/timing.h"
 #include "qoapi.h"
 
@@ -36,19 +38,8 @@ Record Patterned() {
   return qo::test::FilledRecord<Record>(PatternByte);
 }
 
-// Record bytes s .. s + n - 1 as they stand.
-Bytes Pat(std::size_t s, std::size_t n) {
-  Bytes out;
-  for (std::size_t i = 0; i < n; ++i) out.push_back(PatternByte(s + i));
-  return out;
-}
-// `count` fields of `width` bytes from record offset s, each written big-endian.
-Bytes Be(std::size_t s, std::size_t width, std::size_t count = 1) {
-  Bytes out;
-  for (std::size_t k = 0; k < count; ++k)
-    for (std::size_t i = width; i-- > 0;) out.push_back(PatternByte(s + k * width + i));
-  return out;
-}
+Bytes Pat(std::size_t s, std::size_t n) { return qo::test::Pat(s, n, PatternByte); }
+Bytes Be(std::size_t s, std::size_t width, std::size_t count = 1) { return qo::test::Be(s, width, count, PatternByte); }
 
 // The generic EEPROM image the tests start from.
 std::uint8_t ImageByte(std::size_t i) { return static_cast<std::uint8_t>(i + 16); }
@@ -63,18 +54,7 @@ Expected Pk(std::uint16_t cmd, std::uint16_t sub, std::uint32_t length, std::uin
   return Expected(cmd, sub, card, length, 0, slot, port);
 }
 
-struct Row {
-  Row(std::string n, std::function<std::uint32_t()> c, std::vector<Expected> p, std::uint32_t r = 1, int spent = -1,
-      std::function<void()> further = {})
-      : name(std::move(n)), call(std::move(c)), packets(std::move(p)), result(r), sequenceNumbersSpent(spent),
-        check(std::move(further)) {}
-  std::string name;  // the operation
-  std::function<std::uint32_t()> call;
-  std::vector<Expected> packets;  // sent in this order under one sequence number
-  std::uint32_t result;
-  int sequenceNumbersSpent;     // -1: one when something is sent, else none
-  std::function<void()> check;  // further effects
-};
+using Row = qo::test::OperationRow;
 
 class KdModuleSetTest : public ::testing::Test {
  protected:
@@ -98,32 +78,8 @@ class KdModuleSetTest : public ::testing::Test {
     for (std::size_t i = 0; i < 256; ++i) KdModule_eeprom_93c56[i] = ImageByte(i);
   }
   void Run(const Row& row) {
-    SCOPED_TRACE(row.name);
     ResetImage();
-    const std::uint32_t seq = Core().sequence.Peek();
-    const std::size_t before = peer_->Count();
-    EXPECT_EQ(row.call(), row.result);
-    const auto packets = peer_->Packets();
-    ASSERT_EQ(packets.size() - before, row.packets.size());
-    for (std::size_t i = 0; i < row.packets.size(); ++i) {
-      Expected expected = row.packets[i];
-      expected.Seq(seq);
-      ExpectSameBytes(packets[before + i], expected.bytes, i);
-    }
-    const int spent = row.sequenceNumbersSpent >= 0 ? row.sequenceNumbersSpent : (row.packets.empty() ? 0 : 1);
-    EXPECT_EQ(Core().sequence.Peek(), seq + static_cast<std::uint32_t>(spent));
-    if (row.check) row.check();
-  }
-  static void ExpectSameBytes(const Bytes& sent, const Bytes& expected, std::size_t packet) {
-    EXPECT_EQ(sent.size(), expected.size()) << "packet " << packet;
-    const std::size_t n = std::min(sent.size(), expected.size());
-    for (std::size_t at = 0; at < n; ++at) {
-      if (sent[at] != expected[at]) {
-        ADD_FAILURE() << "packet " << packet << ": first difference at byte " << at << ": sent "
-                      << int{sent[at]} << ", expected " << int{expected[at]};
-        return;
-      }
-    }
+    qo::test::RunOperationRow(*peer_, row);
   }
 
   std::unique_ptr<qo::test::CommandPeer> peer_;
@@ -639,42 +595,7 @@ std::vector<Row> ProtocolsAndFilter() {
   }
   {
     Expected e = Pk(0x94, 0, 1148);
-    e.At(24, Be(4, 2, 6))
-        .At(36, Pat(16, 128))
-        .At(164, Be(144, 2, 2))
-        .At(168, Pat(148, 4))
-        .At(172, Be(152, 2))
-        .At(174, {0xFF})
-        .At(175, Pat(154, 1))
-        .At(176, Be(155, 2, 3))
-        .At(182, Pat(161, 32))
-        .At(214, Be(193, 2))
-        .At(216, Pat(195, 32))
-        .At(248, {0xFF})
-        .At(249, Pat(227, 1))
-        .At(250, Be(228, 2, 2))
-        .At(254, Pat(232, 6))
-        .At(260, Be(238, 2, 2))
-        .At(264, {0xFF})
-        .At(265, Pat(242, 1))
-        .At(266, Be(243, 4))
-        .At(270, Be(247, 2, 2))
-        .At(274, Pat(251, 1))
-        .At(275, {0xFF})
-        .At(276, Pat(252, 2))
-        .At(278, Be(254, 2))
-        .At(280, Pat(256, 36))
-        .At(316, {0xFF})
-        .At(317, Pat(293, 3))
-        .At(320, Be(296, 2))
-        .At(322, Pat(298, 7))
-        .At(329, {0xFF})
-        .At(330, Pat(306, 224))
-        .At(554, Pat(1090, 8))
-        .Fill(562, 24, 0xFF)
-        .At(586, Pat(530, 4));
-    for (std::size_t k = 0; k < 8; ++k) e.At(590 + 70 * k, Be(534 + 70 * k, 2)).At(592 + 70 * k, Pat(536 + 70 * k, k < 7 ? 68 : 64));
-    e.At(1146, {0xFF});
+    qo::test::WithLldpConfigFields(e, PatternByte).At(1146, {0xFF});
     rows.push_back(PatternRow<KdModule_LLDP_T>("LLDP_Config", Qo_KdModule_LLDP_Config, e));
   }
   return rows;
