@@ -13,6 +13,7 @@
 #include "module_command.h"
 #include "packet_encoder.h"
 #include "qo/wire/module_commands.h"
+#include "qo/wire/module_reports.h"
 #include "qo/wire/protocol.h"
 #include "qoapi.h"
 #include "sends_and_waits.h"
@@ -23,38 +24,13 @@ namespace wire = qo::wire;
 
 namespace {
 
-// Commands without arguments: (operation, command, sub-command, length, mark offset or -1).
+// Commands without arguments: the shared ones and those of this set alone (operation,
+// command, sub-command, length, mark offset or -1).
 #define QO_SIMPLE_MODULE_COMMANDS(X)               \
-  X(StopTxPkt, 0x05, 0, 24, 24)                    \
-  X(PauseTxPkt, 0x06, 0, 24, 24)                   \
-  X(ResumeTxPkt, 0x07, 0, 24, 24)                  \
-  X(StopRxCapture, 0x09, 0, 26, 24)                \
+  QO_KD_BARE_COMMANDS(X)                           \
   X(StopRxCaptureLatest, 0x09, 2, 30, 28)          \
-  X(StopCounterStatistics, 0x0B, 0, 26, 24)        \
-  X(ClearCounterStatistics, 0x0D, 0, 26, 24)       \
-  X(LinkStatus, 0x0F, 0, 24, -1)                   \
-  X(BoardStatus, 0x10, 0, 24, -1)                  \
-  X(Ping_Send, 0x14, 1, 26, 24)                    \
-  X(Ping_Stop, 0x14, 2, 26, 24)                    \
-  X(Pingv6_Send, 0x14, 4, 26, 24)                  \
-  X(Pingv6_Stop, 0x14, 5, 26, 24)                  \
   X(DBGRead2, 0x16, 2, 28, -1)                     \
-  X(GetGroup, 0x18, 0, 26, 24)                     \
-  X(ClearTimeStampID, 0x19, 0, 24, -1)             \
-  X(StopAutoARPReply, 0x22, 0, 26, 24)             \
-  X(ClearARPTable, 0x22, 1, 26, 24)                \
-  X(ClearNDPTable, 0x22, 2, 26, 24)                \
-  X(NICModeStopSend, 0x28, 5, 26, 24)              \
-  X(NICModeGetTimestampCap, 0x28, 7, 26, 24)       \
-  X(StopStreamCounter, 0x2D, 0, 26, 24)            \
-  X(ReadStreamCounter, 0x2E, 0, 26, 24)            \
-  X(ClearAllStreamCounter, 0x2F, 0, 26, 24)        \
-  X(ClearTxStreamCounter, 0x2F, 1, 26, 24)         \
-  X(ClearRx0StreamCounter, 0x2F, 2, 26, 24)        \
-  X(ClearRx1StreamCounter, 0x2F, 3, 26, 24)        \
-  X(ClearLatencyStreamCounter, 0x2F, 4, 26, 24)    \
   X(STM32_EEPROM_Read, 0xE0, 1, 26, 24)            \
-  X(LLDP_Stop, 0x94, 2, 26, 24)                    \
   X(IGMP_Stop, 0x95, 2, 26, 24)                    \
   X(UDP_Stop, 0x96, 2, 26, 24)                     \
   X(DHCP_Stop, 0x97, 6, 26, 24)
@@ -85,13 +61,6 @@ constexpr FieldCopy kMediaChangeLayout[] = {Be16(6, 26), Be16(8, 28), Mark(30), 
 constexpr FieldCopy kPortConfigLayout[] = {Raw(4, 24, 8),   Be16(12, 32, 10),     Be32(32, 52),
                                            Fill(0xFF, 56, 2), Be16(36, 58, 8),    Raw(52, 74, 1),
                                            Fill(0xFF, 75, 20), Mark(95)};
-constexpr FieldCopy kPingLayout[] = {Raw(4, 24, 12), Be16(16, 36, 2), Be32(20, 40, 3), Be16(32, 52, 2), Raw(36, 56, 6),
-                                     Mark(62)};
-constexpr FieldCopy kPingv6Layout[] = {Raw(4, 24, 48), Be16(52, 72, 2), Be32(56, 76, 3), Be16(68, 88, 2), Raw(72, 92, 6),
-                                       Mark(98)};
-constexpr FieldCopy kRxCaptureLayout[] = {Raw(4, 24, 48),    Be16(52, 72, 6),   Be32(64, 84, 2),
-                                          Raw(72, 92, 32),   Be16(104, 124, 4), Be32(112, 132, 4),
-                                          Be32(128, 148, 7), Be16(156, 176, 4), Mark(184)};
 
 // Records copied by their layout alone: (operation, record, command, sub-command, length, layout).
 #define QO_MAIN_ROAD_RECORD_COMMANDS(X)                                                          \
@@ -253,15 +222,7 @@ QOAPI_EXPORT uint32_t Qo_KdModule_StartStreamCounter(uint16_t chassis, uint8_t s
 QOAPI_EXPORT uint32_t Qo_KdModule_93C56_Read(uint16_t chassis, uint8_t slot, uint8_t port) {
   return RunModuleCommand(wire::cmd::kEepromRead, 0, chassis, slot, port,
                           [&](std::uint8_t* packet, const PortRecord& r) -> std::optional<std::uint32_t> {
-                            // An all-ones word mask: 512 words for the 1 KB images, 128 otherwise.
-                            if (qo::api::HasKilobyteEeprom(r.card_type)) {
-                              std::memset(packet + 24, 0xFF, 64);
-                              qo::api::PutMark(packet, 280);
-                              return 282;
-                            }
-                            std::memset(packet + 24, 0xFF, 16);
-                            qo::api::PutMark(packet, 40);
-                            return 42;
+                            return qo::api::PutEepromReadRequest(packet, wire::report::HasLargeEeprom(r.card_type));
                           });
 }
 
