@@ -335,7 +335,8 @@ std::string EepromText(const std::uint8_t* image, std::size_t bytes) {
 
 std::uint32_t EepromShowData(const ControllerTraits& t) {
   std::string text;
-  WithImage(*FindImageByCardType(t.cardType), [&](std::uint8_t* image, std::size_t bytes) { text = EepromText(image, bytes); });
+  WithImage(*FindImageByCardType(t.cardType),
+            [&](std::uint8_t* image, std::size_t bytes) { text = EepromText(image, bytes); });
   ShowMessage(text.c_str(), t.model);
   return 1;
 }

@@ -52,33 +52,33 @@ std::uint32_t EncodeTxEntry(const Entry& entry, std::uint8_t* packet) {
 
 // Commands whose payload is at most the end marker, sent alike by the generic set and the
 // Kd families: (operation, command, sub-command, length, mark offset or -1).
-#define QO_KD_BARE_COMMANDS(X)                 \
-  X(LinkStatus, 0x0F, 0, 24, -1)               \
-  X(BoardStatus, 0x10, 0, 24, -1)              \
-  X(GetGroup, 0x18, 0, 26, 24)                 \
-  X(ClearTimeStampID, 0x19, 0, 24, -1)         \
-  X(StopTxPkt, 0x05, 0, 24, 24)                \
-  X(PauseTxPkt, 0x06, 0, 24, 24)               \
-  X(ResumeTxPkt, 0x07, 0, 24, 24)              \
-  X(StopRxCapture, 0x09, 0, 26, 24)            \
-  X(StopCounterStatistics, 0x0B, 0, 26, 24)    \
-  X(ClearCounterStatistics, 0x0D, 0, 26, 24)   \
-  X(StopStreamCounter, 0x2D, 0, 26, 24)        \
-  X(ReadStreamCounter, 0x2E, 0, 26, 24)        \
-  X(ClearAllStreamCounter, 0x2F, 0, 26, 24)    \
-  X(ClearTxStreamCounter, 0x2F, 1, 26, 24)     \
-  X(ClearRx0StreamCounter, 0x2F, 2, 26, 24)    \
-  X(ClearRx1StreamCounter, 0x2F, 3, 26, 24)    \
+#define QO_KD_BARE_COMMANDS(X)                  \
+  X(LinkStatus, 0x0F, 0, 24, -1)                \
+  X(BoardStatus, 0x10, 0, 24, -1)               \
+  X(GetGroup, 0x18, 0, 26, 24)                  \
+  X(ClearTimeStampID, 0x19, 0, 24, -1)          \
+  X(StopTxPkt, 0x05, 0, 24, 24)                 \
+  X(PauseTxPkt, 0x06, 0, 24, 24)                \
+  X(ResumeTxPkt, 0x07, 0, 24, 24)               \
+  X(StopRxCapture, 0x09, 0, 26, 24)             \
+  X(StopCounterStatistics, 0x0B, 0, 26, 24)     \
+  X(ClearCounterStatistics, 0x0D, 0, 26, 24)    \
+  X(StopStreamCounter, 0x2D, 0, 26, 24)         \
+  X(ReadStreamCounter, 0x2E, 0, 26, 24)         \
+  X(ClearAllStreamCounter, 0x2F, 0, 26, 24)     \
+  X(ClearTxStreamCounter, 0x2F, 1, 26, 24)      \
+  X(ClearRx0StreamCounter, 0x2F, 2, 26, 24)     \
+  X(ClearRx1StreamCounter, 0x2F, 3, 26, 24)     \
   X(ClearLatencyStreamCounter, 0x2F, 4, 26, 24) \
-  X(StopAutoARPReply, 0x22, 0, 26, 24)         \
-  X(ClearARPTable, 0x22, 1, 26, 24)            \
-  X(ClearNDPTable, 0x22, 2, 26, 24)            \
-  X(Ping_Send, 0x14, 1, 26, 24)                \
-  X(Ping_Stop, 0x14, 2, 26, 24)                \
-  X(Pingv6_Send, 0x14, 4, 26, 24)              \
-  X(Pingv6_Stop, 0x14, 5, 26, 24)              \
-  X(NICModeStopSend, 0x28, 5, 26, 24)          \
-  X(NICModeGetTimestampCap, 0x28, 7, 26, 24)   \
+  X(StopAutoARPReply, 0x22, 0, 26, 24)          \
+  X(ClearARPTable, 0x22, 1, 26, 24)             \
+  X(ClearNDPTable, 0x22, 2, 26, 24)             \
+  X(Ping_Send, 0x14, 1, 26, 24)                 \
+  X(Ping_Stop, 0x14, 2, 26, 24)                 \
+  X(Pingv6_Send, 0x14, 4, 26, 24)               \
+  X(Pingv6_Stop, 0x14, 5, 26, 24)               \
+  X(NICModeStopSend, 0x28, 5, 26, 24)           \
+  X(NICModeGetTimestampCap, 0x28, 7, 26, 24)    \
   X(LLDP_Stop, 0x94, 2, 26, 24)
 
 // The EEPROM commands: a read request for every word, a write of a word range, and the write

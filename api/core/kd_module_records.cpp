@@ -119,10 +119,10 @@ QOAPI_EXPORT uint32_t Qo_KdModule_93C56_SetData(uint16_t, uint8_t, uint8_t, uint
 
 QOAPI_EXPORT uint32_t Qo_KdModule_93C56_ShowData(uint16_t, uint8_t, uint8_t) {
   std::string text;
-  qo::api::WithImage(qo::api::KdModuleImage(),
-                     [&](std::uint8_t* image, std::size_t bytes) { text = qo::api::controller::EepromText(image, bytes); });
+  qo::api::WithImage(qo::api::KdModuleImage(), [&](std::uint8_t* image, std::size_t bytes) {
+    text = qo::api::controller::EepromText(image, bytes);
+  });
   qo::api::ShowMessage(text.c_str(), "KdModule");
   return 1;
 }
-
 }

@@ -28,8 +28,8 @@ u32 Download(const KdTraits& row, u16 command, u16 subcommand, u16 chassis, u8 s
   if (!k.Ready()) return 0;
   // The text ends at its NUL or with the field; the zeroed buffer ends it in the packet.
   const void* nul = std::memchr(record.text, '\0', kDownloadTextBytes);
-  const std::size_t length = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - record.text)
-                                            : kDownloadTextBytes;
+  const std::size_t length =
+      nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - record.text) : kDownloadTextBytes;
   std::memcpy(k.Packet() + 24, record.text, length);
   return k.Send(static_cast<u32>(24 + length));
 }
@@ -63,9 +63,8 @@ u32 EepromWrite(const KdTraits& row, u16 chassis, u8 slot, u8 port, u8 first, u8
   KdCommand k(row, wire::cmd::kEepromWrite, 0, chassis, slot, port);
   if (!k.Ready() || first >= kEepromWords) return 0;
   u32 length = 0;
-  WithImage(ImageOf(row), [&](std::uint8_t* image, std::size_t) {
-    length = PutEepromWordRange(k.Packet(), image, first, count);
-  });
+  WithImage(ImageOf(row),
+            [&](std::uint8_t* image, std::size_t) { length = PutEepromWordRange(k.Packet(), image, first, count); });
   return k.Send(length);
 }
 
@@ -75,9 +74,8 @@ u32 EepromWriteMasked(const KdTraits& row, u16 chassis, u8 slot, u8 port, const 
   // The mask goes out as given, with the whole image.
   std::memcpy(k.Packet() + kEepromMaskOffset, record->mask, kEepromMaskBytes);
   u32 length = 0;
-  WithImage(ImageOf(row), [&](std::uint8_t* image, std::size_t bytes) {
-    length = PutEepromMaskedImage(k.Packet(), image, bytes);
-  });
+  WithImage(ImageOf(row),
+            [&](std::uint8_t* image, std::size_t bytes) { length = PutEepromMaskedImage(k.Packet(), image, bytes); });
   return k.Send(length);
 }
 

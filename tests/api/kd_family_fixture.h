@@ -61,12 +61,12 @@ struct Family {
   std::uint8_t card;
   std::uint8_t slot;
 };
-inline constexpr Family kKd237{"Kd237", 60, 2}, kKd277{"Kd277", 61, 3}, kKd257{"Kd257", 62, 4},
-    kKd227{"Kd227", 66, 5}, kKd247{"Kd247", 67, 6}, kKd267{"Kd267", 68, 7}, kKd487{"Kd487", 54, 8},
-    kKd497{"Kd497", 55, 9}, kKd487L{"Kd487L", 57, 10}, kKd427{"Kd427", 52, 11}, kKd427L{"Kd427L", 58, 12},
-    kKd467{"Kd467", 53, 13}, kKd467L{"Kd467L", 59, 14}, kKd4W7{"Kd4W7", 70, 15}, kKd647{"Kd647", 87, 16},
-    kKd647L{"Kd647L", 101, 17}, kKd6675{"Kd6675", 84, 18}, kKd6675L{"Kd6675L", 100, 19}, kKd667{"Kd667", 88, 20},
-    kKd667L{"Kd667L", 102, 21}, kKd617{"Kd617", 89, 22}, kKd617L{"Kd617L", 103, 23};
+inline constexpr Family kKd237{"Kd237", 60, 2}, kKd277{"Kd277", 61, 3}, kKd257{"Kd257", 62, 4}, kKd227{"Kd227", 66, 5},
+    kKd247{"Kd247", 67, 6}, kKd267{"Kd267", 68, 7}, kKd487{"Kd487", 54, 8}, kKd497{"Kd497", 55, 9},
+    kKd487L{"Kd487L", 57, 10}, kKd427{"Kd427", 52, 11}, kKd427L{"Kd427L", 58, 12}, kKd467{"Kd467", 53, 13},
+    kKd467L{"Kd467L", 59, 14}, kKd4W7{"Kd4W7", 70, 15}, kKd647{"Kd647", 87, 16}, kKd647L{"Kd647L", 101, 17},
+    kKd6675{"Kd6675", 84, 18}, kKd6675L{"Kd6675L", 100, 19}, kKd667{"Kd667", 88, 20}, kKd667L{"Kd667L", 102, 21},
+    kKd617{"Kd617", 89, 22}, kKd617L{"Kd617L", 103, 23};
 // Ports 2 (free) and 3 (held by another client) of the Kd237, Kd227, Kd497, Kd487L, Kd647 and
 // Kd617L slots; port 3 of the Kd4W7 slot, held.
 inline constexpr std::uint8_t kFreePort = 2, kOtherClientsPort = 3;
@@ -96,7 +96,9 @@ inline Golden ModifyEntryPacket(const Family& f) {
 }
 inline constexpr KdModule_STARTTX_T kStartRecord{{}, 0x0102, 0x0304, (1ULL << 32) + 2, 0x05060708, 0x090A, 0x0B0C};
 inline Golden StartTxPacket(const Family& f) {
-  return Golden(4, 0, f.card, 46, f.slot).At(24, {1, 2, 3, 4, 0, 0, 0, 1, 0, 0, 0, 2, 5, 6, 7, 8, 9, 10, 11, 12}).Mark(44);
+  return Golden(4, 0, f.card, 46, f.slot)
+      .At(24, {1, 2, 3, 4, 0, 0, 0, 1, 0, 0, 0, 2, 5, 6, 7, 8, 9, 10, 11, 12})
+      .Mark(44);
 }
 inline Golden ImixPacket(const Family& f) {
   Golden g(4, 17, f.card, 542, f.slot);
@@ -192,9 +194,10 @@ inline std::vector<Entry> Entries(const std::vector<api::DebugErrEntry>& entries
 // A call of a family's operation and the family it belongs to.
 using Call = std::pair<Family, std::function<std::uint32_t()>>;
 // Operation `op` of family `model` on port 1 of its slot, with the further arguments.
-#define QO_KD_CALL(model, op, ...)                                                            \
-  ::qo::test::Call {                                                                          \
-    ::qo::test::k##model, [&] { return Qo_##model##_##op(1, ::qo::test::k##model.slot, 1 __VA_OPT__(, ) __VA_ARGS__); } \
+#define QO_KD_CALL(model, op, ...)                                                                    \
+  ::qo::test::Call {                                                                                  \
+    ::qo::test::k##model,                                                                             \
+        [&] { return Qo_##model##_##op(1, ::qo::test::k##model.slot, 1 __VA_OPT__(, ) __VA_ARGS__); } \
   }
 
 class KdFamilyTest : public ::testing::Test {
@@ -204,13 +207,13 @@ class KdFamilyTest : public ::testing::Test {
     qo::platform::SetTimeScale(0.1);
     Qo_SYS_Init(nullptr, 0);
     peer_ = std::make_unique<CommandPeer>(std::initializer_list<PortEntry>{
-        {1, 2, 1, 60, 2},  {1, 2, 2, 60, 0},  {1, 2, 3, 60, 1},  {1, 3, 1, 61, 2},  {1, 4, 1, 62, 2},
-        {1, 5, 1, 66, 2},  {1, 5, 2, 66, 0},  {1, 5, 3, 66, 1},  {1, 6, 1, 67, 2},  {1, 7, 1, 68, 2},
-        {1, 8, 1, 54, 2},  {1, 9, 1, 55, 2},  {1, 9, 2, 55, 0},  {1, 9, 3, 55, 1},  {1, 10, 1, 57, 2}, {1, 10, 2, 57, 0},
-        {1, 10, 3, 57, 1}, {1, 11, 1, 52, 2}, {1, 12, 1, 58, 2}, {1, 13, 1, 53, 2}, {1, 14, 1, 59, 2},
-        {1, 15, 1, 70, 2}, {1, 15, 3, 70, 2}, {1, 16, 1, 87, 2}, {1, 16, 2, 87, 0}, {1, 16, 3, 87, 1},
-        {1, 17, 1, 101, 2}, {1, 18, 1, 84, 2}, {1, 19, 1, 100, 2}, {1, 20, 1, 88, 2}, {1, 21, 1, 102, 2},
-        {1, 22, 1, 89, 2},  {1, 23, 1, 103, 2}, {1, 23, 2, 103, 0}, {1, 23, 3, 103, 1}});
+        {1, 2, 1, 60, 2},   {1, 2, 2, 60, 0},   {1, 2, 3, 60, 1},   {1, 3, 1, 61, 2},   {1, 4, 1, 62, 2},
+        {1, 5, 1, 66, 2},   {1, 5, 2, 66, 0},   {1, 5, 3, 66, 1},   {1, 6, 1, 67, 2},   {1, 7, 1, 68, 2},
+        {1, 8, 1, 54, 2},   {1, 9, 1, 55, 2},   {1, 9, 2, 55, 0},   {1, 9, 3, 55, 1},   {1, 10, 1, 57, 2},
+        {1, 10, 2, 57, 0},  {1, 10, 3, 57, 1},  {1, 11, 1, 52, 2},  {1, 12, 1, 58, 2},  {1, 13, 1, 53, 2},
+        {1, 14, 1, 59, 2},  {1, 15, 1, 70, 2},  {1, 15, 3, 70, 2},  {1, 16, 1, 87, 2},  {1, 16, 2, 87, 0},
+        {1, 16, 3, 87, 1},  {1, 17, 1, 101, 2}, {1, 18, 1, 84, 2},  {1, 19, 1, 100, 2}, {1, 20, 1, 88, 2},
+        {1, 21, 1, 102, 2}, {1, 22, 1, 89, 2},  {1, 23, 1, 103, 2}, {1, 23, 2, 103, 0}, {1, 23, 3, 103, 1}});
     errorsBefore_ = api::ApiLog::Instance().DebugErrEntries().size();
   }
   void TearDown() override {

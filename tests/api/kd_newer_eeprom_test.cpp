@@ -19,10 +19,10 @@ struct Image {
   std::size_t size;
 };
 const Image kImages[] = {
-    {"Kd647", 87, Kd647_eeprom_93c56, 1024},     {"Kd647L", 101, Kd647L_eeprom_93c56, 1024},
-    {"Kd6675", 84, Kd6675_eeprom_93c56, 1024},   {"Kd6675L", 100, Kd6675L_eeprom_93c56, 1024},
-    {"Kd667", 88, Kd667_eeprom_93c56, 1024},     {"Kd667L", 102, Kd667L_eeprom_93c56, 1024},
-    {"Kd617", 89, Kd617_eeprom_93c56, 256},      {"Kd617L", 103, Kd617L_eeprom_93c56, 256},
+    {"Kd647", 87, Kd647_eeprom_93c56, 1024},   {"Kd647L", 101, Kd647L_eeprom_93c56, 1024},
+    {"Kd6675", 84, Kd6675_eeprom_93c56, 1024}, {"Kd6675L", 100, Kd6675L_eeprom_93c56, 1024},
+    {"Kd667", 88, Kd667_eeprom_93c56, 1024},   {"Kd667L", 102, Kd667L_eeprom_93c56, 1024},
+    {"Kd617", 89, Kd617_eeprom_93c56, 256},    {"Kd617L", 103, Kd617L_eeprom_93c56, 256},
     {"Kd487L", 57, Kd487L_eeprom_93c56, 256},
 };
 

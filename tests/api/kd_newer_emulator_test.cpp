@@ -58,7 +58,8 @@ TEST_F(KdNewerEmulatorTest, MaskWriteThenReadRoundTrips) {
   EXPECT_EQ(snap.config.eeprom, written);
   std::memset(Kd667_eeprom_93c56, 0, 1024);
   ASSERT_EQ(Qo_Kd667_93C56_Read(1, kKd667Slot, 1), 1u);
-  EXPECT_TRUE(LibraryClient::PumpUntil([&] { return Bytes(Kd667_eeprom_93c56, Kd667_eeprom_93c56 + 1024) == written; }));
+  EXPECT_TRUE(
+      LibraryClient::PumpUntil([&] { return Bytes(Kd667_eeprom_93c56, Kd667_eeprom_93c56 + 1024) == written; }));
 }
 
 TEST_F(KdNewerEmulatorTest, PromDownloadAndNicModeNeedThisClientsReservation) {

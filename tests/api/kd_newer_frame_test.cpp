@@ -22,10 +22,10 @@ TEST_F(KdNewerFrameTest, TwinModelsRefuseEachOthersPorts) {
     Family twin;  // the model whose port the family refuses
   };
   const Twin twins[] = {
-      {kKd647, &Qo_Kd647_LinkStatus, kKd647L},     {kKd647L, &Qo_Kd647L_LinkStatus, kKd647},
-      {kKd6675, &Qo_Kd6675_LinkStatus, kKd6675L},  {kKd6675L, &Qo_Kd6675L_LinkStatus, kKd6675},
-      {kKd667, &Qo_Kd667_LinkStatus, kKd667L},     {kKd667L, &Qo_Kd667L_LinkStatus, kKd667},
-      {kKd617, &Qo_Kd617_LinkStatus, kKd617L},     {kKd617L, &Qo_Kd617L_LinkStatus, kKd617},
+      {kKd647, &Qo_Kd647_LinkStatus, kKd647L},    {kKd647L, &Qo_Kd647L_LinkStatus, kKd647},
+      {kKd6675, &Qo_Kd6675_LinkStatus, kKd6675L}, {kKd6675L, &Qo_Kd6675L_LinkStatus, kKd6675},
+      {kKd667, &Qo_Kd667_LinkStatus, kKd667L},    {kKd667L, &Qo_Kd667L_LinkStatus, kKd667},
+      {kKd617, &Qo_Kd617_LinkStatus, kKd617L},    {kKd617L, &Qo_Kd617L_LinkStatus, kKd617},
   };
   for (const Twin& t : twins) {
     SCOPED_TRACE(t.family.name);
@@ -57,15 +57,18 @@ TEST_F(KdNewerFrameTest, ReservationRules) {
     std::uint16_t command;
   };
   const Command commands[] = {
-      {"link status", kKd617L, [](std::uint8_t s, std::uint8_t p) { return Qo_Kd617L_LinkStatus(1, s, p); }, true, 0x0F},
+      {"link status", kKd617L, [](std::uint8_t s, std::uint8_t p) { return Qo_Kd617L_LinkStatus(1, s, p); }, true,
+       0x0F},
       {"EEPROM read", kKd647, [](std::uint8_t s, std::uint8_t p) { return Qo_Kd647_93C56_Read(1, s, p); }, true, 0xE0},
-      {"time stamps", kKd617L, [](std::uint8_t s, std::uint8_t p) { return Qo_Kd617L_ClearTimeStampID(1, s, p); }, false,
-       0x19},
-      {"NIC mode", kKd647, [&](std::uint8_t s, std::uint8_t p) { return Qo_Kd647_NICModeSet(1, s, p, set); }, false, 0x28},
-      {"PROM download", kKd647, [&](std::uint8_t s, std::uint8_t p) { return Qo_Kd647_DownLoadPROM(1, s, p, download); },
-       false, 0x0E},
+      {"time stamps", kKd617L, [](std::uint8_t s, std::uint8_t p) { return Qo_Kd617L_ClearTimeStampID(1, s, p); },
+       false, 0x19},
+      {"NIC mode", kKd647, [&](std::uint8_t s, std::uint8_t p) { return Qo_Kd647_NICModeSet(1, s, p, set); }, false,
+       0x28},
+      {"PROM download", kKd647,
+       [&](std::uint8_t s, std::uint8_t p) { return Qo_Kd647_DownLoadPROM(1, s, p, download); }, false, 0x0E},
       {"loopback", kKd617L,
-       [](std::uint8_t s, std::uint8_t p) { return Qo_Kd617L_SetLoopBack(1, s, p, KdFamily_LOOPBACK_T{}); }, false, 0x1F},
+       [](std::uint8_t s, std::uint8_t p) { return Qo_Kd617L_SetLoopBack(1, s, p, KdFamily_LOOPBACK_T{}); }, false,
+       0x1F},
   };
   for (const Command& c : commands) {
     for (const Lock lock : {kFree, kOther, kMine}) {

@@ -99,14 +99,19 @@ TEST_F(KdNewerPacketsTest, MediaLoopbackAndTheirThirtyTwoBytes) {
   };
   const Case cases[] = {
       {"kind 2 into a bare code", QO_KD_CALL(Kd667, MediaType, 0x0005, 2), {0x90, 0x05, 0xFF, 0xFF, 0, 0, 0xFF, 0xEE}},
-      {"a nibble of its own stays", QO_KD_CALL(Kd667, MediaType, 0x8005, 2), {0x80, 0x05, 0xFF, 0xFF, 0, 0, 0xFF, 0xEE}},
+      {"a nibble of its own stays",
+       QO_KD_CALL(Kd667, MediaType, 0x8005, 2),
+       {0x80, 0x05, 0xFF, 0xFF, 0, 0, 0xFF, 0xEE}},
       {"kind 0", QO_KD_CALL(Kd617, MediaType, 0x0013, 0), {0x40, 0x03, 0xFF, 0xFF, 0, 0, 0xFF, 0xEE}},
       // The fourth word stays home.
-      {"change: kind over the top nibble", QO_KD_CALL(Kd647L, MediaTypeChange, change(0x9011, 0x007F), 1),
+      {"change: kind over the top nibble",
+       QO_KD_CALL(Kd647L, MediaTypeChange, change(0x9011, 0x007F), 1),
        {0x80, 0x11, 0x00, 0x6F, 0x12, 0x34, 0xFF, 0xEE}},
-      {"change: kind 2, advertisement as given", QO_KD_CALL(Kd6675, MediaTypeChange, change(0x0011, 0x00BF), 2),
+      {"change: kind 2, advertisement as given",
+       QO_KD_CALL(Kd6675, MediaTypeChange, change(0x0011, 0x00BF), 2),
        {0x90, 0x11, 0x00, 0xBF, 0x12, 0x34, 0xFF, 0xEE}},
-      {"change: 0x3F offers full duplex", QO_KD_CALL(Kd617L, MediaTypeChange, change(0x0003, 0x003F), 0),
+      {"change: 0x3F offers full duplex",
+       QO_KD_CALL(Kd617L, MediaTypeChange, change(0x0003, 0x003F), 0),
        {0x40, 0x03, 0x00, 0x2F, 0x12, 0x34, 0xFF, 0xEE}},
   };
   for (const Case& c : cases) {
@@ -117,7 +122,9 @@ TEST_F(KdNewerPacketsTest, MediaLoopbackAndTheirThirtyTwoBytes) {
 
   const KdFamily_LOOPBACK_T loopback{{1, 2, 3}, 1, {0xAA, 0xBB}};
   ExpectPackets({QO_KD_CALL(Kd6675L, SetLoopBack, loopback), QO_KD_CALL(Kd617, SetLoopBack, loopback)},
-                [](const Family& f) { return Golden(0x1F, 0, f.card, 28, f.slot).At(24, {0, 1, 0xFF, 0xEE}); });
+                [](const Family& f) {
+                  return Golden(0x1F, 0, f.card, 28, f.slot).At(24, {0, 1, 0xFF, 0xEE});
+                });
 }
 
 TEST_F(KdNewerPacketsTest, AddEntrySendsTheTemplateUpToItsHeaderLength) {
@@ -148,8 +155,9 @@ TEST_F(KdNewerPacketsTest, TransmitConfigurationSendsBytesNineteenAndTwenty) {
 
 TEST_F(KdNewerPacketsTest, SharedTransmitRecords) {
   const auto credit = Patterned<KdFamily_CREDITCONTROL_T>();
-  ExpectPackets({QO_KD_CALL(Kd647L, FillTxPkt_CreditControl, credit), QO_KD_CALL(Kd617L, FillTxPkt_CreditControl, credit)},
-                CreditControlPacket);
+  ExpectPackets(
+      {QO_KD_CALL(Kd647L, FillTxPkt_CreditControl, credit), QO_KD_CALL(Kd617L, FillTxPkt_CreditControl, credit)},
+      CreditControlPacket);
   const auto modify = Patterned<KdFamily_MODIFYENTRY_T>();
   ExpectPackets({QO_KD_CALL(Kd667, FillTxPkt_ModifyEntry, modify)}, ModifyEntryPacket);
   ExpectPackets({QO_KD_CALL(Kd667L, StartTxPkt, kStartRecord), QO_KD_CALL(Kd617, StartTxPkt, kStartRecord)},
@@ -170,29 +178,35 @@ TEST_F(KdNewerPacketsTest, CaptureCountersAndStreamCounters) {
   ExpectPackets({QO_KD_CALL(Kd667, StartCounterStatistics, 0, 2)}, [](const Family& f) {
     return Golden(0x0A, 0, f.card, 31, f.slot).At(24, {0, 0, 0, 1, 0xFF, 0xEE, 2});
   });
-  ExpectPackets({QO_KD_CALL(Kd647L, ReadCounterStatistics, 7)},
-                [](const Family& f) { return Golden(0x0C, 0, f.card, 27, f.slot).At(24, {0xFF, 0xEE, 7}); });
-  ExpectPackets({QO_KD_CALL(Kd6675, StartStreamCounter, 0x12345u)},
-                [](const Family& f) { return Golden(0x2C, 0, f.card, 30, f.slot).At(24, {0, 0, 0x23, 0x45, 0xFF, 0xEE}); });
-  ExpectPackets({QO_KD_CALL(Kd617L, StopRxCaptureNext, 258u)},
-                [](const Family& f) { return Golden(9, 1, f.card, 30, f.slot).At(24, {0, 0, 1, 2, 0xFF, 0xEE}); });
+  ExpectPackets({QO_KD_CALL(Kd647L, ReadCounterStatistics, 7)}, [](const Family& f) {
+    return Golden(0x0C, 0, f.card, 27, f.slot).At(24, {0xFF, 0xEE, 7});
+  });
+  ExpectPackets({QO_KD_CALL(Kd6675, StartStreamCounter, 0x12345u)}, [](const Family& f) {
+    return Golden(0x2C, 0, f.card, 30, f.slot).At(24, {0, 0, 0x23, 0x45, 0xFF, 0xEE});
+  });
+  ExpectPackets({QO_KD_CALL(Kd617L, StopRxCaptureNext, 258u)}, [](const Family& f) {
+    return Golden(9, 1, f.card, 30, f.slot).At(24, {0, 0, 1, 2, 0xFF, 0xEE});
+  });
 
   const KdSeries_RXXTRAILER_T trailer{{}, 5, 0xABCD, {1, 2, 3, 4, 5, 6, 7, 8}};
   ExpectPackets({QO_KD_CALL(Kd667L, SetRxXTrailer, trailer)}, [](const Family& f) {
     return Golden(0x1A, 0, f.card, 36, f.slot).At(24, {0, 1, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8});
   });
   const KdFamily_BERTCHECK_T bert{{}, {0x0102, 0x0304, 0x0506}};
-  ExpectPackets({QO_KD_CALL(Kd647, SetBERTReceivedCheck, bert)},
-                [](const Family& f) { return Golden(0x50, 1, f.card, 32, f.slot).At(24, {1, 2, 3, 4, 5, 6}).Mark(30); });
+  ExpectPackets({QO_KD_CALL(Kd647, SetBERTReceivedCheck, bert)}, [](const Family& f) {
+    return Golden(0x50, 1, f.card, 32, f.slot).At(24, {1, 2, 3, 4, 5, 6}).Mark(30);
+  });
 }
 
 TEST_F(KdNewerPacketsTest, RegistersPingsAndNicMode) {
   const KdFamily_DBGREAD_T read{{}, 0x12345678};
-  ExpectPackets({QO_KD_CALL(Kd667, DBGRead, read)},
-                [](const Family& f) { return Golden(0x16, 0, f.card, 28, f.slot).At(24, {0x78, 0x56, 0x34, 0x12}); });
+  ExpectPackets({QO_KD_CALL(Kd667, DBGRead, read)}, [](const Family& f) {
+    return Golden(0x16, 0, f.card, 28, f.slot).At(24, {0x78, 0x56, 0x34, 0x12});
+  });
   const KdFamily_PHYREAD_T phyRead{{}, {0x0102, 0x0304, 0x0506}};
-  ExpectPackets({QO_KD_CALL(Kd617, ReadPhy, phyRead)},
-                [](const Family& f) { return Golden(0x12, 0, f.card, 30, f.slot).At(24, {1, 2, 3, 4, 5, 6}); });
+  ExpectPackets({QO_KD_CALL(Kd617, ReadPhy, phyRead)}, [](const Family& f) {
+    return Golden(0x12, 0, f.card, 30, f.slot).At(24, {1, 2, 3, 4, 5, 6});
+  });
   const auto group = Patterned<KdFamily_SETGROUP_T>();
   ExpectPackets({QO_KD_CALL(Kd6675, SetGroup, group)},
                 [](const Family& f) { return Golden(0x17, 0, f.card, 45, f.slot).Swap(4, 24, 4).Copy(8, 28, 17); });
@@ -211,8 +225,9 @@ TEST_F(KdNewerPacketsTest, RegistersPingsAndNicMode) {
   ExpectPackets({QO_KD_CALL(Kd617L, NICModeSend, send)}, [&](const Family& f) {
     return Golden(0x28, 2, f.card, 1542, f.slot).At(24, {0x05, 0xEA}).Copy(8, 28, 1514);
   });
-  ExpectPackets({QO_KD_CALL(Kd667L, NICModeSetTimestampCaptureNo, 0x01020304u)},
-                [](const Family& f) { return Golden(0x28, 6, f.card, 26, f.slot).At(24, {1, 2, 3, 4}); });
+  ExpectPackets({QO_KD_CALL(Kd667L, NICModeSetTimestampCaptureNo, 0x01020304u)}, [](const Family& f) {
+    return Golden(0x28, 6, f.card, 26, f.slot).At(24, {1, 2, 3, 4});
+  });
 }
 
 TEST_F(KdNewerPacketsTest, LldpConfigEndsByFamily) {
@@ -275,15 +290,18 @@ TEST_F(KdNewerPacketsTest, PromDownloadDiffersFromFirmwareInTheSubcommandBytes) 
   std::strcpy(record.text, "prom.bin");
   const Bytes text{'p', 'r', 'o', 'm', '.', 'b', 'i', 'n'};
   ExpectPackets({QO_KD_CALL(Kd647, DownLoadPROM, record), QO_KD_CALL(Kd667L, DownLoadPROM, record)},
-                [&](const Family& f) { return Golden(0x0E, 0, f.card, 32, f.slot).At(10, {0x01, 0x00}).At(24, text); });
+                [&](const Family& f) {
+                  return Golden(0x0E, 0, f.card, 32, f.slot).At(10, {0x01, 0x00}).At(24, text);
+                });
   ExpectPackets({QO_KD_CALL(Kd647, DownLoadFW, record), QO_KD_CALL(Kd617, DownLoadFW, record)},
                 [&](const Family& f) { return Golden(0x0E, 0, f.card, 32, f.slot).At(24, text); });
   ExpectPackets({QO_KD_CALL(Kd617L, DownLoadFPGA, record)},
                 [&](const Family& f) { return Golden(0x24, 0, f.card, 32, f.slot).At(24, text); });
   // A short text goes out in 60 bytes, zeros after its NUL.
   std::strcpy(record.text, "p");
-  ExpectPackets({QO_KD_CALL(Kd6675L, DownLoadPROM, record)},
-                [](const Family& f) { return Golden(0x0E, 0, f.card, 25, f.slot).At(10, {0x01, 0x00}).At(24, {'p'}); });
+  ExpectPackets({QO_KD_CALL(Kd6675L, DownLoadPROM, record)}, [](const Family& f) {
+    return Golden(0x0E, 0, f.card, 25, f.slot).At(10, {0x01, 0x00}).At(24, {'p'});
+  });
 }
 
 }  // namespace
