@@ -6,8 +6,9 @@
 int main(int argc, char** argv) {
   qo::shell::CQoApps2544KdApp app(argc, argv);
   if (!app.InitInstance()) return 0;
-  // The start-up runs before the event loop serves the window; it shows the window itself.
-  qo::view::StartupProgram view(*app.MainFrame());
-  if (view.Start() == qo::view::StartupOutcome::Exit) return 0;
+  // The view becomes the frame's central widget; the start-up runs before the event loop
+  // serves the window and shows the window itself.
+  qo::view::StartupProgram program(*app.MainFrame());
+  if (program.Start() == qo::view::StartupOutcome::Exit) return 0;
   return app.Run();
 }

@@ -45,22 +45,34 @@ tsan_tests+=(api_receive_test api_waits_test api_connection_test api_session_tes
 tsan_tests+=(qoemu_eeprom_write_test api_kd_older_frame_test api_kd_older_emulator_test)
 tsan_tests+=(api_group_command_test api_group_emulator_test)
 tsan_tests+=(api_kd_newer_frame_test api_kd_newer_emulator_test)
+tsan_tests+=(api_vz_transport_test)
 step "ThreadSanitizer: ${tsan_tests[*]}"
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs" --target "${tsan_tests[@]}"
 tsan_regex=$(printf '^%s\\.|' "${tsan_tests[@]}")
 run_ctest --preset tsan -j "$jobs" -R "${tsan_regex%|}"
 
-step "fuzzing (${fuzz_seconds}s per target)"
+step "fuzzing (${fuzz_seconds}s per target, one at a time)"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
+# Each target should manage 5,000 runs per second on one core, so that a campaign of ten
+# million runs of one target fits in an hour.
+fuzz_min_rate=5000
 shopt -s nullglob
 for target in build/fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   corpus=$(mktemp -d)
-  echo "fuzzing $(basename "$target")"
-  "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
-  rm -rf "$corpus"
+  log=$(mktemp)
+  name=$(basename "$target")
+  echo "fuzzing $name"
+  "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" >"$log" 2>&1 || { cat "$log"; exit 1; }
+  runs=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *\([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  echo "$name: ${runs:-0} runs, ${rate:-0} runs per second"
+  if [ "${rate:-0}" -lt "$fuzz_min_rate" ]; then
+    echo "warning: $name runs below $fuzz_min_rate per second"
+  fi
+  rm -rf "$corpus" "$log"
 done
 
 step "all test stages passed"

@@ -19,6 +19,9 @@ bool ClientConnection::ConnectToServerPort(const char* host, std::uint16_t port)
 
 void ClientConnection::OnReceived(const std::uint8_t* data, std::size_t length) {
   if (!active_.load()) return;
+  // The keepalive goes out before the chunk is dispatched: a caller the dispatch wakes may
+  // send at once, and the server sees the keepalive first.
+  if (hooks_.onChunk) hooks_.onChunk();
   std::size_t queued = 0;
   splitter_.Feed(data, length, [&](RxSlot& slot) {
     const bool keep = hooks_.dispatch ? hooks_.dispatch(slot) : true;
@@ -28,8 +31,6 @@ void ClientConnection::OnReceived(const std::uint8_t* data, std::size_t length) 
     }
   });
   if (queued > 0 && hooks_.onQueued) hooks_.onQueued();
-  // The keepalive follows the dispatch, so that a waiting caller is woken one send earlier.
-  if (hooks_.onChunk) hooks_.onChunk();
 }
 
 void ClientConnection::OnPeerClosed() {

@@ -15,7 +15,7 @@ namespace qo::api {
 class ClientConnection : public SocketConnection {
  public:
   struct Hooks {
-    // Every accepted chunk, after its packets: the keepalive and the activity stamp.
+    // Every accepted chunk, before its packets: the keepalive and the activity stamp.
     std::function<void()> onChunk;
     // True: pass the packet on to the application.
     std::function<bool(RxSlot&)> dispatch;

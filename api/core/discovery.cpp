@@ -1,8 +1,6 @@
 #include "discovery.h"
 
 #include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,6 +10,7 @@
 #include <sstream>
 
 #include "pump.h"
+#include "qo/wire/local_addresses.h"
 #include "timing.h"
 
 namespace qo::api {
@@ -91,17 +90,15 @@ std::optional<DiscoveryAnswer> ProbeFrom(const std::string& source, const in_add
 }  // namespace
 
 std::vector<std::string> LocalAddresses() {
-  std::vector<std::string> addresses;
-  ifaddrs* list = nullptr;
-  if (::getifaddrs(&list) != 0) return addresses;
-  for (ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
-    if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET || (i->ifa_flags & IFF_UP) == 0) continue;
-    char text[INET_ADDRSTRLEN];
-    const auto* a = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
-    if (::inet_ntop(AF_INET, &a->sin_addr, text, sizeof text) != nullptr) addresses.emplace_back(text);
-  }
-  ::freeifaddrs(list);
-  return addresses;
+  std::vector<std::uint32_t> addresses;
+  qo::wire::HostNameIPv4Addresses(addresses);
+  std::vector<std::string> texts;
+  for (std::uint32_t address : addresses) texts.push_back(qo::wire::FormatDottedIPv4(address));
+  return texts;
+}
+
+std::vector<std::string> ProbeSources(const std::string& target) {
+  return target == "127.0.0.1" ? std::vector<std::string>{"127.0.0.1"} : LocalAddresses();
 }
 
 std::vector<std::uint16_t> DiscoveryPorts() {
@@ -121,7 +118,7 @@ std::vector<std::uint16_t> DiscoveryPorts() {
 
 std::optional<DiscoveryAnswer> Discover(const std::string& target, const std::vector<std::string>& sources) {
   in_addr to{};
-  if (::inet_pton(AF_INET, target.c_str(), &to) != 1) return std::nullopt;
+  to.s_addr = htonl(qo::wire::ResolveHostText(target.c_str()));
   const bool broadcast = to.s_addr == INADDR_BROADCAST;
   for (const std::string& source : sources) {
     bool failed = false;

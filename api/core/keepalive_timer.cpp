@@ -36,8 +36,11 @@ void KeepaliveTimer::Run() {
     wake_.wait_for(lock, std::chrono::milliseconds(timing::kKeepaliveInterval.Ms()), [this] { return stop_; });
     if (stop_) break;
     if (qo::platform::MonotonicMs() >= link.LastActivityMs() + timing::kKeepaliveSilence.Ms()) {
+      // The send can block on a server that stopped reading: Stop must not wait for it.
+      lock.unlock();
       link.SendKeepAlive();
       link.StampActivityTime();
+      lock.lock();
     }
   }
 }

@@ -23,8 +23,6 @@ constexpr std::size_t kMaxAutoUnlockChassis = 4;
 std::uint32_t SetupPortStatus(std::uint32_t chassis, const wire::SlotPortMask& mask, std::uint16_t force,
                               std::uint16_t mode) {
   ApiLock lock;
-  // A request that selects nothing could never complete.
-  if (mask.Empty()) return 0;
   const auto chassisNumber = static_cast<std::uint16_t>(chassis);
   PortTable& table = Core().ports;
   bool refused = false;
@@ -60,6 +58,7 @@ std::uint32_t SetupPortStatus(std::uint32_t chassis, const wire::SlotPortMask& m
   request.forced = force != 0;
   request.mode = mode;
   wire::EncodeReservation(request, Core().sequence.Next(), packet.data());
+  // A mask that selects nothing is still sent, twice: with no report to wait for, no try completes.
   for (int attempt = 0; attempt < kReservationTries; ++attempt) {
     if (SendPacket(packet.data(), static_cast<std::uint32_t>(packet.size())) &&
         WaitPortEvents(events, timing::kReservationWait.Ms(), false))

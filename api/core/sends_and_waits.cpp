@@ -45,6 +45,13 @@ bool SendPacket(std::uint8_t* packet, std::uint32_t length) {
   return command.Send(packet, length) > 0;
 }
 
+bool testtx(const char* data, int length) {
+  if (data != nullptr && length > 0) {
+    ServerLink::Instance().Command().Send(reinterpret_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length));
+  }
+  return true;
+}
+
 AckWait WaitPortAckResult(int index, std::uint32_t timeoutMs) {
   if (index < 0 || index >= static_cast<int>(PortTable::kCapacity)) return AckWait::kTimedOut;
   PortRecord& r = Core().ports[static_cast<std::size_t>(index)];

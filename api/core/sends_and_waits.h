@@ -30,6 +30,10 @@ bool IsAborted();
 // at least 60 bytes.
 bool SendPacket(std::uint8_t* packet, std::uint32_t length);
 
+// Sends the bytes on the command connection exactly as they are: no header field is written
+// and nothing is padded. True whatever the send did.
+bool testtx(const char* data, int length);
+
 // Waits for the port's armed acknowledgement. On acknowledgement or time-out the port is
 // disarmed; on abort it stays armed and the wait returns at once.
 enum class AckWait { kAcknowledged, kTimedOut, kAborted };

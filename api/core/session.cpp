@@ -66,8 +66,7 @@ void Session::CloseBoth() {
 
 std::uint32_t Session::Connect(const char* serverIp) {
   const std::string ip = serverIp != nullptr ? serverIp : "";
-  const auto sources = ip == "127.0.0.1" ? std::vector<std::string>{"127.0.0.1"} : LocalAddresses();
-  const auto answer = Discover(ip, sources);
+  const auto answer = Discover(ip, ProbeSources(ip));
   if (!answer) return kNoDiscoveryAnswer;
   SetServerPorts(answer->ports.command, answer->ports.receive);
 
@@ -120,11 +119,13 @@ void Session::StopProcess() {
 void Session::Terminate() {
   CoreState& core = Core();
   if (!core.connected) return;
-  keepalive_.Stop();
   StopProcess();
+  // Shut down first: a send blocked on a server that stopped reading then fails at once, so
+  // neither the keepalive timer nor the watchers keep the joins below waiting.
   ServerLink& link = ServerLink::Instance();
   link.Command().Shutdown();
   link.Receive().Shutdown();
+  keepalive_.Stop();
   CloseBoth();
   core.tableReceived = false;
   core.connected = false;

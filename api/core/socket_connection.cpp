@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -14,23 +13,12 @@
 #include <vector>
 
 #include "qo/platform/clock.h"
+#include "qo/wire/local_addresses.h"
+#include "timing.h"
 
 namespace qo::api {
 
 namespace {
-
-bool ResolveIPv4(const char* host, in_addr& out) {
-  if (host == nullptr || *host == '\0') host = "127.0.0.1";
-  if (::inet_pton(AF_INET, host, &out) == 1) return true;
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* result = nullptr;
-  if (::getaddrinfo(host, nullptr, &hints, &result) != 0 || result == nullptr) return false;
-  out = reinterpret_cast<sockaddr_in*>(result->ai_addr)->sin_addr;
-  ::freeaddrinfo(result);
-  return true;
-}
 
 bool SetBlocking(int fd, bool blocking) {
   const int flags = ::fcntl(fd, F_GETFL, 0);
@@ -73,7 +61,8 @@ bool SocketConnection::Connect(const char* host, std::uint16_t port, std::uint32
   sockaddr_in target{};
   target.sin_family = AF_INET;
   target.sin_port = htons(port);
-  if (!ResolveIPv4(host, target.sin_addr)) return false;
+  // A name that does not resolve is the broadcast address, to which no connection succeeds.
+  target.sin_addr.s_addr = htonl(qo::wire::ResolveHostText(host));
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   TuneSocket(fd);
@@ -105,10 +94,19 @@ int SocketConnection::Send(const std::uint8_t* data, std::size_t length) {
   if (fd < 0) return 0;
   std::size_t sent = 0;
   while (sent < length) {
-    const ssize_t n = ::send(fd, data + sent, length - sent, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return -1;
-    sent += static_cast<std::size_t>(n);
+    // A peer that stopped reading never makes room: the send then ends when the connection closes.
+    if (closing_.load()) return -1;
+    const ssize_t n = ::send(fd, data + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, static_cast<int>(timing::kSendRoomPoll.Ms()));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return -1;
+    }
   }
   return static_cast<int>(sent);
 }

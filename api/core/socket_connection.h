@@ -21,7 +21,7 @@ class SocketConnection {
   SocketConnection& operator=(const SocketConnection&) = delete;
 
   bool IsOpen() const { return fd_.load() >= 0; }
-  // Connects to an IPv4 text (or a host name) within timeoutMs; fails when already open.
+  // Connects to a host text (qo::wire::ResolveHostText) within timeoutMs; fails when already open.
   bool Connect(const char* host, std::uint16_t port, std::uint32_t timeoutMs);
   // Starts the watcher; false when one runs or the connection is not open.
   bool StartWatcher();

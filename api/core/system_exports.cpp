@@ -78,8 +78,7 @@ QOAPI_EXPORT void Qo_SYS_Sleep(uint32_t ms) { qo::api::SleepUnlessAborted(ms); }
 QOAPI_EXPORT int Qo_SYS_GetQoServerInfo(const char* serverIp, QO_SYS_PKT_SERVERINFO_T* out) {
   if (serverIp == nullptr) return 0;
   const std::string ip = serverIp;
-  const auto sources = ip == "127.0.0.1" ? std::vector<std::string>{"127.0.0.1"} : qo::api::LocalAddresses();
-  return StoreAnswer(qo::api::Discover(ip, sources), out) ? 1 : 0;
+  return StoreAnswer(qo::api::Discover(ip, qo::api::ProbeSources(ip)), out) ? 1 : 0;
 }
 
 QOAPI_EXPORT uint32_t Qo_SYS_FindQoServer(void) {

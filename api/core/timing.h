@@ -14,6 +14,8 @@ inline constexpr TimingConstant kConnectSettle{"ConnectSettle", 400};
 inline constexpr TimingConstant kKeepaliveInterval{"KeepaliveInterval", 5000};
 inline constexpr TimingConstant kKeepaliveSilence{"KeepaliveSilence", 5000};
 inline constexpr TimingConstant kClientCountWait{"ClientCountWait", 1000};
+// A send waiting for room in the socket looks this often whether the connection is closing.
+inline constexpr TimingConstant kSendRoomPoll{"SendRoomPoll", 50};
 
 // Discovery.
 inline constexpr TimingConstant kDiscoveryPause{"DiscoveryPause", 50};
@@ -42,6 +44,13 @@ inline constexpr TimingConstant kGroupAckWait{"GroupAckWait", 4000};
 inline constexpr TimingConstant kGroupPhyWritePause{"GroupPhyWritePause", 4000};
 inline constexpr TimingConstant kGroupTxTablePause{"GroupTxTablePause", 100};
 inline constexpr TimingConstant kGroupMultiFillPause{"GroupMultiFillPause", 500};
+
+// Vz families: the one acknowledgement wait, and the pauses after a media change, a pause
+// control and a PHY write.
+inline constexpr TimingConstant kVzAckWait{"VzAckWait", 4000};
+inline constexpr TimingConstant kVzMediaPause{"VzMediaPause", 3000};
+inline constexpr TimingConstant kVzPauseControlPause{"VzPauseControlPause", 3000};
+inline constexpr TimingConstant kVzWritePhyPause{"VzWritePhyPause", 4000};
 
 // Waits and polls.
 inline constexpr TimingConstant kFlagPoll{"FlagPoll", 200};

@@ -1460,6 +1460,9 @@ QOAPI_CONTROLLER_FAMILIES(QOAPI_CTRL_DECLARE_FAMILY)
 #undef QOAPI_CTRL_DECLARE_FAMILY
 #undef QOAPI_CTRL_DECLARE
 
+// ---- Vz traffic-module families and Vz module downloads ----------------------------------
+#include "qoapi_vz.h"
+
 // ---- Logs -----------------------------------------------------------------------------
 // Writes the error list to "DebugLog.txt" in the current directory; 1, or 0 when the file
 // cannot be opened. The list keeps its entries.

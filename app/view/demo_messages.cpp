@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qo/model/card_types.h"
 #include "qo/wire/byte_order.h"
 
 namespace qo::view {
 namespace {
-
-struct DemoLinkCode {
-  std::uint16_t cardType;
-  std::uint8_t code;
-};
-
-// 1G full auto, 100M full auto, 10G full auto.
-constexpr DemoLinkCode kDemoLinkCodes[] = {{53, 11}, {68, 7}, {88, 13}, {147, 13}};
 
 void WriteHeaderIds(std::uint8_t* message, std::uint16_t id, std::uint16_t cardType) {
   wire::PutU16BE(message + wire::offset::kCmd, id);
@@ -53,10 +46,9 @@ DemoMessage BuildDemoPortTable() {
 }
 
 bool DemoLinkCodeForCardType(std::uint16_t cardType, std::uint8_t& code) {
-  const auto* it = std::find_if(std::begin(kDemoLinkCodes), std::end(kDemoLinkCodes),
-                                [cardType](const DemoLinkCode& c) { return c.cardType == cardType; });
-  if (it == std::end(kDemoLinkCodes)) return false;
-  code = it->code;
+  const model::CardTypeInfo* info = model::FindCardType(cardType);
+  if (info == nullptr || info->demoLinkCode == 0) return false;
+  code = info->demoLinkCode;
   return true;
 }
 

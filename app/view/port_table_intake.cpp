@@ -1,5 +1,5 @@
 // The port table (QUERY_ACK_ID): the view's picture of the chassis.
-#include <algorithm>
+#include <optional>
 
 #include "qo/model/card_types.h"
 #include "view/server_event_decoder.h"
@@ -11,20 +11,6 @@ namespace {
 constexpr std::uint16_t kMaxChassis = 255;
 constexpr std::uint8_t kMaxSlot = 18;
 constexpr std::uint8_t kMaxPort = 8;
-constexpr std::uint8_t kManagementSlots[] = {1, 18};
-
-struct ControllerKind {
-  std::uint16_t cardType;
-  int chassisType;
-};
-constexpr ControllerKind kControllerKinds[] = {
-    {48, kVz5S6G}, {49, kVz5S73}, {50, kVz5S6GL}, {51, kVz5S73L}, {95, kVz9S9GS},
-};
-
-bool IsManagementSlot(std::uint8_t slot) {
-  return std::find(std::begin(kManagementSlots), std::end(kManagementSlots), slot) != std::end(kManagementSlots);
-}
-
 bool ValidEntryAddress(const model::PortTableEntry& e) {
   return e.chassis <= kMaxChassis && e.slot != 0 && e.slot <= kMaxSlot && e.port != 0 && e.port <= kMaxPort;
 }
@@ -48,6 +34,14 @@ void HandlePortTable(const ServerMessage& m, SharedTestData& data, const ViewSer
   const bool demo = data.DemoMode != 0;
   const auto count = m.stored.U16(layout::kPortTableCount, demo);
   if (!count || *count == wire::kNoPortTable) return;
+  // The count must fit the message before anything is sized from it.
+  const std::size_t room = m.stored.Size() > layout::kPortTableEntries
+                               ? (m.stored.Size() - layout::kPortTableEntries) / layout::kPortTableEntrySize
+                               : 0;
+  if (*count > room) {
+    LogPrintf(s.log, "(QUERY_ACK_ID) %u entries announced, the message holds %zu: refused\n", *count, room);
+    return;
+  }
   const std::int16_t protocol = s.testPage.TestProtocol();
   bool managementSeen = false;
   {
@@ -55,29 +49,21 @@ void HandlePortTable(const ServerMessage& m, SharedTestData& data, const ViewSer
     auto lock = data.Lock();
     data.Port_Info.clear();
     data.DetectedPorts.clear();
-    // Room for the entries the message can hold, not for whatever count it claims.
-    const std::size_t present =
-        m.stored.Size() > layout::kPortTableEntries
-            ? (m.stored.Size() - layout::kPortTableEntries) / layout::kPortTableEntrySize
-            : 0;
-    data.DetectedPorts.reserve(std::min<std::size_t>(*count, present));
+    data.DetectedPorts.reserve(*count);
     bool valid = true;
     for (std::size_t i = 0; i < *count; ++i) {
       const auto entry = ReadEntry(m.stored, i, demo);
-      if (entry) {
-        LogPrintf(s.log, "(QUERY_ACK_ID) (%u, %u, %u) %s, portstatus:%u\n", entry->chassis, entry->slot,
-                  entry->port, model::GetModuleDisplayName(entry->cardType), entry->portStatus);
-      }
-      // A count that runs past the message is as bad as an impossible address.
-      if (!entry || !ValidEntryAddress(*entry)) {
+      if (!entry) break;  // cannot happen: the count fits the message
+      LogPrintf(s.log, "(QUERY_ACK_ID) (%u, %u, %u) %s, portstatus:%u\n", entry->chassis, entry->slot, entry->port,
+                model::GetModuleDisplayName(entry->cardType), entry->portStatus);
+      if (!ValidEntryAddress(*entry)) {
         valid = false;
         break;
       }
       data.NoteChassis(entry->chassis);
-      if (IsManagementSlot(entry->slot)) {
-        const auto* kind = std::find_if(std::begin(kControllerKinds), std::end(kControllerKinds),
-                                        [&](const ControllerKind& k) { return k.cardType == entry->cardType; });
-        if (kind != std::end(kControllerKinds)) data.ChassisType = kind->chassisType;
+      if (model::IsManagementSlot(entry->slot)) {
+        const model::CardTypeInfo* info = model::FindCardType(entry->cardType);
+        if (info != nullptr && info->controllerKind != model::kNoChassisKind) data.ChassisType = info->controllerKind;
         managementSeen = true;
         continue;
       }

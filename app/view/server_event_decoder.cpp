@@ -57,10 +57,8 @@ void StoreHostU16(std::uint8_t* at, std::uint16_t value) { std::memcpy(at, &valu
 }  // namespace
 
 int FindPortIndex(const std::vector<PortInfo_T>& ports, const PortAddress& address) {
-  for (std::size_t i = 0; i < ports.size(); ++i) {
-    if (AddressOf(ports[i]) == address) return static_cast<int>(i);
-  }
-  return -1;
+  const auto index = model::FindPortIndex(ports, address.chassis, address.slot, address.port);
+  return index ? static_cast<int>(*index) : -1;
 }
 
 PortAddress AddressOf(const PortInfo_T& port) { return {port.Chassis_ID, port.Board_ID, port.Port_ID}; }

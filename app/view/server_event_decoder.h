@@ -68,7 +68,7 @@ void HandleStreamCounterReport(const ServerMessage& m, SharedTestData& data, con
 void HandlePingReport(const ServerMessage& m, SharedTestData& data, const ViewServices& s);
 void HandleCapturedPacket(const ServerMessage& m, SharedTestData& data, const ViewServices& s);
 
-// The index in `ports` of the first record with this address, or -1.
+// The index in `ports` of the first record with this address (model::FindPortIndex), or -1.
 int FindPortIndex(const std::vector<PortInfo_T>& ports, const PortAddress& address);
 PortAddress AddressOf(const PortInfo_T& port);
 // `Select_Bidirect` of the running benchmark; false when none runs.

@@ -29,7 +29,12 @@ inline constexpr int kNoChassis = -1;
 inline constexpr int kNoTestIndex = -1;
 
 // Chassis controller kinds (`ChassisType`).
-enum ChassisKind : int { kVz5S6G = 0, kVz5S6GL = 1, kVz5S73 = 2, kVz5S73L = 3, kVz9S9GS = 4 };
+using model::ChassisKind;
+using model::kVz5S6G;
+using model::kVz5S6GL;
+using model::kVz5S73;
+using model::kVz5S73L;
+using model::kVz9S9GS;
 
 class SharedTestData {
  public:

@@ -8,6 +8,10 @@
 
 namespace qo::view {
 
+// The texts of a port's lock state ("Lock", "Unlock") in the string table.
+inline constexpr int kTextLock = 3143;
+inline constexpr int kTextUnlock = 3144;
+
 class ViewWindows {
  public:
   virtual ~ViewWindows() = default;
@@ -15,7 +19,7 @@ class ViewWindows {
   virtual void ShowServerMessage(const std::string& text) = 0;
   // Status bar: the indicator animation and the "Disconnected" connection pane.
   virtual void ShowServerDisconnected() = 0;
-  // The "Lock State" cell of the module information grid for a slot.
+  // The "Lock State" cell of the module information grid for a slot: kTextLock or kTextUnlock.
   virtual void SetModuleLockState(std::uint8_t slot, bool locked) = 0;
   // The DUT MAC look-up's receiver: every message as received, with its length.
   virtual void MacLookupReceive(std::span<const std::uint8_t> message) = 0;

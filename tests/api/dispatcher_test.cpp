@@ -309,10 +309,31 @@ TEST_F(DispatcherTest, UnknownPortIsReportedAndPassedOn) {
   EXPECT_EQ(std::string(text, n), "Please check (1, 9, 3) port state!, cmdid = 256\n");
 }
 
-TEST_F(DispatcherTest, ServerReportsArePassedOn) {
+// The server's own reports are kept without going the way of port replies: addressed to an
+// armed port they acknowledge nothing, and for a port not in the table they warn of nothing.
+TEST_F(DispatcherTest, EachServerReportTakesItsOwnPath) {
   ReceiveTable();
-  for (std::uint16_t id : {msg::kServerTerminated, msg::kServerVersionAck, msg::kReport0400, msg::kLinkStatusServer})
-    EXPECT_TRUE(Dispatch(MakePacket(id, 60, 0, 0xFFFF, 0xFF, 0xFF))) << id;
+  for (std::uint16_t id : {msg::kServerTerminated, msg::kServerVersionAck, msg::kReport0400, msg::kLinkStatusServer}) {
+    SCOPED_TRACE(id);
+    PortRecord& armed = Record(2, 1);
+    armed.ackcmdid = id;
+    armed.acked = 0;
+    armed.ack_event.Reset();
+    EXPECT_TRUE(Dispatch(MakePacket(id, 60, 0, 1, 2, 1)));
+    EXPECT_EQ(armed.acked, 0);
+    EXPECT_FALSE(armed.ack_event.IsSet());
+
+    std::FILE* out = std::tmpfile();
+    SetWarningStream(out);
+    EXPECT_TRUE(Dispatch(MakePacket(id, 60, 0, 1, 9, 3)));
+    SetWarningStream(nullptr);
+    EXPECT_EQ(std::ftell(out), 0L);
+    std::fclose(out);
+  }
+  // A port reply with the same set-up is acknowledged: the checks above can tell the paths apart.
+  Record(2, 1).ackcmdid = 0x8077;
+  EXPECT_TRUE(Dispatch(MakePacket(0x8077, 60, 0, 1, 2, 1)));
+  EXPECT_EQ(Record(2, 1).acked, 1);
 }
 
 }  // namespace

@@ -114,20 +114,29 @@ TEST_F(ModuleCommandTest, PortConfigWithTheStartUpRecord) {
   ExpectSent([&] { return Qo_KdModule_PortConfig(1, 2, 1, r); }, {e.bytes});
 }
 
-Expected TxEntryExpected(const KdModule_TXENTRY_T& r, std::uint32_t seq, std::size_t templateBytes,
-                         std::uint16_t headerModeWord) {
-  Expected e(0x03, 1, kKd487, static_cast<std::uint32_t>(162 + templateBytes), seq, 2, 1);
-  e.At(24, Swapped(r, 4, 4, 5))     // entry, s+8, gap, burst, s+20
-      .At(44, Swapped(r, 24, 2, 27))  // s+24 .. s+77 as words
-      .At(98, Swapped(r, 78, 2))
-      .At(100, {Hi(headerModeWord), Lo(headerModeWord)})
-      .At(102, Swapped(r, 82, 2))
-      .Fill(104, 16, 0xFF)
-      .At(120, Swapped(r, 100, 2, 4))
-      .Fill(128, 32, 0xFF)
-      .Mark(160)
-      .At(162, Copied(r, 108, templateBytes));
-  return e;
+// A transmit entry whose every field has its own value.
+KdModule_TXENTRY_T SampleTxEntry() {
+  KdModule_TXENTRY_T r;
+  std::memset(&r, 0x55, sizeof r);
+  r.entry = 0x01020304;
+  r.value8 = 0x05060708;
+  r.gap = 0x090A0B0C;
+  r.burst = 0x0D0E0F10;
+  r.value20 = 0x11121314;
+  r.value24 = 0x1516;
+  r.payload_ctrl = 0x1718;
+  const std::uint16_t words28[] = {0x1A1B, 0x1C1D, 0x1E1F, 0x2021, 0x2223};
+  std::memcpy(r.words28, words28, sizeof words28);
+  r.len = 0x2425;
+  r.next_entry = 0x2627;
+  r.value42 = 0x2829;
+  r.stream_tag = 0x2A2B;
+  for (int i = 0; i < 16; ++i) r.words46[i] = static_cast<std::uint16_t>(0x3000 + i);
+  r.value82 = 0x4142;
+  const std::uint16_t words100[] = {0x5152, 0x5354, 0x5556, 0x5758};
+  std::memcpy(r.words100, words100, sizeof words100);
+  for (std::size_t i = 0; i < sizeof r.header; ++i) r.header[i] = static_cast<std::uint8_t>(i * 13 + 1);
+  return r;
 }
 
 TEST_F(ModuleCommandTest, AddEntryTemplateLengthsAndHeaderModes) {
@@ -135,21 +144,31 @@ TEST_F(ModuleCommandTest, AddEntryTemplateLengthsAndHeaderModes) {
     std::uint16_t headerLength;
     std::size_t sent;
     std::uint8_t mode, parameter;
-    std::uint16_t modeWord;
+    std::uint8_t modeWord[2];
   };
-  const Case cases[] = {{0, 0, 3, 2, 8},     {100, 100, 3, 18, 14}, {3000, 2048, 3, 0, 8},
-                        {64, 64, 4, 0, 3},   {64, 64, 255, 0, 0xFFFF}, {64, 64, 7, 9, 7}};
+  const Case cases[] = {{0, 0, 3, 2, {0x00, 0x08}},     {100, 100, 3, 18, {0x00, 0x0E}},
+                        {3000, 2048, 3, 0, {0x00, 0x08}}, {64, 64, 4, 0, {0x00, 0x03}},
+                        {64, 64, 255, 0, {0xFF, 0xFF}},   {64, 64, 7, 9, {0x00, 0x07}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.headerLength);
-    auto r = Patterned<KdModule_TXENTRY_T>();
+    KdModule_TXENTRY_T r = SampleTxEntry();
     r.hearder_len = c.headerLength;
     r.header_mode = c.mode;
     r.header_param = c.parameter;
-    const Expected e = TxEntryExpected(r, NextSeq(), c.sent, c.modeWord);
-    EXPECT_EQ(e.bytes.size(), std::max<std::size_t>(162 + c.sent, 60));
+    Expected e(0x03, 1, kKd487, static_cast<std::uint32_t>(162 + c.sent), NextSeq(), 2, 1);
+    e.At(24, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10,
+              0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x20, 0x21,
+              0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B})
+        .At(66, {0x30, 0x00, 0x30, 0x01, 0x30, 0x02, 0x30, 0x03, 0x30, 0x04, 0x30, 0x05, 0x30, 0x06, 0x30, 0x07,
+                 0x30, 0x08, 0x30, 0x09, 0x30, 0x0A, 0x30, 0x0B, 0x30, 0x0C, 0x30, 0x0D, 0x30, 0x0E, 0x30, 0x0F})
+        // The declared template length goes out even when it is above what is sent.
+        .At(98, {Hi(c.headerLength), Lo(c.headerLength), c.modeWord[0], c.modeWord[1], 0x41, 0x42})
+        .Fill(104, 16, 0xFF)
+        .At(120, {0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58})
+        .Fill(128, 32, 0xFF)
+        .At(160, {0xFF, 0xEE});
+    for (std::size_t i = 0; i < c.sent; ++i) e.bytes[162 + i] = static_cast<std::uint8_t>(i * 13 + 1);
     ExpectSent([&] { return Qo_KdModule_FillTxPkt_AddEntry(1, 2, 1, r); }, {e.bytes});
-    // The declared template length goes out even when it is above what is sent.
-    EXPECT_EQ(peer_->Packets().back()[98], Hi(c.headerLength));
   }
 }
 

@@ -52,8 +52,17 @@ TEST_F(ReservationTest, LockingTwoPortsSendsTheExactRequestAndWaitsForBothReport
   EXPECT_EQ(Port(1, 2, 1).lock_state, kLockedByMe);
 }
 
+TEST_F(ReservationTest, AllZeroMaskIsSentInBothTriesUnderOneSequenceNumber) {
+  const std::uint32_t seq = Core().sequence.Peek();
+  EXPECT_EQ(Qo_LockPortStatus(1, 0, 0, 0, 0), 0u);
+  ASSERT_TRUE(emulator_->recorder().WaitFor(qoemu::WithCommand(kReservation), 2, 2000));
+  const std::vector<Bytes> sent = Requests(*emulator_);
+  ASSERT_EQ(sent.size(), 2u);
+  for (const Bytes& request : sent) EXPECT_EQ(request, ExpectedRequest(seq, 1, {0, 0, 0, 0}, false, 1));
+  EXPECT_EQ(Core().sequence.Peek(), seq + 1);
+}
+
 TEST_F(ReservationTest, RefusedRequestsSendNothing) {
-  EXPECT_EQ(Qo_LockPortStatus(1, 0, 0, 0, 0), 0u);           // selects nothing
   EXPECT_EQ(Qo_LockPortStatus(1, 0x00000100, 0, 0, 0), 0u);  // slot 3 is not in the chassis
   EXPECT_EQ(Qo_SetupPortStatus(1, 0x1, 0, 0, 0, 0, 4), 0u);  // no such mode
   EXPECT_TRUE(Requests(*emulator_).empty());

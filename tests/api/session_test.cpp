@@ -7,17 +7,24 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <netdb.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <future>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core_state.h"
+#include "dispatcher.h"
 #include "emulator_session.h"
 #include "loopback_peer.h"
 #include "qo/platform/timing.h"
+#include "qo/wire/local_addresses.h"
 #include "qo/wire/discovery.h"
 #include "qoapi.h"
 #include "qoemu/emulator.h"
@@ -83,6 +90,14 @@ class SessionTest : public ::testing::Test {
       if (r.Command() == cmd) return true;
     }
     return false;
+  }
+
+  // A new emulator with these options in place of the fixture's.
+  void Restart(const qoemu::EmulatorOptions& options) {
+    emulator_ = std::make_unique<qoemu::Emulator>(qoemu::MakeChassis(1, 49, {{2, 54, 4}}), options);
+    std::string error;
+    ASSERT_TRUE(emulator_->Start(&error)) << error;
+    SetDiscoveryPorts(emulator_->DiscoveryPorts());
   }
 
   std::unique_ptr<qoemu::Emulator> emulator_;
@@ -297,6 +312,163 @@ TEST_F(SessionTest, RefusedReceivePortGivesSixAndClosesBoth) {
   EXPECT_FALSE(ServerLink::Instance().Receive().IsOpen());
   EXPECT_FALSE(Core().connected);
   EXPECT_FALSE(IsAborted());
+}
+
+
+// Inside the dispatch of a chunk (the dispatcher's warning about a port it does not know,
+// written synchronously on the watcher thread) the server must already have the keepalive
+// of that chunk: the watcher sends it before it dispatches.
+qoemu::Recorder* g_keepaliveRecorder = nullptr;
+std::size_t g_keepalivesBefore = 0;
+std::atomic<int> g_keepaliveSeenInDispatch{-1};
+
+ssize_t NoteKeepaliveDuringDispatch(void*, const char*, size_t size) {
+  if (g_keepaliveSeenInDispatch.load() < 0 && g_keepaliveRecorder != nullptr) {
+    const bool seen = g_keepaliveRecorder->WaitFor([](const qoemu::RecordedPacket& p) { return p.IsKeepalive(); },
+                                                   g_keepalivesBefore + 1, 1000);
+    g_keepaliveSeenInDispatch = seen ? 1 : 0;
+  }
+  return static_cast<ssize_t>(size);
+}
+
+TEST_F(SessionTest, TheChunksKeepaliveGoesOutBeforeItsDispatch) {
+  ASSERT_EQ(ConnectToEmulator(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return ReceivedCommand(msg::kQueryAck); }));
+  // Unscaled: the timer's 5 s of silence cannot pass during the one second the warning waits.
+  qo::platform::SetTimeScale(1.0);
+  cookie_io_functions_t io{};
+  io.write = NoteKeepaliveDuringDispatch;
+  std::FILE* warnings = ::fopencookie(nullptr, "w", io);
+  ASSERT_NE(warnings, nullptr);
+  ::setvbuf(warnings, nullptr, _IONBF, 0);
+  g_keepaliveRecorder = &emulator_->recorder();
+  g_keepalivesBefore = emulator_->recorder().KeepaliveCount();
+  g_keepaliveSeenInDispatch = -1;
+  SetWarningStream(warnings);
+  // A report for a port that is not in the table: its dispatch writes the warning.
+  ASSERT_TRUE(emulator_->SendPacket(emulator_->ClientIds().front(), qoemu::Channel::kReceive,
+                                    qo::test::MakePacket(0x0300, 60, 0, 1, 9, 3)));
+  EXPECT_TRUE(PumpUntil([] { return g_keepaliveSeenInDispatch.load() >= 0; }));
+  SetWarningStream(nullptr);
+  std::fclose(warnings);
+  g_keepaliveRecorder = nullptr;
+  qo::platform::SetTimeScale(kScale);
+  EXPECT_EQ(g_keepaliveSeenInDispatch.load(), 1);
+}
+
+// The server stops reading both connections; sends on both stall in the socket (the keepalive
+// timer's among them). Terminating still returns at once.
+TEST_F(SessionTest, TerminateReturnsWhileTheServerStoppedReading) {
+  qoemu::EmulatorOptions options;
+  options.socket_receive_buffer = 4096;
+  Restart(options);
+  ASSERT_EQ(ConnectToEmulator(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return ReceivedCommand(msg::kQueryAck); }));
+  emulator_->SetReading(false);
+
+  std::atomic<bool> stop{false};
+  std::atomic<std::uint64_t> progress{0};
+  std::thread keepalives([&] {
+    while (!stop) {
+      ServerLink::Instance().SendKeepAlive();
+      ++progress;
+    }
+  });
+  std::thread commands([&] {
+    std::vector<std::uint8_t> packet = qo::test::MakePacket(0x0077, 8192, 0, 1, 2, 1);
+    while (!stop) {
+      Qo_SYS_GenPkt(packet.data(), static_cast<std::uint32_t>(packet.size()), 0);
+      ++progress;
+    }
+  });
+  // Both stall once the buffers are full; then the timer's keepalive stalls too.
+  std::uint64_t seen = 0;
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(milliseconds(100));
+    const std::uint64_t now = progress.load();
+    if (now == seen) break;
+    seen = now;
+  }
+  std::this_thread::sleep_for(milliseconds(static_cast<int>(3 * 5000 * kScale)));
+
+  auto terminate = std::async(std::launch::async, [] { return Qo_SYS_TerminateProcess(); });
+  const bool returned = terminate.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  if (!returned) {
+    ADD_FAILURE() << "Qo_SYS_TerminateProcess blocks on a server that stopped reading";
+    std::_Exit(1);  // the blocked threads cannot be joined
+  }
+  EXPECT_EQ(terminate.get(), 1);
+  stop = true;
+  keepalives.join();
+  commands.join();
+  EXPECT_FALSE(Session::Instance().KeepaliveRunning());
+  EXPECT_FALSE(ServerLink::Instance().Receive().IsOpen());
+}
+
+TEST_F(SessionTest, TesttxSendsTheBytesAsTheyAre) {
+  ASSERT_EQ(ConnectToEmulator(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return ReceivedCommand(msg::kQueryAck); }));
+  // A SendPacket would write 6 at 14 and zeros at 15 to 18; these go out as they are.
+  std::vector<std::uint8_t> bytes(64, 0xA5);
+  bytes[0] = 0x00;
+  bytes[1] = 0x77;
+  bytes[12] = 0x00;
+  bytes[13] = 64;
+  EXPECT_TRUE(testtx(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+  ASSERT_TRUE(emulator_->recorder().WaitFor(qoemu::WithCommand(0x0077), 1, 2000));
+  EXPECT_EQ(emulator_->recorder().Matching(qoemu::WithCommand(0x0077)).front().bytes, bytes);
+  EXPECT_TRUE(testtx(nullptr, 5));
+}
+
+// The first IPv4 address the resolver gives for this host's own name, or nothing.
+std::optional<std::string> HostNameAddress() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return std::nullopt;
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  addrinfo* result = nullptr;
+  if (::getaddrinfo(name, nullptr, &hints, &result) != 0 || result == nullptr) return std::nullopt;
+  char text[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(result->ai_addr)->sin_addr, text, sizeof text);
+  ::freeaddrinfo(result);
+  return std::string(text);
+}
+
+TEST_F(SessionTest, HostTexts) {
+  struct Case {
+    const char* name;
+    const char* text;     // what the program passes
+    bool onHostAddress;   // the server listens on the host name's address, else on 127.0.0.1
+    bool connects;
+  };
+  const Case cases[] = {
+      {"dotted", "127.0.0.1", false, true},
+      {"name", "localhost", false, true},
+      {"empty: the host's own name", "", true, true},
+      {"none: the host's own name", nullptr, true, true},
+      {"a name that does not resolve", "no-such-host.invalid", false, false},
+  };
+  const std::optional<std::string> hostAddress = HostNameAddress();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.onHostAddress && !hostAddress) continue;  // this host's name does not resolve
+    Qo_SYS_TerminateProcess();
+    qoemu::EmulatorOptions options;
+    options.bind_address = c.onHostAddress ? *hostAddress : "127.0.0.1";
+    Restart(options);
+    std::uint32_t result = 8;
+    for (int attempt = 0; attempt < 5 && result == 8 && c.connects; ++attempt) result = Qo_SYS_ConnectToServer(c.text);
+    if (!c.connects) result = Qo_SYS_ConnectToServer(c.text);
+    if (c.connects) {
+      EXPECT_EQ(result, 1u);
+      EXPECT_TRUE(PumpUntil([&] { return emulator_->ClientIds().size() == 1; }));
+    } else {
+      // Its probe goes to 255.255.255.255; no connection to that address can succeed.
+      EXPECT_TRUE(result == 8u || result == 4u) << result;
+      EXPECT_FALSE(Core().connected);
+      EXPECT_TRUE(emulator_->ClientIds().empty());
+    }
+  }
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ class WaitsTest : public ::testing::Test {
 TEST_F(WaitsTest, AcknowledgementEndsTheWaitWhenItArrives) {
   qo::platform::SetTimeScale(0.25);  // room for a loaded machine between 1 s and 4 s
   Port(0).ackcmdid = 0x8004;
+  // Taken before the server's sleep begins, so that the wait cannot seem shorter than it.
+  const auto start = Clock::now();
   std::thread server([] {
     std::this_thread::sleep_for(milliseconds(qo::platform::ScaledMs(1000)));
     auto reply = qo::test::MakePacket(0x8004, 60, 0, 1, 2, 1);
@@ -60,7 +62,6 @@ TEST_F(WaitsTest, AcknowledgementEndsTheWaitWhenItArrives) {
     slot.Assign(reply.data(), 60);
     DispatchRxPacket(Core(), slot);
   });
-  const auto start = Clock::now();
   EXPECT_TRUE(WaitPortAck(0, qo::platform::ScaledMs(4000)));
   const long elapsed = ElapsedMs(start);
   server.join();
@@ -249,7 +250,7 @@ TEST(DhcpSettings, DefaultsStoreStartAndStop) {
   config.value_a = 100;
   config.value_b = 9;
   config.value_c = 8;
-  config.value_d = 7;
+  config.value_d = 11;  // distinct from every start argument, so a mix-up shows
   config.server_ip[0] = 192;
   config.leases[253].flag = 4;
   Qo_SYS_SstDHCPServerConfig(config);
@@ -259,7 +260,7 @@ TEST(DhcpSettings, DefaultsStoreStartAndStop) {
   EXPECT_EQ(s.valueA, 5);
   EXPECT_EQ(s.valueB, 6);
   EXPECT_EQ(s.valueC, 7);
-  EXPECT_EQ(s.valueD, 7);
+  EXPECT_EQ(s.valueD, 11);  // the start leaves it as the record set it
   EXPECT_EQ(s.serverIp[0], 192);
   EXPECT_EQ(s.leases[253].flag, 4);
   Qo_SYS_StopDHCPServer();

@@ -120,5 +120,29 @@ TEST(LocalAddresses, HostListsItsLoopback) {
   EXPECT_TRUE(lo->up);
 }
 
+TEST(HostTexts, ResolveByTheConnectionRules) {
+  struct Case {
+    const char* text;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {"10.1.2.3", 0x0A010203},
+      {"255.255.255.255", kBroadcastIPv4},
+      {"localhost", 0x7F000001},
+      {"no-such-host.invalid", kBroadcastIPv4},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveHostText(c.text), c.expected) << c.text;
+  // No text: the first address of the host's own name (the broadcast address when none).
+  std::vector<std::uint32_t> own;
+  ASSERT_TRUE(HostNameIPv4Addresses(own));
+  const std::uint32_t expected = own.empty() ? kBroadcastIPv4 : own.front();
+  EXPECT_EQ(ResolveHostText(""), expected);
+  EXPECT_EQ(ResolveHostText(nullptr), expected);
+  // Each address once, whatever socket types the resolver lists it for.
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    for (std::size_t j = i + 1; j < own.size(); ++j) EXPECT_NE(own[i], own[j]);
+  }
+}
+
 }  // namespace
 }  // namespace qo::wire

@@ -1,18 +1,13 @@
 #pragma once
 // Helpers of the end-to-end tests: the process's QApplication, the open sockets of this
-// process, and a driver that answers the modal windows of the start-up as a user would.
+// process, and the driver that answers the modal windows of the start-up as a user would.
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <functional>
 #include <string>
 
-#include "view/startup/qt/connect_server_dlg.h"
+#include "modal_driver.h"
 
 namespace qo::e2e {
 
@@ -41,42 +36,6 @@ inline int OpenSocketCount() {
   return count;
 }
 
-// Polls for modal windows and answers them: the connect dialog by `onConnect`, a demo offer
-// by Yes or No. Records what it saw.
-class ModalDriver {
- public:
-  using ConnectAction = std::function<void(view::CConnectServerDlg&)>;
-  ModalDriver(ConnectAction onConnect, bool answerYes) : onConnect_(std::move(onConnect)), yes_(answerYes) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start(5);
-  }
-  int demoOffers = 0;
-  std::string lastOfferText;
-  int connectDialogs = 0;
-  int discoveredServers = -1;
-
- private:
-  void Poll() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
-    if (auto* dialog = qobject_cast<view::CConnectServerDlg*>(modal)) {
-      if (dialog->property("answered").toBool()) return;
-      dialog->setProperty("answered", true);
-      ++connectDialogs;
-      discoveredServers = dialog->ServerList()->count();
-      onConnect_(*dialog);
-    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      if (box->objectName() != "DemoOffer" || box->property("answered").toBool()) return;
-      box->setProperty("answered", true);
-      ++demoOffers;
-      lastOfferText = box->text().toStdString();
-      box->button(yes_ ? QMessageBox::Yes : QMessageBox::No)->click();
-    }
-  }
-
-  ConnectAction onConnect_;
-  bool yes_;
-  QTimer timer_;
-};
+using qo::test::ModalDriver;
 
 }  // namespace qo::e2e

@@ -42,29 +42,29 @@ TEST(StartupDemo, DemoChoiceReachesReadyWithTheDemoChassis) {
   EXPECT_EQ(program.Data().DemoMode, 1);
   EXPECT_EQ(OpenSocketCount(), socketsBefore);
 
-  view::StartupPagesQt& pages = program.Pages();
+  view::CQoApps2544KdView& mainView = program.View();
   ASSERT_EQ(program.Data().Port_Info.size(), 8u);
-  EXPECT_EQ(pages.PortGrid().Model().GetNumberRows(), 8);
-  EXPECT_EQ(pages.PortGrid().Model().QuickGetText(-1, 0), "(127,5,1)");
-  EXPECT_EQ(pages.ProtocolGridCtrl().Model().QuickGetText(-1, 8), "(127,12,4)");
-  EXPECT_EQ(pages.ProtocolGridCtrl().Model().QuickGetText(0, 1), "Layer 2");
-  for (QListWidget* list : pages.PortListBoxes()) EXPECT_EQ(list->count(), 8);
-  EXPECT_EQ(pages.TopologyPorts()->count(), 8);
-  EXPECT_EQ(pages.MeshTree()->topLevelItemCount(), 8);
-  EXPECT_EQ(pages.MeshTree()->topLevelItem(0)->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(mainView.PortSettingsPageWidget().PortGrid().Model().GetNumberRows(), 8);
+  EXPECT_EQ(mainView.PortSettingsPageWidget().PortGrid().Model().QuickGetText(-1, 0), "(127,5,1)");
+  EXPECT_EQ(mainView.PortSettingsPageWidget().ProtocolGridCtrl().Model().QuickGetText(-1, 8), "(127,12,4)");
+  EXPECT_EQ(mainView.PortSettingsPageWidget().ProtocolGridCtrl().Model().QuickGetText(0, 1), "Layer 2");
+  for (QListWidget* list : mainView.TestConfigPageWidget().PortListBoxes()) EXPECT_EQ(list->count(), 8);
+  EXPECT_EQ(mainView.TestConfigPageWidget().TopologyPorts()->count(), 8);
+  EXPECT_EQ(mainView.TestConfigPageWidget().MeshTree()->topLevelItemCount(), 8);
+  EXPECT_EQ(mainView.TestConfigPageWidget().MeshTree()->topLevelItem(0)->checkState(0), Qt::Unchecked);
 
-  const auto& system = pages.SystemGrid().Model();
+  const auto& system = mainView.SystemInfo().SystemGrid().Model();
   EXPECT_EQ(system.QuickGetText(0, view::kSysModel), "--");
   EXPECT_EQ(system.QuickGetText(0, view::kSysAgent), "Korvane Agent");
   EXPECT_EQ(system.QuickGetText(0, view::kSysSoftwareVersion), "v3.2b019");
-  EXPECT_EQ(pages.ModuleGrid().Model().QuickGetText(0, view::kChassisRow), "Chassis ID : 127");
-  EXPECT_FALSE(pages.ModuleGrid().Model().QuickGetText(view::kColModuleName, 4).isEmpty());
-  EXPECT_EQ(pages.CurrentPage(), 0);  // the welcome page
+  EXPECT_EQ(mainView.SystemInfo().ModuleGrid().Model().QuickGetText(0, view::kChassisRow), "Chassis ID : 127");
+  EXPECT_FALSE(mainView.SystemInfo().ModuleGrid().Model().QuickGetText(view::kColModuleName, 4).isEmpty());
+  EXPECT_EQ(mainView.CurrentPage(), 0);  // the welcome page
 
   const QString shot = qEnvironmentVariable("QO_DEMO_SCREENSHOT");
   if (!shot.isEmpty()) {
     frame.resize(1280, 800);
-    pages.ShowPage(view::kPortConfigPage);
+    mainView.OnPortConfigPage();
     shell::WaitWithPump(200);
     EXPECT_TRUE(frame.grab().save(shot, "PNG"));
   }

@@ -15,7 +15,10 @@
 #include <set>
 
 #include "e2e_support.h"
+#include "qo/resources/artwork.h"
+#include "qo/resources/string_table.h"
 #include "qo/shell/main_frame.h"
+#include "qo/shell/picture_ex.h"
 #include "qo/shell/registry_settings.h"
 #include "qo/shell/wait_with_pump.h"
 #include "qo/wire/module_commands.h"
@@ -77,15 +80,15 @@ TEST(StartupServer, ProgramStartsTheEmulatorAsLocalServerAndShowsTheChassis) {
   EXPECT_EQ(frame.PaneText(shell::CMainFrame::kPaneConnection), "Connected");
   EXPECT_EQ(frame.PaneText(shell::CMainFrame::kPaneMessage), "Ready");
   // examples/chassis.json (firmware 1.7.3 and FPGA 4.0.6 by default): 4 + 2 + 4 ports in slots 2 to 4, controller Vz5S73 in slot 1.
-  view::StartupPagesQt& pages = program->Pages();
-  EXPECT_EQ(pages.PortGrid().Model().GetNumberRows(), 10);
-  EXPECT_EQ(pages.PortGrid().Model().QuickGetText(-1, 0), "(1,2,1)");
-  EXPECT_EQ(pages.SystemGrid().Model().QuickGetText(0, view::kSysModel), "QoStreams-233i(Vz-5S73)");
-  EXPECT_EQ(pages.SystemGrid().Model().QuickGetText(0, view::kSysFirmwareVersion), "v1.7b003");
-  EXPECT_EQ(pages.ModuleGrid().Model().QuickGetText(view::kColFirmware, 1), "v1.7b003");
-  EXPECT_EQ(pages.ModuleGrid().Model().QuickGetText(view::kColFpga, 1), "v4.0b006");
+  view::CQoApps2544KdView& mainView = program->View();
+  EXPECT_EQ(mainView.PortSettingsPageWidget().PortGrid().Model().GetNumberRows(), 10);
+  EXPECT_EQ(mainView.PortSettingsPageWidget().PortGrid().Model().QuickGetText(-1, 0), "(1,2,1)");
+  EXPECT_EQ(mainView.SystemInfo().SystemGrid().Model().QuickGetText(0, view::kSysModel), "QoStreams-233i(Vz-5S73)");
+  EXPECT_EQ(mainView.SystemInfo().SystemGrid().Model().QuickGetText(0, view::kSysFirmwareVersion), "v1.7b003");
+  EXPECT_EQ(mainView.SystemInfo().ModuleGrid().Model().QuickGetText(view::kColFirmware, 1), "v1.7b003");
+  EXPECT_EQ(mainView.SystemInfo().ModuleGrid().Model().QuickGetText(view::kColFpga, 1), "v4.0b006");
   EXPECT_EQ(program->Data().ModuleInfoRead, 1);
-  EXPECT_EQ(pages.ModuleGrid().Model().GetRowHeight(10), 0);  // an 8-slot chassis
+  EXPECT_EQ(mainView.SystemInfo().ModuleGrid().Model().GetRowHeight(10), 0);  // an 8-slot chassis
 
   EXPECT_TRUE(program->Server().Process().Terminate());
   program.reset();  // ends the library's connection
@@ -143,6 +146,30 @@ TEST_F(StartupEmulator, LinkStatusAndPortConfigurationReachEveryPort) {
   EXPECT_EQ(PortsSent(wire::cmd::kEepromRead), boards);
   EXPECT_EQ(PortsSent(wire::cmd::kBoardStatus), boards);
   EXPECT_EQ(frame_.PaneText(shell::CMainFrame::kPaneConnection), "Connected");
+  // The connected chassis's picture; the lock reports of the reserved modules in their rows.
+  const QList<QPixmap> connected = resources::ConnectedStatusFrames();
+  EXPECT_EQ(frame_.StatusPicture()->pixmap().toImage(), connected.front().toImage());
+  const auto& modules = program_->View().SystemInfo().ModuleGrid().Model();
+  EXPECT_EQ(modules.QuickGetText(view::kColLockState, 1), resources::LoadString(3143));  // slot 2
+  EXPECT_EQ(modules.QuickGetText(view::kColLockState, 2), resources::LoadString(3143));  // slot 3
+}
+
+TEST_F(StartupEmulator, PortHeldByAnotherClientIsNeitherSelectedNorConfigured) {
+  Serve(qoemu::MakeChassis(1, 48, {{2, 53, 4}}));
+  emulator_->SetPortOwner({1, 2, 3}, qoemu::kPhantomClient);
+  ASSERT_EQ(RunStartup(true), view::StartupOutcome::Ready);
+  EXPECT_EQ(driver_->demoOffers, 0) << driver_->lastOfferText;
+  const std::set<std::pair<int, int>> ours = {{2, 1}, {2, 2}, {2, 4}};
+  EXPECT_EQ(PortsSent(wire::cmd::kLinkStatus), ours);
+  EXPECT_EQ(PortsSent(wire::cmd::kPortConfig), ours);
+  qoemu::PortSnapshot held;
+  ASSERT_TRUE(emulator_->Snapshot({1, 2, 3}, &held));
+  EXPECT_EQ(held.config.owner, qoemu::kPhantomClient);
+  view::SharedTestData& data = program_->Data();
+  auto lock = data.Lock();
+  ASSERT_EQ(data.Port_Info.size(), 4u);
+  const std::uint8_t selected[] = {1, 1, 0, 1};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(data.Port_Info[i].SelectedForTest, selected[i]) << i;
 }
 
 struct FaultCase {

@@ -13,6 +13,7 @@ using namespace qo;
 
 class FuzzHost : public testconfig::ConfigLoadHost {
  public:
+  // The chassis is made once; Reset puts back what an input may have changed.
   FuzzHost() {
     static constexpr std::uint16_t kCards[] = {53, 54, 52, 68, 66, 67, 89, 84, 88, 55, 147, 148, 57, 100, 53, 54};
     std::uint8_t slot = 2;
@@ -57,9 +58,15 @@ class FuzzHost : public testconfig::ConfigLoadHost {
   void FinishLoad() override {}
   void ShowMessage(const std::string&) override {}
 
+  void Reset() {
+    topology_ = 0;
+    settings_ = defaults_;
+  }
+
  private:
   std::vector<model::PortInfo_T> ports_;
   int topology_ = 0;
+  const testconfig::BenchmarkSettings defaults_;
   testconfig::BenchmarkSettings settings_;
 };
 
@@ -92,10 +99,12 @@ const std::string& Template() {
 // Input: either a whole file, or (first byte odd) an edit of the template: two bytes of
 // offset, one byte of length to replace, then the replacement.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  FuzzHost host;
+  static FuzzHost host;
+  host.Reset();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   if (size >= 4 && (data[0] & 1) != 0) {
-    std::string text = Template();
+    static std::string text;
+    text = Template();
     const std::size_t offset = static_cast<std::size_t>(data[1] << 8 | data[2]) % text.size();
     text.replace(offset, data[3], input.substr(4));
     testconfig::LoadConfigText(text, host);

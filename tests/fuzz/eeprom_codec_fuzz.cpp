@@ -1,5 +1,6 @@
 // Module EEPROM images from outside: every member of the record class, the module
-// information parse and the parsers' typed accessors, on images of any size and content.
+// information parse and the parsers' typed accessors (one field, picked by the input's last
+// byte), on images of any size and content.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -23,22 +24,21 @@ qo::util::LocalDate FixedToday() { return qo::util::LocalDate{2024, 2, 29}; }
 
 constexpr const char* kVersions[] = {"0.15", "0.16", "0.17", "0.20", "0.18"};
 
-void ExerciseAccessors(qo::util::CEEPROM_ParserBase& parser, std::string_view text, std::uint64_t number, float real) {
+// One field per input, picked by the input, so that a run stays short; the fuzzer varies the pick.
+void ExerciseAccessors(qo::util::CEEPROM_ParserBase& parser, EepromField field, std::string_view text,
+                       std::uint64_t number, float real) {
   const std::array<std::uint32_t, 5> parts{static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(number >> 8),
                                            static_cast<std::uint32_t>(number >> 16),
                                            static_cast<std::uint32_t>(number >> 24),
                                            static_cast<std::uint32_t>(number >> 32)};
-  for (int f = 0; f <= static_cast<int>(EepromField::Byte2); ++f) {
-    const auto field = static_cast<EepromField>(f);
-    parser.SetText(field, text);
-    (void)parser.GetText(field);
-    parser.SetNumber(field, number, number % 9);
-    (void)parser.GetNumber(field, number % 9);
-    parser.SetReal(field, real);
-    (void)parser.GetReal(field);
-    parser.SetParts(field, parts);
-    for (std::size_t part = 0; part < 6; ++part) (void)parser.GetPart(field, part);
-  }
+  parser.SetText(field, text);
+  (void)parser.GetText(field);
+  parser.SetNumber(field, number, number % 9);
+  (void)parser.GetNumber(field, number % 9);
+  parser.SetReal(field, real);
+  (void)parser.GetReal(field);
+  parser.SetParts(field, parts);
+  for (std::size_t part = 0; part < 6; ++part) (void)parser.GetPart(field, part);
 }
 
 }  // namespace
@@ -86,9 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   float real = 0;
   std::memcpy(&number, data, std::min(size, sizeof number));
   if (size >= 12) std::memcpy(&real, data + 8, sizeof real);
+  constexpr int kFields = static_cast<int>(EepromField::Byte2) + 1;
+  const auto field = static_cast<EepromField>(size > 0 ? data[size - 1] % kFields : 0);
   qo::util::CEEPROM_Parser_v0_17 parser;
-  ExerciseAccessors(parser, text, number, real);
+  ExerciseAccessors(parser, field, text, number, real);
   qo::util::CEEPROM_Parser_v0_20 compact;
-  ExerciseAccessors(compact, text, number, real);
+  ExerciseAccessors(compact, field, text, number, real);
   return 0;
 }

@@ -26,8 +26,12 @@ class NullOutbox final : public qoemu::Outbox {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  qoemu::ChassisConfig config = qoemu::MakeChassis(1, 49, {{2, 54, 4}, {3, 88, 2}});
-  config.ports[1].peer = config.ports[2].address;
+  // The chassis description is made once; every input gets a fresh model of it.
+  static const qoemu::ChassisConfig config = [] {
+    qoemu::ChassisConfig c = qoemu::MakeChassis(1, 49, {{2, 54, 4}, {3, 88, 2}});
+    c.ports[1].peer = c.ports[2].address;
+    return c;
+  }();
   qoemu::ChassisModel model(config);
   NullOutbox out;
   qoemu::StreamReader reader;

@@ -18,10 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t chunk = 1 + data[0] * 67u;
   ++data;
   --size;
+  // Made once; each input starts from a fresh stream and an empty table.
   static qo::api::CoreState core;
+  static qo::api::StreamSplitter splitter;
+  splitter.Reset();
   core.tableReceived = false;
   core.connected = (size & 1) != 0;
-  qo::api::StreamSplitter splitter;
   for (std::size_t at = 0; at < size; at += chunk) {
     const std::size_t n = size - at < chunk ? size - at : chunk;
     splitter.Feed(data + at, n, [](qo::api::RxSlot& slot) {

@@ -3,12 +3,44 @@
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 namespace qo::wire {
+
+namespace {
+
+// Every IPv4 address the resolver gives for the name, in its order, each once.
+std::vector<std::uint32_t> ResolveName(const char* name) {
+  std::vector<std::uint32_t> addresses;
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* result = nullptr;
+  if (getaddrinfo(name, nullptr, &hints, &result) != 0) return addresses;
+  for (const addrinfo* entry = result; entry != nullptr; entry = entry->ai_next) {
+    if (entry->ai_addr == nullptr || entry->ai_family != AF_INET) continue;
+    sockaddr_in address{};
+    std::memcpy(&address, entry->ai_addr, sizeof address);
+    const std::uint32_t value = ntohl(address.sin_addr.s_addr);
+    if (std::find(addresses.begin(), addresses.end(), value) == addresses.end()) addresses.push_back(value);
+  }
+  freeaddrinfo(result);
+  return addresses;
+}
+
+bool ReadHostName(char (&name)[256]) {
+  if (gethostname(name, sizeof name) != 0) return false;
+  name[sizeof name - 1] = '\0';
+  return true;
+}
+
+}  // namespace
 
 bool ListLocalIPv4Addresses(std::vector<LocalIPv4Address>& out) {
   out.clear();
@@ -44,6 +76,26 @@ std::vector<std::uint32_t> ReachableAddresses(const std::vector<LocalIPv4Address
     if (local.up && !local.loopback) addresses.push_back(local.address);
   }
   return addresses;
+}
+
+bool HostNameIPv4Addresses(std::vector<std::uint32_t>& out) {
+  out.clear();
+  char name[256];
+  if (!ReadHostName(name)) return false;
+  out = ResolveName(name);
+  return true;
+}
+
+std::uint32_t ResolveHostText(const char* text) {
+  char name[256];
+  if (text == nullptr || *text == '\0') {
+    if (!ReadHostName(name)) return kBroadcastIPv4;
+    text = name;
+  }
+  in_addr dotted{};
+  if (inet_pton(AF_INET, text, &dotted) == 1) return ntohl(dotted.s_addr);
+  const std::vector<std::uint32_t> resolved = ResolveName(text);
+  return resolved.empty() ? kBroadcastIPv4 : resolved.front();
 }
 
 std::string FormatDottedIPv4(std::uint32_t address) {

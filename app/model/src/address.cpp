@@ -39,6 +39,13 @@ std::string MacAddr::ToString(int mode, int index) const {
   }
 }
 
+MacAddr& MacAddr::FromUInt64(std::int64_t value) {
+  bytes.fill(0);
+  if (value < 0 || value >= (std::int64_t{1} << 48)) return *this;
+  for (std::size_t k = 0; k < 6; ++k) bytes[k] = static_cast<std::uint8_t>(value >> (8 * (5 - k)));
+  return *this;
+}
+
 std::string IPv4Addr::ToString(int mode, int index) const {
   const auto& b = bytes;
   switch (mode) {
@@ -73,6 +80,15 @@ bool IPv6Addr::Assign(const void* source, bool swap) {
     std::memcpy(&group, p + 2 * i, 2);
     if (swap) group = static_cast<std::uint16_t>((group >> 8) | (group << 8));
     groups[i] = group;
+  }
+  return true;
+}
+
+bool IPv6Addr::WriteNetworkOrder(std::uint8_t* buffer, std::size_t offset) const {
+  if (buffer == nullptr) return false;
+  for (std::size_t i = 0; i < 8; ++i) {
+    buffer[offset + 2 * i] = static_cast<std::uint8_t>(groups[i] >> 8);
+    buffer[offset + 2 * i + 1] = static_cast<std::uint8_t>(groups[i]);
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "qo/model/benchmark_config.h"
 
 #include "qo/model/port_info.h"
+#include "qo/model/translatable.h"
 
 namespace qo::model {
 
@@ -20,6 +21,13 @@ std::vector<Entry> DefaultCustomList(int testProtocol) {
 }
 
 }  // namespace
+
+const char* GetTestItemName(int benchmark) {
+  static constexpr const char* kNames[kBenchmarkCount] = {
+      QT_TRANSLATE_NOOP("TestEngine", "Throughput"), QT_TRANSLATE_NOOP("TestEngine", "Latency"),
+      QT_TRANSLATE_NOOP("TestEngine", "Packet Loss"), QT_TRANSLATE_NOOP("TestEngine", "Back-to-back")};
+  return benchmark >= 0 && benchmark < kBenchmarkCount ? kNames[benchmark] : "n/a";
+}
 
 std::array<TestConfig, kBenchmarkCount> DefaultTestConfigs() { return {}; }
 

@@ -9,33 +9,34 @@ namespace {
 using enum FiberRule;
 
 // Columns: card type, display name, test port, speed, media kind, count class, fibre,
-// auto-negotiation of a new port, fine elongated-control steps.
+// auto-negotiation of a new port, fine elongated-control steps, lite model, demo link code
+// (11 1G, 7 100M, 13 10G, all full duplex auto-negotiated), controller's chassis kind.
 constexpr std::array kCardTypes = {
-    CardTypeInfo{48, "Vz-5S6G", false, 0, kMedia1GCopper, kCountNone, Copper, true, false},
-    CardTypeInfo{49, "Vz-5S73", false, 0, kMedia1GCopper, kCountNone, Copper, true, false},
-    CardTypeInfo{50, "Vz-5S6GL", false, 0, kMedia1GCopper, kCountNone, Copper, true, false},
-    CardTypeInfo{51, "Vz-5S73L", false, 0, kMedia1GCopper, kCountNone, Copper, true, false},
-    CardTypeInfo{52, "Vz-Kd427", true, kSpeed1G, kMedia1GFiber, kCount1GFiber, Fiber, true, false},
-    CardTypeInfo{53, "Vz-Kd467", true, kSpeed1G, kMedia1GCopper, kCount1GCopper, Copper, true, false},
-    CardTypeInfo{54, "Vz-Kd487", true, kSpeed1G, kMedia1GCopper, kCount1GCopper, UpperPorts, true, false},
-    CardTypeInfo{55, "Vz-Kd497", true, kSpeed1G, kMedia1G497, kCount1G497, FromLinkStatus, true, false},
-    CardTypeInfo{57, "Vz-Kd487L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
-    CardTypeInfo{58, "Vz-Kd427L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
-    CardTypeInfo{59, "Vz-Kd467L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
-    CardTypeInfo{66, "Vz-Kd227", true, kSpeed100M, kMedia100MFiber, kCount100MFiber, Fiber, false, false},
-    CardTypeInfo{67, "Vz-Kd247", true, kSpeed100M, kMedia100MPof, kCount100MPof, Fiber, false, false},
-    CardTypeInfo{68, "Vz-Kd267", true, kSpeed100M, kMedia100MCopper, kCount100MCopper, Copper, true, false},
-    CardTypeInfo{84, "Vz-Kd667-5", true, kSpeed10G, kMedia10G, kCount10G667, Fiber, true, true},
-    CardTypeInfo{87, "Vz-Kd647", false, 0, kMedia1GCopper, kCountNone, Copper, true, false},
-    CardTypeInfo{88, "Vz-Kd667", true, kSpeed10G, kMedia10G, kCount10G667, Fiber, true, true},
-    CardTypeInfo{89, "Vz-Kd617", true, kSpeed10G, kMedia10G, kCount10G617, Fiber, true, false},
-    CardTypeInfo{95, "Vz-9S9GS", false, 0, kMedia1GCopper, kCountNone, Copper, true, false},
-    CardTypeInfo{100, "Vz-Kd667-5L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
-    CardTypeInfo{101, "Vz-Kd647L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
-    CardTypeInfo{102, "Vz-Kd667L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
-    CardTypeInfo{103, "Vz-Kd617L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false},
-    CardTypeInfo{147, "Vz-Kd665", true, kSpeed10G, kMedia10G, kCount10G665, Copper, true, true},
-    CardTypeInfo{148, "Vz-Kd665-5", true, kSpeed10G, kMedia10G, kCount10G665, Copper, true, true},
+    CardTypeInfo{48, "Vz-5S6G", false, 0, kMedia1GCopper, kCountNone, Copper, true, false, false, 0, kVz5S6G},
+    CardTypeInfo{49, "Vz-5S73", false, 0, kMedia1GCopper, kCountNone, Copper, true, false, false, 0, kVz5S73},
+    CardTypeInfo{50, "Vz-5S6GL", false, 0, kMedia1GCopper, kCountNone, Copper, true, false, true, 0, kVz5S6GL},
+    CardTypeInfo{51, "Vz-5S73L", false, 0, kMedia1GCopper, kCountNone, Copper, true, false, true, 0, kVz5S73L},
+    CardTypeInfo{52, "Vz-Kd427", true, kSpeed1G, kMedia1GFiber, kCount1GFiber, Fiber, true, false, false, 0, kNoChassisKind},
+    CardTypeInfo{53, "Vz-Kd467", true, kSpeed1G, kMedia1GCopper, kCount1GCopper, Copper, true, false, false, 11, kNoChassisKind},
+    CardTypeInfo{54, "Vz-Kd487", true, kSpeed1G, kMedia1GCopper, kCount1GCopper, UpperPorts, true, false, false, 0, kNoChassisKind},
+    CardTypeInfo{55, "Vz-Kd497", true, kSpeed1G, kMedia1G497, kCount1G497, FromLinkStatus, true, false, false, 0, kNoChassisKind},
+    CardTypeInfo{57, "Vz-Kd487L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false, true, 0, kNoChassisKind},
+    CardTypeInfo{58, "Vz-Kd427L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false, true, 0, kNoChassisKind},
+    CardTypeInfo{59, "Vz-Kd467L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false, true, 0, kNoChassisKind},
+    CardTypeInfo{66, "Vz-Kd227", true, kSpeed100M, kMedia100MFiber, kCount100MFiber, Fiber, false, false, false, 0, kNoChassisKind},
+    CardTypeInfo{67, "Vz-Kd247", true, kSpeed100M, kMedia100MPof, kCount100MPof, Fiber, false, false, false, 0, kNoChassisKind},
+    CardTypeInfo{68, "Vz-Kd267", true, kSpeed100M, kMedia100MCopper, kCount100MCopper, Copper, true, false, false, 7, kNoChassisKind},
+    CardTypeInfo{84, "Vz-Kd667-5", true, kSpeed10G, kMedia10G, kCount10G667, Fiber, true, true, false, 0, kNoChassisKind},
+    CardTypeInfo{87, "Vz-Kd647", false, 0, kMedia1GCopper, kCountNone, Copper, true, false, false, 0, kNoChassisKind},
+    CardTypeInfo{88, "Vz-Kd667", true, kSpeed10G, kMedia10G, kCount10G667, Fiber, true, true, false, 13, kNoChassisKind},
+    CardTypeInfo{89, "Vz-Kd617", true, kSpeed10G, kMedia10G, kCount10G617, Fiber, true, false, false, 0, kNoChassisKind},
+    CardTypeInfo{95, "Vz-9S9GS", false, 0, kMedia1GCopper, kCountNone, Copper, true, false, false, 0, kVz9S9GS},
+    CardTypeInfo{100, "Vz-Kd667-5L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false, true, 0, kNoChassisKind},
+    CardTypeInfo{101, "Vz-Kd647L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false, true, 0, kNoChassisKind},
+    CardTypeInfo{102, "Vz-Kd667L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false, true, 0, kNoChassisKind},
+    CardTypeInfo{103, "Vz-Kd617L", true, kSpeed10G, kMedia10G, kCountNone, Copper, true, false, true, 0, kNoChassisKind},
+    CardTypeInfo{147, "Vz-Kd665", true, kSpeed10G, kMedia10G, kCount10G665, Copper, true, true, false, 13, kNoChassisKind},
+    CardTypeInfo{148, "Vz-Kd665-5", true, kSpeed10G, kMedia10G, kCount10G665, Copper, true, true, false, 0, kNoChassisKind},
 };
 
 // Card type 54 carries copper ports 1, 2 and fibre ports 3, 4.
@@ -79,6 +80,8 @@ std::uint8_t FiberFlagFromLinkStatus(std::uint16_t cardType, std::uint8_t port, 
   }
   return 0;
 }
+
+bool IsManagementSlot(std::uint8_t slot) { return slot == 1 || slot == 18; }
 
 const char* GetModuleDisplayName(std::uint16_t cardType) {
   const CardTypeInfo* info = FindCardType(cardType);

@@ -16,6 +16,21 @@ IPv6Addr LinkLocalAddress(std::uint16_t lastGroup) {
 
 }  // namespace
 
+std::optional<std::size_t> FindPortIndex(const std::vector<PortInfo_T>& ports, std::uint16_t chassis,
+                                         std::uint8_t slot, std::uint8_t port) {
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    const PortInfo_T& p = ports[i];
+    if (p.Chassis_ID == chassis && p.Board_ID == slot && p.Port_ID == port) return i;
+  }
+  return std::nullopt;
+}
+
+const PortInfo_T* FindPort(const std::vector<PortInfo_T>& ports, std::uint16_t chassis, std::uint8_t slot,
+                           std::uint8_t port) {
+  const std::optional<std::size_t> index = FindPortIndex(ports, chassis, slot, port);
+  return index ? &ports[*index] : nullptr;
+}
+
 std::optional<PortInfo_T> NewPortRecord(const PortTableEntry& entry, std::int16_t testProtocol) {
   const CardTypeInfo* info = FindCardType(entry.cardType);
   if (info == nullptr || !info->testPort) return std::nullopt;

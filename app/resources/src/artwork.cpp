@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -128,38 +129,63 @@ QList<QPixmap> RunToolBarImages(bool running) {
           Draw(kRunImageWidth, kRunImageHeight, [&](QPainter& p) { RunButton(p, running, true); })};
 }
 
+namespace {
+
+constexpr int kLogoWidth = 126;
+constexpr int kLogoHeight = 34;
+
+// The maker's name over a subtitle on a rounded plate; `sweep` (may be empty) lies over the plate.
+void DrawLogo(QPainter& p, const QBrush& plate, const QBrush& sweep, const QColor& nameColour,
+              const QColor& subtitleColour, const char* subtitle) {
+  const QRectF body(0.5, 0.5, kLogoWidth - 1, kLogoHeight - 1);
+  p.setPen(Qt::NoPen);
+  p.setBrush(plate);
+  p.drawRoundedRect(body, 6, 6);
+  if (sweep.style() != Qt::NoBrush) {
+    p.setBrush(sweep);
+    p.drawRoundedRect(body, 6, 6);
+  }
+  QFont font;
+  font.setPixelSize(17);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(nameColour);
+  p.drawText(QRectF(0, 0, kLogoWidth, kLogoHeight - 9), Qt::AlignCenter, "Korvane");
+  font.setPixelSize(9);
+  font.setBold(false);
+  p.setFont(font);
+  p.setPen(subtitleColour);
+  p.drawText(QRectF(0, kLogoHeight - 13, kLogoWidth, 11), Qt::AlignCenter, subtitle);
+}
+
+}  // namespace
+
 QList<QPixmap> LogoFrames() {
-  constexpr int kWidth = 126;
-  constexpr int kHeight = 34;
   constexpr int kFrames = 16;
   QList<QPixmap> frames;
   for (int f = 0; f < kFrames; ++f) {
-    frames.append(Draw(kWidth, kHeight, [&](QPainter& p) {
-      QLinearGradient back(0, 0, 0, kHeight);
+    frames.append(Draw(kLogoWidth, kLogoHeight, [&](QPainter& p) {
+      QLinearGradient back(0, 0, 0, kLogoHeight);
       back.setColorAt(0, QColor(60, 110, 190));
       back.setColorAt(1, kDarkBlue);
-      p.setPen(Qt::NoPen);
-      p.setBrush(back);
-      p.drawRoundedRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1), 6, 6);
       // A light band sweeps across the name.
-      const double x = -30 + f * (kWidth + 60.0) / kFrames;
+      const double x = -30 + f * (kLogoWidth + 60.0) / kFrames;
       QLinearGradient sweep(x, 0, x + 30, 0);
       sweep.setColorAt(0, QColor(255, 255, 255, 0));
       sweep.setColorAt(0.5, QColor(255, 255, 255, 70));
       sweep.setColorAt(1, QColor(255, 255, 255, 0));
-      p.setBrush(sweep);
-      p.drawRoundedRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1), 6, 6);
-      QFont font;
-      font.setPixelSize(17);
-      font.setBold(true);
-      p.setFont(font);
-      p.setPen(Qt::white);
-      p.drawText(QRectF(0, 0, kWidth, kHeight - 9), Qt::AlignCenter, "Korvane");
-      font.setPixelSize(9);
-      font.setBold(false);
-      p.setFont(font);
-      p.setPen(QColor(200, 220, 255));
-      p.drawText(QRectF(0, kHeight - 13, kWidth, 11), Qt::AlignCenter, "RFC 2544 Benchmark");
+      DrawLogo(p, back, sweep, Qt::white, QColor(200, 220, 255), "RFC 2544 Benchmark");
+    }));
+  }
+  return frames;
+}
+
+QList<QPixmap> DemoLogoFrames() {
+  constexpr int kFrames = 2;  // the plate blinks
+  QList<QPixmap> frames;
+  for (int f = 0; f < kFrames; ++f) {
+    frames.append(Draw(kLogoWidth, kLogoHeight, [&](QPainter& p) {
+      DrawLogo(p, f == 0 ? kAmber : kAmber.darker(115), QBrush(), kDarkBlue, kDarkBlue, "DEMO");
     }));
   }
   return frames;
@@ -199,6 +225,48 @@ QList<QPixmap> StatusFrames() {
     }));
   }
   return frames;
+}
+
+QList<QPixmap> ConnectedStatusFrames() {
+  return {Draw(16, 16, [](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGreen);
+    for (int i = 0; i < 3; ++i) p.drawRect(QRectF(2 + i * 4.5, 11 - i * 3.5, 3, 3 + i * 3.5));
+    p.setBrush(kBlue);
+    p.drawEllipse(QPointF(13, 3), 2.5, 2.5);
+  })};
+}
+
+QPixmap DescriptionPicture(int bitmapId) {
+  constexpr int kWidth = 150;
+  constexpr int kHeight = 100;
+  // Bars of offered load against what came back, in the manner of each benchmark.
+  struct Shape {
+    int id;
+    std::array<double, 6> bars;
+    QColor colour;
+  };
+  static const Shape kShapes[] = {
+      {200, {0.9, 0.9, 0.9, 0.6, 0.3, 0.1}, kAmber},   // back-to-back: bursts
+      {201, {0.2, 0.25, 0.3, 0.4, 0.6, 0.9}, kBlue},   // latency: delay grows with load
+      {202, {0.2, 0.4, 0.6, 0.8, 0.8, 0.8}, kGreen},   // throughput: levels off
+      {203, {0.0, 0.0, 0.05, 0.2, 0.45, 0.7}, kRed},   // frame loss: loss grows with load
+  };
+  for (const Shape& shape : kShapes) {
+    if (shape.id != bitmapId) continue;
+    return Draw(kWidth, kHeight, [&](QPainter& p) {
+      p.setPen(QPen(kGrey, 1));
+      p.drawLine(QPointF(10, 90), QPointF(140, 90));
+      p.drawLine(QPointF(10, 90), QPointF(10, 8));
+      p.setPen(Qt::NoPen);
+      p.setBrush(shape.colour);
+      for (std::size_t i = 0; i < shape.bars.size(); ++i) {
+        const double h = 78 * shape.bars[i];
+        p.drawRect(QRectF(18 + 20.0 * static_cast<double>(i), 89 - h, 14, h));
+      }
+    });
+  }
+  return {};
 }
 
 QIcon ProgramIcon() {

@@ -102,6 +102,8 @@ constexpr StringTableEntry kTable[] = {
     {3086, QT_TRANSLATE_NOOP3("StringTable", "Max. \nRate(%)", "3086")},
     {3087, QT_TRANSLATE_NOOP3("StringTable", "Resolution \n(%)", "3087")},
     {3088, QT_TRANSLATE_NOOP3("StringTable", "Acceptable \nLoss(Packets)", "3088")},
+    {3089, QT_TRANSLATE_NOOP3("StringTable", "Getting DUT MAC ...", "3089")},
+    {3090, QT_TRANSLATE_NOOP3("StringTable", "Done!", "3090")},
     {3091, QT_TRANSLATE_NOOP3("StringTable", "Wait for saving PDF file ...", "3091")},
     {3092, QT_TRANSLATE_NOOP3("StringTable", "Wait for saving XLS file ...", "3092")},
     {3093, QT_TRANSLATE_NOOP3("StringTable", "Wait for saving PDF and XLS file ...", "3093")},

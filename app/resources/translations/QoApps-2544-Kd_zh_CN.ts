@@ -538,6 +538,16 @@ Loss(Packets)</source>
 丢包(包)</translation>
     </message>
     <message>
+        <source>Getting DUT MAC ...</source>
+        <comment>3089</comment>
+        <translation>正在获取 DUT MAC ...</translation>
+    </message>
+    <message>
+        <source>Done!</source>
+        <comment>3090</comment>
+        <translation>完成！</translation>
+    </message>
+    <message>
         <source>Wait for saving PDF file ...</source>
         <comment>3091</comment>
         <translation>正在等待保存 PDF 文件 ...</translation>
@@ -903,32 +913,32 @@ Press &quot;Yes&quot; to run in DEMO mode or Press &quot;No&quot; to exit.</sour
     <message>
         <source>10G</source>
         <comment>3168</comment>
-        <translation type="unfinished"></translation>
+        <translation>10G</translation>
     </message>
     <message>
         <source>5G</source>
         <comment>3169</comment>
-        <translation type="unfinished"></translation>
+        <translation>5G</translation>
     </message>
     <message>
         <source>2.5G</source>
         <comment>3170</comment>
-        <translation type="unfinished"></translation>
+        <translation>2.5G</translation>
     </message>
     <message>
         <source>1G</source>
         <comment>3171</comment>
-        <translation type="unfinished"></translation>
+        <translation>1G</translation>
     </message>
     <message>
         <source>100M</source>
         <comment>3172</comment>
-        <translation type="unfinished"></translation>
+        <translation>100M</translation>
     </message>
     <message>
         <source>10M</source>
         <comment>3173</comment>
-        <translation type="unfinished"></translation>
+        <translation>10M</translation>
     </message>
     <message>
         <source>LinkDown</source>
@@ -1275,47 +1285,184 @@ Frame Gap</source>
     <message>
         <source>-1.875 ppm</source>
         <comment>3247</comment>
-        <translation type="unfinished"></translation>
+        <translation>-1.875 ppm</translation>
     </message>
     <message>
         <source>-3.75 ppm</source>
         <comment>3248</comment>
-        <translation type="unfinished"></translation>
+        <translation>-3.75 ppm</translation>
     </message>
     <message>
         <source>-7.5 ppm</source>
         <comment>3249</comment>
-        <translation type="unfinished"></translation>
+        <translation>-7.5 ppm</translation>
     </message>
     <message>
         <source>-15 ppm</source>
         <comment>3250</comment>
-        <translation type="unfinished"></translation>
+        <translation>-15 ppm</translation>
     </message>
     <message>
         <source>-30 ppm</source>
         <comment>3251</comment>
-        <translation type="unfinished"></translation>
+        <translation>-30 ppm</translation>
     </message>
     <message>
         <source>-50 ppm</source>
         <comment>3252</comment>
-        <translation type="unfinished"></translation>
+        <translation>-50 ppm</translation>
     </message>
     <message>
         <source>-60 ppm</source>
         <comment>3253</comment>
-        <translation type="unfinished"></translation>
+        <translation>-60 ppm</translation>
     </message>
     <message>
         <source>-120 ppm</source>
         <comment>3254</comment>
-        <translation type="unfinished"></translation>
+        <translation>-120 ppm</translation>
     </message>
     <message>
         <source>Ready</source>
         <comment>57345</comment>
         <translation>就绪</translation>
+    </message>
+</context>
+<context>
+    <name>TestEngine</name>
+    <message>
+        <source>Throughput</source>
+        <translation>吞吐量</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>时延</translation>
+    </message>
+    <message>
+        <source>Packet Loss</source>
+        <translation>丢包</translation>
+    </message>
+    <message>
+        <source>Back-to-back</source>
+        <translation>背靠背</translation>
+    </message>
+    <message>
+        <source>One to One</source>
+        <translation>一对一</translation>
+    </message>
+    <message>
+        <source>One to Many</source>
+        <translation>一对多</translation>
+    </message>
+    <message>
+        <source>Many to One</source>
+        <translation>多对一</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>轮转</translation>
+    </message>
+    <message>
+        <source>Fully Meshed</source>
+        <translation>全网状</translation>
+    </message>
+    <message>
+        <source>Clear counter</source>
+        <translation>清除计数器</translation>
+    </message>
+    <message>
+        <source>Start counter</source>
+        <translation>启动计数器</translation>
+    </message>
+    <message>
+        <source>Stop counter.</source>
+        <translation>停止计数器。</translation>
+    </message>
+    <message>
+        <source>Read counter.</source>
+        <translation>读取计数器。</translation>
+    </message>
+    <message>
+        <source>Prepare sending packets.</source>
+        <translation>准备发送数据包。</translation>
+    </message>
+    <message>
+        <source>Prepare sending packets......(%1%)</source>
+        <translation>准备发送数据包......(%1%)</translation>
+    </message>
+    <message>
+        <source>Stop transmit packets.</source>
+        <translation>停止发送数据包。</translation>
+    </message>
+    <message>
+        <source>Delay time after transmit.... (%1/%2)</source>
+        <translation>发送后延时.... (%1/%2)</translation>
+    </message>
+    <message>
+        <source>Check all port end transmit.</source>
+        <translation>检查所有端口发送结束。</translation>
+    </message>
+    <message>
+        <source>Benchmark : %1, Topology : %2, Trial : %3, Repetition : %4, Duration : %5 sec.</source>
+        <translation>测试项目 : %1, 拓扑 : %2, 试验 : %3, 重复 : %4, 持续时间 : %5 秒。</translation>
+    </message>
+    <message>
+        <source>Checking link down...</source>
+        <translation>正在检查链路断开...</translation>
+    </message>
+    <message>
+        <source>Mediatype change minimum waiting...%1</source>
+        <translation>媒体类型更改最短等待...%1</translation>
+    </message>
+    <message>
+        <source>Checking mediatype......</source>
+        <translation>正在检查媒体类型......</translation>
+    </message>
+    <message>
+        <source>Media type change fail! Do you want to continue?</source>
+        <translation>媒体类型更改失败！是否继续？</translation>
+    </message>
+    <message>
+        <source>Check link down...</source>
+        <translation>检查链路断开...</translation>
+    </message>
+    <message>
+        <source>Perform learning.</source>
+        <translation>执行学习。</translation>
+    </message>
+    <message>
+        <source>Perform learning.......%1%</source>
+        <translation>执行学习.......%1%</translation>
+    </message>
+    <message>
+        <source>Re-learning.......%1%</source>
+        <translation>重新学习.......%1%</translation>
+    </message>
+    <message>
+        <source>Waiting for response. </source>
+        <translation>等待响应. </translation>
+    </message>
+    <message>
+        <source>Waiting for response.. </source>
+        <translation>等待响应.. </translation>
+    </message>
+    <message>
+        <source>Waiting for response...</source>
+        <translation>等待响应...</translation>
+    </message>
+    <message>
+        <source>Learning of layer 3 is failed!
+</source>
+        <translation>三层学习失败！
+</translation>
+    </message>
+    <message>
+        <source>Perform testing ...%1 sec</source>
+        <translation>正在测试 ...%1 秒</translation>
+    </message>
+    <message>
+        <source>Delay time after learning.... (%1/%2)</source>
+        <translation>学习后延时.... (%1/%2)</translation>
     </message>
 </context>
 </TS>

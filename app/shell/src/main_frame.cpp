@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "grid/flicker_free_controls.h"
 #include "qo/resources/artwork.h"
 #include "qo/resources/string_table.h"
 #include "qo/shell/commands.h"
@@ -62,7 +63,7 @@ constexpr QPoint kLogoPictureAt{2, 2};
 constexpr QPoint kIndicatorPictureAt{4, 4};
 
 QToolBar* NewToolBar(CMainFrame* frame, const QString& name) {
-  auto* bar = new QToolBar(name, frame);
+  auto* bar = new CMyToolBar(name, frame);
   bar->setObjectName(name);
   bar->setMovable(false);
   bar->setFloatable(false);
@@ -108,7 +109,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   LayoutToolBars();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The view goes first, while the frame it registered its commands with is still whole.
+  delete takeCentralWidget();
+}
 
 QAction* CMainFrame::AddCommand(int command, const QString& text) {
   if (QAction* existing = actions_.value(command)) return existing;

@@ -1,12 +1,14 @@
 #include "qo/testconfig/atomic_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <vector>
+#include <random>
 
 namespace qo::testconfig {
 
@@ -17,15 +19,30 @@ bool Fail(std::string& error, const char* what, int code) {
   return false;
 }
 
+constexpr int kNameAttempts = 100;
+
+// Creates a new file beside path with a name nobody else has. Its mode is 0666 less the
+// process's umask, applied by the system: a configuration file is shared like any other.
+int CreateTemporary(const std::string& path, std::string& name) {
+  static std::atomic<std::uint32_t> counter{0};
+  std::random_device random;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%08x%04x", random(), counter.fetch_add(1) & 0xFFFFu);
+    name = path + suffix;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error) {
-  std::string pattern = path + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
+  std::string temporary;
+  const int fd = CreateTemporary(path, temporary);
   if (fd < 0) return Fail(error, "cannot create a file in that folder", errno);
-  const std::string temporary(name.data());
 
   auto abandon = [&](const char* what) {
     const int code = errno;
@@ -33,11 +50,6 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     ::unlink(temporary.c_str());
     return Fail(error, what, code);
   };
-
-  // mkstemp creates the file for the owner only; a configuration file is shared like any other.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
 
   std::size_t written = 0;
   while (written < contents.size()) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "qo/model/port_helpers.h"
 #include "qo/testconfig/config_elements.h"
 #include "qo/testconfig/topology_ports.h"
 #include "qo/testconfig/value_text.h"
@@ -205,13 +206,10 @@ class FileReader {
   const BenchmarkSettings& current_;
 };
 
+// The chassis port at the end's address, when it has the end's card type.
 const PortInfo_T* FindChassisPort(const std::vector<PortInfo_T>& ports, const PortMap_T& end) {
-  for (const PortInfo_T& p : ports) {
-    if (p.Chassis_ID == end.chassis && p.Board_ID == end.slot && p.Port_ID == end.port && p.Cardtype == end.cardType) {
-      return &p;
-    }
-  }
-  return nullptr;
+  const PortInfo_T* port = model::FindPort(ports, end.chassis, end.slot, end.port);
+  return port != nullptr && port->Cardtype == end.cardType ? port : nullptr;
 }
 
 // The configuration's ports among the ends of pair i, checked against the chassis: a port

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <pugixml.hpp>
 
+#include "qo/model/port_helpers.h"
 #include "qo/testconfig/atomic_file.h"
 #include "qo/testconfig/config_elements.h"
 #include "qo/testconfig/topology_ports.h"
@@ -38,14 +39,6 @@ std::string PairText(const PortRelation_T& pair) {
   return text;
 }
 
-const PortInfo_T* FindPort(const std::vector<PortInfo_T>& ports, std::uint16_t chassis, std::uint8_t slot,
-                           std::uint8_t port) {
-  for (const PortInfo_T& p : ports) {
-    if (p.Chassis_ID == chassis && p.Board_ID == slot && p.Port_ID == port) return &p;
-  }
-  return nullptr;
-}
-
 void AddPairs(pugi::xml_node root, const ConfigSnapshot& s) {
   pugi::xml_node relation = root.append_child("Port_Relation");
   Add(relation, "Relation_Ports", IntText(static_cast<std::int64_t>(s.relations.size())));
@@ -53,10 +46,10 @@ void AddPairs(pugi::xml_node root, const ConfigSnapshot& s) {
     const PortRelation_T& pair = s.relations[i];
     const int index = static_cast<int>(i);
     Add(relation, NumberedElement("Pair_", index).c_str(), PairText(pair));
-    if (const PortInfo_T* p = FindPort(s.portInfo, pair.S_Chassis, pair.S_Slot, pair.S_Port)) {
+    if (const PortInfo_T* p = model::FindPort(s.portInfo, pair.S_Chassis, pair.S_Slot, pair.S_Port)) {
       Add(relation, NumberedElement("Pair_", index, "_S").c_str(), IntText(p->Cardtype));
     }
-    if (const PortInfo_T* p = FindPort(s.portInfo, pair.D_Chassis, pair.D_Slot, pair.D_Port)) {
+    if (const PortInfo_T* p = model::FindPort(s.portInfo, pair.D_Chassis, pair.D_Slot, pair.D_Port)) {
       Add(relation, NumberedElement("Pair_", index, "_D").c_str(), IntText(p->Cardtype));
     }
     if (s.topology == kOneToMany || s.topology == kManyToOne) {

@@ -4,20 +4,11 @@
 #include <limits>
 #include <optional>
 
+#include "qo/model/port_helpers.h"
+
 namespace qo::testconfig {
 
-namespace {
-
-std::optional<std::size_t> FindPortIndex(const std::vector<PortInfo_T>& ports, std::uint16_t chassis,
-                                         std::uint8_t slot, std::uint8_t port) {
-  for (std::size_t i = 0; i < ports.size(); ++i) {
-    const PortInfo_T& p = ports[i];
-    if (p.Chassis_ID == chassis && p.Board_ID == slot && p.Port_ID == port) return i;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
+using model::FindPortIndex;
 
 void CopyPortSettings(const std::vector<PortInfo_T>& configPorts, std::vector<PortInfo_T>& portInfo) {
   for (const PortInfo_T& c : configPorts) {

@@ -29,4 +29,9 @@ void ViewWindowsQt::ShowServerDisconnected() {
   frame->SetPaneText(shell::CMainFrame::kPaneConnection, resources::LoadString(kDisconnectedString));
 }
 
+void ViewWindowsQt::SetModuleLockState(std::uint8_t slot, bool locked) {
+  if (slot < 1 || slot > kChassisRow) return;
+  moduleGrid_.SetText(kColLockState, slot - 1, resources::LoadString(locked ? kTextLock : kTextUnlock).toStdString());
+}
+
 }  // namespace qo::view

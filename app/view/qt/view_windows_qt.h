@@ -1,23 +1,32 @@
 #pragma once
-// The main frame's part of the view's windows. The module information grid, the module
-// identity reports and the DUT MAC look-up are not built yet: those calls do nothing here.
+// The receive callback's windows in the program: the main frame's server messages, and the
+// module identity reports and lock states in the module information grid. The DUT MAC
+// look-up is not built yet: its receiver does nothing here.
 #include <QPointer>
 
 #include "qo/shell/main_frame.h"
-#include "view/standins.h"
+#include "view/startup/module_reports.h"
+#include "view/view_windows.h"
 
 namespace qo::view {
 
-class ViewWindowsQt final : public StandInViewWindows {
+class ViewWindowsQt final : public ViewWindows {
  public:
-  explicit ViewWindowsQt(shell::CMainFrame& frame) : frame_(&frame) {}
+  ViewWindowsQt(shell::CMainFrame& frame, ModuleReports& reports, InfoGrid& moduleGrid)
+      : frame_(&frame), reports_(reports), moduleGrid_(moduleGrid) {}
 
   // GUI thread: the server's end arrives only through the library's delivery.
   void ShowServerMessage(const std::string& text) override;
   void ShowServerDisconnected() override;
+  void SetModuleLockState(std::uint8_t slot, bool locked) override;
+  void MacLookupReceive(std::span<const std::uint8_t>) override {}
+  void ModuleVersionReport(std::span<const std::uint8_t> message) override { reports_.OnVersionReport(message); }
+  void ModuleEepromReport(std::span<const std::uint8_t> message) override { reports_.OnEepromReport(message); }
 
  private:
   QPointer<shell::CMainFrame> frame_;
+  ModuleReports& reports_;
+  InfoGrid& moduleGrid_;
 };
 
 }  // namespace qo::view

@@ -58,8 +58,6 @@ int BoardRow(std::uint8_t slot) { return slot - 1; }
 
 std::string VersionText(const VersionTriple& v) { return FormatText("v%d.%db%03d", v.major, v.minor, v.build); }
 
-bool IsManagementSlot(std::uint8_t slot) { return slot == 1 || slot == kLastSlot; }
-
 void ModuleReports::OnVersionReport(std::span<const std::uint8_t> message) {
   const MessageReader m(message);
   const auto slot = m.U8(kSlotOffset);
@@ -67,7 +65,7 @@ void ModuleReports::OnVersionReport(std::span<const std::uint8_t> message) {
   const ModuleVersions versions{ReadTriple(m, kFpgaOffsets), ReadTriple(m, kFirmwareOffsets),
                                 ReadTriple(m, kPromOffsets)};
   const int row = BoardRow(*slot);
-  if (IsManagementSlot(*slot)) {
+  if (model::IsManagementSlot(*slot)) {
     const std::string pcb = SingleVersion(m.U16BE(kBoardPcbOffset).value_or(0));
     systemGrid_.SetText(0, kSysPcbVersion, pcb);
     systemGrid_.SetText(0, kSysHardwareVersion, VersionText(versions.fpga));
@@ -108,7 +106,7 @@ void ModuleReports::OnEepromReport(std::span<const std::uint8_t> message) {
   if (*slot < 1 || *slot > kLastSlot) return;
   const int row = BoardRow(*slot);
   const std::string serial = ImageChars(m.Slice(kImageOffset + kSerialBytes[0], kSerialBytes[1]));
-  if (!IsManagementSlot(*slot)) {
+  if (!model::IsManagementSlot(*slot)) {
     moduleGrid_.SetText(kColSerial, row, serial);
     return;
   }

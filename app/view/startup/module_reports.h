@@ -79,7 +79,4 @@ class ModuleReports {
   ModuleVersionCheck check_;
 };
 
-// The management board's slot: 1 or 18.
-bool IsManagementSlot(std::uint8_t slot);
-
 }  // namespace qo::view

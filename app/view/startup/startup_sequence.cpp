@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "qo/model/card_types.h"
 #include "qo/platform/clock.h"
 #include "qo/shell/timing.h"
+#include "qo/wire/slot_port_mask.h"
 #include "view/demo_feed.h"
 #include "view/port_helpers.h"
 #include "view/startup/module_reports.h"
@@ -31,9 +33,6 @@ constexpr std::array<const char*, 5> kChassisModels = {
     "QoStreams-5333i(Vz-5S6G)", "QoStreams-5333i Lite(Vz-5S6GL)", "QoStreams-233i(Vz-5S73)",
     "QoStreams-233i Lite(Vz-5S73L)", "QoStreams-433(Vz-9S9GS)",
 };
-
-// Card types of the lite modules (their name cell shows the lite mark).
-constexpr std::array<std::uint16_t, 9> kLiteCardTypes = {50, 51, 57, 58, 59, 100, 101, 102, 103};
 
 constexpr int kFirstEightSlotHiddenRow = 8;
 constexpr int kLastEightSlotHiddenRow = 17;
@@ -77,6 +76,7 @@ StartupSequence::~StartupSequence() {
 
 StartupOutcome StartupSequence::Run() {
   SharedTestData& data = p_.data;
+  p_.pages.SetUpDescriptionPane();
   {
     auto lock = data.Lock();
     data.TestRunning = 0;
@@ -121,8 +121,10 @@ StartupOutcome StartupSequence::Run() {
     SendDemoLinkStates(p_.decoder);
   } else {
     p_.pages.RunConfigSelection();
+    ReserveFreePorts();
     ShowReservedPortRows(data, p_.pages.PortSettings());
     ConfigureReservedPorts(data, p_.hardware, p_.log);
+    if (p_.pages.OneToOnePairCount() > 0) p_.pages.EnablePairRemoveButtons();
   }
   FinishPages();
   return StartupOutcome::Ready;
@@ -255,10 +257,8 @@ void StartupSequence::ProbeModules() {
     ReadModuleEeproms();
     p_.data.ModuleProbeDone = 1;
   });
+  // The management board's report is awaited, not the probe: its calls go on by themselves.
   WaitForFlag(p_.data.ModuleInfoRead, "Wait receive eeprom data start\n", "Wait receive eeprom data Done!\n");
-  // The probe's calls end by their own time-outs; events keep flowing until it is done.
-  while (p_.data.ModuleProbeDone == 0) p_.dialogs.Wait(Timing::kStartupWaitStep.Ms());
-  probe_.join();
 }
 
 void StartupSequence::ReadManagementBoardInfo() {
@@ -281,6 +281,42 @@ void StartupSequence::ReadModuleEeproms() {
     const std::uint32_t result = p_.hardware.ModuleEepromRead(port.Chassis_ID, port.Board_ID, 1);
     LogPrintfStamped(p_.log, "%s(%u, %u, %u) = %u\n", "Qo_KdModule_93C56_Read", port.Chassis_ID, port.Board_ID, 1u,
                      result & 0xFFFF);
+  }
+}
+
+void StartupSequence::ReserveFreePorts() {
+  std::vector<PortAddress> candidates;
+  wire::SlotPortMask mask;
+  std::uint16_t chassis = 0;
+  {
+    auto lock = p_.data.Lock();
+    chassis = static_cast<std::uint16_t>(p_.data.ChassisIdList[0]);
+    for (PortInfo_T& port : p_.data.Port_Info) {
+      port.SelectedForTest = 0;
+      if (port.PortLocked == 0 && mask.Select(port.Board_ID, port.Port_ID)) candidates.push_back(AddressOf(port));
+    }
+  }
+  if (candidates.empty()) return;
+  const std::uint32_t result = p_.hardware.LockPorts(chassis, mask.words);
+  LogPrintfStamped(p_.log, "%s(%u) = %u\n", "Qo_LockPortStatus", chassis, result & 0xFFFF);
+  // The lock reports reach the view through the deliveries of these waits.
+  auto reserved = [&] {
+    std::vector<PortAddress> locked;
+    auto lock = p_.data.Lock();
+    for (const PortAddress& a : candidates) {
+      const int index = FindPortIndex(p_.data.Port_Info, a);
+      if (index >= 0 && p_.data.Port_Info[static_cast<std::size_t>(index)].PortLocked != 0) locked.push_back(a);
+    }
+    return locked;
+  };
+  for (int step = 0; step < Timing::kStartupWaitSteps && reserved().size() < candidates.size(); ++step) {
+    p_.dialogs.Wait(Timing::kStartupWaitStep.Ms());
+  }
+  const std::vector<PortAddress> locked = reserved();
+  auto lock = p_.data.Lock();
+  for (const PortAddress& a : locked) {
+    const int index = FindPortIndex(p_.data.Port_Info, a);
+    if (index >= 0) p_.data.Port_Info[static_cast<std::size_t>(index)].SelectedForTest = 1;
   }
 }
 
@@ -327,9 +363,8 @@ void StartupSequence::ShowModuleCells() {
   for (const PortInfo_T& port : ModulePorts(p_.data)) {
     StartupPages::ModuleMark mark = port.isvalidver != 0 ? StartupPages::ModuleMark::None
                                                          : StartupPages::ModuleMark::Invalid;
-    for (std::uint16_t lite : kLiteCardTypes) {
-      if (port.Cardtype == lite) mark = StartupPages::ModuleMark::Lite;
-    }
+    const model::CardTypeInfo* info = model::FindCardType(port.Cardtype);
+    if (info != nullptr && info->lite) mark = StartupPages::ModuleMark::Lite;
     p_.pages.SetModuleNameCell(port.Board_ID - 1, model::GetModuleDisplayName(port.Cardtype), mark);
   }
   const int kind = ChassisKindOf(p_.data);

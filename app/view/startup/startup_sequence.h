@@ -45,6 +45,11 @@ class StartupSequence {
   // One EEPROM read per module (the records of port 1).
   void ReadModuleEeproms();
 
+  // Until the configuration selection reserves ports: the ports free in the port table are
+  // locked, and those the lock reports show reserved are selected for the test. A port
+  // another client holds is never selected.
+  void ReserveFreePorts();
+
  private:
   enum class Step { Go, Demo, Exit };
 
@@ -63,6 +68,7 @@ class StartupSequence {
 
   StartupParts p_;
   bool connected_ = false;
+  // Ends by itself when its library calls are done (or aborted); joined on destruction.
   std::thread probe_;
 };
 

@@ -2,6 +2,7 @@
 // What the start-up sequence needs of the world: the user's choices and messages, the local
 // server process, the library's calls and the pages it fills. Plain interfaces, so that the
 // sequence runs against fakes in tests and against Qt and the library in the program.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -76,12 +77,18 @@ class StartupHardware : public ViewHardware {
   virtual std::uint32_t ControllerBoardStatus(int chassisKind, std::uint16_t chassis) = 0;
   virtual std::uint32_t ModuleBoardStatus(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) = 0;
   virtual std::uint32_t ModuleEepromRead(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) = 0;
+  // Reserves the ports of the four mask words (Qo_LockPortStatus); each port's outcome
+  // arrives as a lock report.
+  virtual std::uint32_t LockPorts(std::uint16_t chassis, const std::array<std::uint32_t, 4>& words) = 0;
 };
 
 // The main window as the start-up sees it.
 class StartupPages {
  public:
   virtual ~StartupPages() = default;
+  // The description pane before anything else: its fonts, the general description with its
+  // caption and picture.
+  virtual void SetUpDescriptionPane() = 0;
   // Navigation trees and pages; the folders are read and logged.
   virtual void BuildPages() = 0;
   virtual InfoGrid& ModuleInfoGrid() = 0;
@@ -91,7 +98,7 @@ class StartupPages {
   // The port configuration page: row counts, rows of the reserved ports, protocol choice.
   virtual PortSettingsPage& PortSettings() = 0;
   virtual void ApplyProtocolChoice() = 0;
-  // The status picture and connection pane of the connected state, or the demo logo.
+  // The connected chassis's picture in the status bar, or the demo picture on the logo tool bar.
   virtual void ShowConnectionState(bool demo) = 0;
   virtual void SetStatusText(const std::string& text, int pane) = 0;
   // The module information grid's chassis cell: "Chassis ID : " and the number.
@@ -104,6 +111,9 @@ class StartupPages {
   virtual void ShowMainWindow() = 0;
   // The configuration selection (open or create a configuration, reserve ports).
   virtual void RunConfigSelection() = 0;
+  // The test configuration page's One to One pair list and its buttons "<" and "<<".
+  virtual int OneToOnePairCount() = 0;
+  virtual void EnablePairRemoveButtons() = 0;
   virtual void CloseDebugConsole() = 0;
 };
 

@@ -27,15 +27,26 @@ TEST_F(StringTableTest, EntriesAreSortedUniqueAndKeyedByTheirOwnNumber) {
   }
 }
 
-TEST_F(StringTableTest, HoldsEveryNumberTheProgramUses) {
-  // The numbers that the program's windows, messages and grids take texts by.
-  std::set<int> used = {100, 104, 2900, 2901, 2902, 2903, 3001, 57345};
-  const std::pair<int, int> ranges[] = {{3004, 3015}, {3018, 3047}, {3049, 3075}, {3077, 3088}, {3091, 3109},
-                                        {3111, 3128}, {3130, 3139}, {3142, 3154}, {3157, 3181}, {3187, 3254}};
+// The numbers the design names for texts (messages, labels, grid headings, list items),
+// collected from the design itself, not from the table.
+std::set<int> NamedStringIds() {
+  std::set<int> named = {100, 104, 57345};
+  const std::pair<int, int> ranges[] = {{2900, 2903}, {3001, 3002}, {3004, 3015}, {3018, 3047}, {3049, 3075},
+                                        {3077, 3109}, {3111, 3128}, {3130, 3139}, {3142, 3154}, {3157, 3181},
+                                        {3187, 3254}};
   for (const auto& [first, last] : ranges) {
-    for (int id = first; id <= last; ++id) used.insert(id);
+    for (int id = first; id <= last; ++id) named.insert(id);
   }
-  for (int id : used) EXPECT_TRUE(HasString(id)) << id;
+  return named;
+}
+
+TEST_F(StringTableTest, HoldsExactlyTheNumbersTheDesignNames) {
+  const std::set<int> named = NamedStringIds();
+  for (int id : named) EXPECT_TRUE(HasString(id)) << id;
+  for (const StringTableEntry& entry : StringTable()) EXPECT_TRUE(named.count(entry.id) == 1) << entry.id;
+  // The DUT MAC lookup's status lines.
+  EXPECT_EQ(LoadString(3089), "Getting DUT MAC ...");
+  EXPECT_EQ(LoadString(3090), "Done!");
 }
 
 TEST_F(StringTableTest, LooksTextsUpInTheInstalledLanguage) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "config_snapshots.h"
 #include "test_files.h"
@@ -126,6 +131,53 @@ TEST(ConfigWriterFile, FailedSaveReportsAndLeavesNothingBehind) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(ReadWholeFile(blocked + "/inside"), "keep");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(BenchmarkSettings, StartWithTheDefaultRecordsAndSevenEntriesInEveryCustomList) {
+  const BenchmarkSettings settings;
+  for (const TestConfig& config : settings.configs) EXPECT_EQ(config, TestConfig{});
+  const std::uint16_t sizes[] = {64, 128, 256, 512, 1024, 1280, 1518};
+  ASSERT_EQ(settings.customThroughput.size(), 7u);
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(settings.customThroughput[i].Frame_Size, sizes[i]);
+  for (const auto& list : settings.customLoad) {
+    ASSERT_EQ(list.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(list[i].Frame_Size, sizes[i]);
+  }
+}
+
+// The process's umask as the system reports it, read without changing it.
+std::string UmaskLine() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return line;
+  }
+  return {};
+}
+
+TEST(ConfigWriterFile, SavedFileTakesTheUmaskWithoutTheProcessEverLosingIt) {
+  const std::string before = UmaskLine();
+  if (before.empty()) GTEST_SKIP() << "this system does not report the umask";
+  const mode_t mask = ::umask(027);
+  TempFolder folder;
+  const std::string path = folder.File("config.xml");
+  // Another thread watches the umask while saves run: it must never change.
+  std::atomic<bool> stop{false};
+  std::atomic<int> changes{0};
+  const std::string expected = UmaskLine();
+  std::thread watcher([&] {
+    while (!stop) {
+      if (UmaskLine() != expected) ++changes;
+    }
+  });
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(WriteConfigFile(path, OneToMany()).ok);
+  stop = true;
+  watcher.join();
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(changes.load(), 0);
+  ::umask(mask);
 }
 
 }  // namespace

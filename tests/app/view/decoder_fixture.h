@@ -79,6 +79,7 @@ class DecoderTest : public ::testing::Test {
     auto p = model::NewPortRecord({a.chassis, a.slot, a.port, cardType, lockState}, 0);
     ASSERT_TRUE(p.has_value());
     auto lock = data.Lock();
+    data.DetectedPorts.push_back(*p);
     data.Port_Info.push_back(*p);
   }
 

@@ -1,76 +1,217 @@
-// The view widget on the offscreen platform: pages, description pane, swallowed keys and
-// status texts from another thread.
+// The window the program shows, built as main.cpp builds it (the application object's frame
+// and the start-up's view), run into the demo mode, on the offscreen platform: the navigation
+// tree, the page commands, the description pane, the swallowed keys and the status bar.
 #include "view/qt/main_view.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTreeWidget>
+#include <memory>
 #include <thread>
 
+#include "modal_driver.h"
+#include "qo/resources/artwork.h"
 #include "qo/resources/string_table.h"
+#include "qo/shell/app_object.h"
+#include "qo/shell/commands.h"
+#include "qo/shell/main_frame.h"
+#include "qo/shell/picture_ex.h"
+#include "qo/shell/wait_with_pump.h"
+#include "view/startup/qt/startup_program.h"
 
 namespace qo::view {
 namespace {
 
-class MainViewTest : public ::testing::Test {
- protected:
-  MainViewTest() : view_(new CQoApps2544KdView(frame_)) {
-    frame_.setCentralWidget(view_);
-    frame_.show();
-  }
+namespace cmd = shell::cmd;
 
-  int argc_ = 1;
-  char name_[16] = "main_view_test";
-  char* argv_[1] = {name_};
-  QApplication app_{argc_, argv_};
-  shell::CMainFrame frame_;
-  CQoApps2544KdView* view_;
-};
-
-TEST_F(MainViewTest, IsTheOneGlobalView) { EXPECT_EQ(G_mParent, view_); }
-
-TEST_F(MainViewTest, ShowsOnePageInThePageArea) {
-  EXPECT_TRUE(view_->Navigation().ShowPage(kTestConfigPage));
-  for (int p = 0; p < kPageCount; ++p) EXPECT_EQ(view_->Page(p)->isVisibleTo(view_), p == kTestConfigPage) << p;
-  EXPECT_GT(view_->Page(kTestConfigPage)->width(), 0);
-  EXPECT_FALSE(view_->Navigation().ShowPage(kTestConfigPage));
+// Whether the picture shows one of these frames now.
+bool Shows(const shell::CPictureEx& picture, const QList<QPixmap>& frames) {
+  if (picture.FrameCount() != frames.size()) return false;
+  return picture.pixmap().toImage() == frames[picture.CurrentFrame()].toImage();
 }
 
-TEST_F(MainViewTest, DescriptionPaneShowsTheBenchmarkText) {
-  view_->Navigation().ShowTestDescription(2);
-  EXPECT_EQ(view_->Caption()->text(), "Packet Loss Rate Definition :");
-  EXPECT_EQ(view_->Description()->toPlainText(), resources::LoadString(2902));
-  EXPECT_EQ(view_->DescriptionPicture(), 203);
-  EXPECT_EQ(view_->ElapsedTime()->text(), "00:00:00");
+class MainViewTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "main_view_test";
+    static char* argv[] = {name, nullptr};
+    app_ = new shell::CQoApps2544KdApp(argc, argv);
+    ASSERT_TRUE(app_->InitInstance());
+    program_ = new StartupProgram(*app_->MainFrame(), [] { return std::vector<DiscoveredServer>{}; });
+    test::ModalDriver driver([](CConnectServerDlg& d) { d.DemoButton()->click(); }, true);
+    ASSERT_EQ(program_->Start(), StartupOutcome::Ready);
+    shell::WaitWithPump(50);  // the queued status texts
+  }
+  static void TearDownTestSuite() {
+    delete program_;
+    delete app_;
+  }
+  void SetUp() override { ASSERT_NE(program_, nullptr); }
+
+  shell::CMainFrame& Frame() { return *app_->MainFrame(); }
+  CQoApps2544KdView& View() { return program_->View(); }
+  // Lets posted and queued calls run (also those they post in turn).
+  void Settle() {
+    for (int pass = 0; pass < 10; ++pass) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  // Runs events until the status bar's pane shows the text (queued from wherever it was set).
+  QString PaneAfterEvents(int pane, const QString& expected) {
+    QElapsedTimer timer;
+    timer.start();
+    while (Frame().PaneText(pane) != expected && timer.elapsed() < 5000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return Frame().PaneText(pane);
+  }
+
+  static shell::CQoApps2544KdApp* app_;
+  static StartupProgram* program_;
+};
+
+shell::CQoApps2544KdApp* MainViewTest::app_ = nullptr;
+StartupProgram* MainViewTest::program_ = nullptr;
+
+TEST_F(MainViewTest, IsTheFramesCentralWidgetAndTheOneGlobalView) {
+  EXPECT_EQ(Frame().centralWidget(), &View());
+  EXPECT_EQ(G_mParent, &View());
+  EXPECT_TRUE(Frame().isVisible());
+  EXPECT_EQ(Frame().windowTitle(), "QoApps-2544-Kd");
+  EXPECT_EQ(View().Data().DemoMode, 1);
+  // The frame's tool bars are the grid kit's.
+  for (QToolBar* bar : {Frame().MainToolBar(), Frame().RunToolBar(), Frame().IndicatorToolBar(), Frame().PictureToolBar()}) {
+    EXPECT_NE(qobject_cast<shell::CMyToolBar*>(bar), nullptr) << bar->objectName().toStdString();
+  }
+}
+
+TEST_F(MainViewTest, TickingABenchmarkSetsItsMaskBitAndShowsItsPage) {
+  View().ShowWelcomePage();
+  QTreeWidgetItem* throughput = View().NavItem(5);
+  ASSERT_NE(throughput, nullptr);
+  ASSERT_EQ(throughput->checkState(0), Qt::Unchecked);
+  throughput->setCheckState(0, Qt::Checked);
+  Settle();
+  EXPECT_EQ(View().Data().BenchmarkMask & 1, 1);
+  EXPECT_EQ(View().CurrentPage(), kTestConfigPage);
+  EXPECT_EQ(View().Caption()->text(), "Throughput Definition :");
+  EXPECT_EQ(PaneAfterEvents(shell::CMainFrame::kPaneMessage, "throughput Configuration"), "throughput Configuration");
+
+  QTreeWidgetItem* latency = View().NavItem(6);
+  latency->setCheckState(0, Qt::Checked);
+  Settle();
+  EXPECT_EQ(View().Data().BenchmarkMask, 0b11);
+  EXPECT_EQ(View().TestConfigPageWidget().SelectedBenchmarkTab(), 1);
+  throughput->setCheckState(0, Qt::Unchecked);
+  latency->setCheckState(0, Qt::Unchecked);
+  Settle();
+  EXPECT_EQ(View().Data().BenchmarkMask, 0);
+}
+
+TEST_F(MainViewTest, EachToolBarPageButtonShowsItsPage) {
+  struct Case {
+    int command;
+    int page;
+  };
+  const Case cases[] = {{cmd::kPortConfig, kPortConfigPage}, {cmd::kTestConfig, kTestConfigPage},
+                        {cmd::kReport, kReportPage}, {cmd::kPortConfig, kPortConfigPage}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    QAction* button = Frame().CommandAction(c.command);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(Frame().MainToolBar()->widgetForAction(button), nullptr);  // it is on the tool bar
+    button->trigger();
+    EXPECT_EQ(View().CurrentPage(), c.page);
+    for (int p = 0; p < kPageCount; ++p) EXPECT_EQ(View().Page(p)->isVisibleTo(&View()), p == c.page) << p;
+    EXPECT_GT(View().Page(c.page)->width(), 0);
+  }
+}
+
+TEST_F(MainViewTest, DescriptionPaneFollowsThePage) {
+  View().TestConfigPageWidget().SelectBenchmarkTab(2);
+  View().ShowWelcomePage();
+  Frame().CommandAction(cmd::kTestConfig)->trigger();
+  EXPECT_EQ(View().Caption()->text(), "Packet Loss Rate Definition :");
+  EXPECT_EQ(View().Description()->toPlainText(), resources::LoadString(2902));
+  EXPECT_EQ(View().DescriptionPicture(), 203);
+  // A click on an item of a page shows the general description.
+  QTreeWidgetItem* report = View().NavItem(9);
+  const QRect at = View().NavTree()->visualItemRect(report);
+  ASSERT_TRUE(at.isValid());
+  QMouseEvent press(QEvent::MouseButtonPress, at.center(), View().NavTree()->viewport()->mapToGlobal(at.center()),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at.center(), View().NavTree()->viewport()->mapToGlobal(at.center()),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(View().NavTree()->viewport(), &press);
+  QApplication::sendEvent(View().NavTree()->viewport(), &release);
+  EXPECT_EQ(View().CurrentPage(), kReportPage);
+  EXPECT_EQ(View().Caption()->text(), "QoApps-2544-Kd");
+  EXPECT_EQ(View().Description()->toPlainText(), resources::LoadString(3001));
+  EXPECT_EQ(View().DescriptionPicture(), 202);
+  EXPECT_EQ(View().ElapsedTime()->text(), "00:00:00");
 }
 
 TEST_F(MainViewTest, NavigationKeysNeverReachWidgetsBelowTheView) {
-  auto* edit = new QLineEdit(view_->Page(kPortConfigPage));
-  auto press = [&](int key, const QString& text) {
+  // Escape closes nothing, Up and Down move nothing, Space ticks nothing.
+  QTreeWidget* tree = View().NavTree();
+  tree->setCurrentItem(View().NavItem(5));
+  const int maskBefore = View().Data().BenchmarkMask;
+  for (int key : {Qt::Key_Escape, Qt::Key_Down, Qt::Key_Up, Qt::Key_Space, Qt::Key_Return}) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(tree, &event);
+  }
+  Settle();
+  EXPECT_EQ(tree->currentItem(), View().NavItem(5));
+  EXPECT_EQ(View().NavItem(5)->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(View().Data().BenchmarkMask, maskBefore);
+  EXPECT_TRUE(Frame().isVisible());
+
+  auto* edit = new QLineEdit(View().Page(kPortConfigPage));
+  for (auto [key, text] : {std::pair{Qt::Key_A, "a"}, std::pair{Qt::Key_Space, " "}, std::pair{Qt::Key_B, "b"}}) {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(edit, &event);
-  };
-  press(Qt::Key_A, "a");
-  press(Qt::Key_Space, " ");
-  press(Qt::Key_B, "b");
+  }
   EXPECT_EQ(edit->text(), "ab");
+  delete edit;
+}
+
+TEST_F(MainViewTest, StatusBarShowsTheConnectionPicture) {
+  // The demo mode: the logo tool bar shows the demo picture; the status bar is not connected.
+  ASSERT_NE(Frame().LogoPicture(), nullptr);
+  EXPECT_TRUE(Shows(*Frame().LogoPicture(), resources::DemoLogoFrames()));
+  EXPECT_TRUE(Shows(*Frame().StatusPicture(), resources::StatusFrames()));
+  EXPECT_EQ(Frame().PaneText(shell::CMainFrame::kPaneConnection), resources::LoadString(3060));
 }
 
 TEST_F(MainViewTest, StatusTextFromAWorkerThreadReachesTheStatusBar) {
   std::thread worker([this] {
-    view_->SetStatusText("first", shell::CMainFrame::kPaneMessage);
-    view_->SetStatusText("Ready", shell::CMainFrame::kPaneMessage);
+    View().SetStatusText("first", shell::CMainFrame::kPaneMessage);
+    View().SetStatusText("latest", shell::CMainFrame::kPaneMessage);
   });
   worker.join();
-  QElapsedTimer timer;
-  timer.start();
-  while (frame_.PaneText(shell::CMainFrame::kPaneMessage) != "Ready" && timer.elapsed() < 5000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  EXPECT_EQ(frame_.PaneText(shell::CMainFrame::kPaneMessage), "Ready");
+  // Both posts show the latest text.
+  EXPECT_EQ(PaneAfterEvents(shell::CMainFrame::kPaneMessage, "latest"), "latest");
+  Settle();
+  EXPECT_EQ(Frame().PaneText(shell::CMainFrame::kPaneMessage), "latest");
+}
+
+TEST_F(MainViewTest, AnInstalledPageTakesThePlaceOfItsStandIn) {
+  QWidget* standIn = View().Page(kReportPage);
+  auto* page = new QLabel("report");
+  View().InstallPage(kReportPage, page);
+  EXPECT_EQ(View().Page(kReportPage), page);
+  EXPECT_FALSE(standIn->isVisibleTo(&View()));
+  View().ShowWelcomePage();
+  const QRect pageRect = View().Page(kWelcomePage)->geometry();
+  Frame().CommandAction(cmd::kReport)->trigger();
+  EXPECT_TRUE(page->isVisibleTo(&View()));
+  EXPECT_FALSE(View().Page(kWelcomePage)->isVisibleTo(&View()));
+  EXPECT_EQ(page->geometry(), pageRect);
+  EXPECT_GT(page->width(), 0);
 }
 
 }  // namespace

@@ -135,13 +135,30 @@ TEST_F(PortTableIntake, NoTableEmptyTableAndShortTable) {
   EXPECT_EQ(data.FreePortCounts[0], 0);
   EXPECT_EQ(data.QueryAckReceived, 1);
 
-  // A count that runs past the message end is refused like an impossible entry.
+  // A count that runs past the message end is refused.
   data.QueryAckReceived = 0;
   auto cut = ServerTable({{1, 3, 1, 53, 0}, {1, 3, 2, 53, 0}});
   wire::PutU16BE(&cut[20], 60000);
   Feed(cut);
   EXPECT_TRUE(PortInfoAddresses().empty());
   EXPECT_EQ(data.QueryAckReceived, 0);
+}
+
+TEST_F(PortTableIntake, CountBeyondTheMessageIsRefusedBeforeAnythingIsSized) {
+  Feed(ServerTable({{1, 18, 1, 48, 0}, {1, 3, 1, 53, 0}}));
+  ASSERT_EQ(PortInfoAddresses().size(), 1u);
+  portSettings.gridRows = -1;
+  data.QueryAckReceived = 0;
+  // Two entries, the controller's first, under a count of 65534.
+  auto table = ServerTable({{1, 18, 1, 49, 0}, {1, 4, 1, 53, 0}});
+  wire::PutU16BE(&table[20], 65534);
+  Feed(table);
+  EXPECT_EQ(portSettings.gridRows, -1);
+  EXPECT_EQ(PortInfoAddresses(), (std::vector<PortAddress>{{1, 3, 1}}));
+  EXPECT_EQ(DetectedCount(), 1u);
+  EXPECT_EQ(data.ChassisType, kVz5S6G);
+  EXPECT_EQ(data.QueryAckReceived, 0);
+  EXPECT_TRUE(log.Contains("65534 entries announced"));
 }
 
 TEST_F(PortTableIntake, ChassisListAndControllerKind) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "emulator_fixture.h"
+#include "tshark.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/module_reports.h"
 
@@ -29,33 +30,6 @@ const Bytes kReceiverMac{0x02, 0, 0, 0, 0, 0x04};
 const Bytes kDeviceMac{0x06, 0xD4, 0xB1, 0xFF, 0x00, 0x01};
 const Bytes kReceiverIpv6{0x20, 0x01, 0x0D, 0xB8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04};
 const Bytes kSenderIpv6{0x20, 0x01, 0x0D, 0xB8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03};
-
-std::string FindTshark() {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path != nullptr ? path : "/usr/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const std::string candidate = dir + "/tshark";
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
-
-// The lines tshark prints for `arguments` about the file.
-std::vector<std::string> Tshark(const std::string& tshark, const std::string& file, const std::string& arguments) {
-  const std::string command = "'" + tshark + "' -r '" + file + "' " + arguments + " 2>/dev/null";
-  std::vector<std::string> lines;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return lines;
-  char line[4096];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    lines.push_back(text);
-  }
-  ::pclose(pipe);
-  return lines;
-}
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes out;
@@ -206,15 +180,10 @@ TEST_F(CaptureTest, CaptureToolReadsEveryFrameWithoutComplaint) {
                                {"ipv6:icmpv6", "", "", "1"}, {"eth:ethertype", "", "", ""}};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE(lines[i]);
-    std::vector<std::string> fields;
-    std::istringstream split(lines[i]);
-    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
-    fields.resize(6);
+    const std::vector<std::string> fields = TsharkFields(lines[i], 6);
     EXPECT_NE(fields[0].find(expected[i].protocols), std::string::npos);
     EXPECT_TRUE(fields[1].empty());  // not malformed
-    // No expert error (severity 0x800000 and above).
-    std::istringstream severities(fields[2]);
-    for (std::string value; std::getline(severities, value, ',');) EXPECT_LT(std::stoul(value, nullptr, 0), 0x800000ul);
+    EXPECT_TRUE(NoExpertError(fields[2]));
     EXPECT_EQ(fields[3], expected[i].ip_checksum);
     EXPECT_EQ(fields[4], expected[i].icmp_checksum);
     EXPECT_EQ(fields[5], expected[i].icmpv6_checksum);

@@ -80,6 +80,8 @@ class ChassisModel {
   void SetOwner(PortAddress address, std::uint16_t owner, Outbox& out);
   std::uint8_t GroupKey(std::uint16_t clientId, PortAddress port) const;
   std::vector<PortAddress> Addresses() const;
+  // Real milliseconds from a Vz module's start to its end report (0: the default, scaled).
+  void SetModeStartDuration(std::uint32_t ms) { mode_start_ms_ = ms; }
 
   // The device under test between the ports without a cable.
   Device& device() { return device_; }
@@ -135,6 +137,10 @@ class ChassisModel {
   // Ends a transmission once `sent` of its frames went out.
   void FinishTransmission(PortState& port, std::uint64_t sent, Outbox& out);
   void StopTransmission(PortState& port, Outbox& out);
+  // A Vz module's start: at once, without frames, for the mode-start time.
+  void StartModeTransmission(PortState& port, std::uint16_t clientId, Outbox& out);
+  // Ends the running transmission after its duration unless another start came first.
+  void ScheduleEnd(PortState& port, Outbox& out);
   // Counts what went out and arrived of a running transmission once `sent` frames left;
   // `ending` applies the device's rules to what was sent as a whole.
   void Progress(PortState& port, std::uint64_t sent, bool ending);
@@ -153,6 +159,7 @@ class ChassisModel {
 
   std::vector<PortState> ports_;
   Device device_;
+  std::uint32_t mode_start_ms_ = 0;
   std::unique_ptr<PcapWriter> capture_;
   // Group keys are each client's own.
   std::map<std::pair<std::uint16_t, PortAddress>, std::uint8_t> group_keys_;

@@ -7,6 +7,7 @@
 #include "qo/wire/group_commands.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/module_reports.h"
+#include "qo/wire/vz_modules.h"
 #include "timing.h"
 
 namespace qoemu {
@@ -38,6 +39,12 @@ void ChassisModel::OnStartTx(std::uint16_t clientId, const wire::PacketHeader& h
   if (h.subcmd == cmd::kStartTxImix || h.subcmd == wire::group::kStartTxSequence ||
       h.subcmd == wire::group::kStartTxMass) {
     Acknowledge(clientId, h, port, out);
+    return;
+  }
+  // A Vz module starts at once, whatever its mode.
+  if (wire::vz::IsTrafficCard(port.config.card_type)) {
+    Acknowledge(clientId, h, port, out);
+    StartModeTransmission(port, clientId, out);
     return;
   }
   const PacketFields fields(packet);
@@ -149,15 +156,29 @@ void ChassisModel::StartTransmissions(const std::vector<PortState*>& ports, std:
     for (std::size_t j = 0; capture_ && j < ring.size(); ++j) {
       if (p->tx.streams[j].frames > 0) Capture(OutgoingFrame(ring[j]), out);
     }
-    const std::uint64_t generation = ++p->generation;
-    const PortAddress address = p->config.address;
-    out.After(static_cast<std::uint32_t>(p->duration_ms), [this, address, generation, &out] {
-      AdvanceTraffic(out.NowMs());
-      PortState* port = Find(address);
-      if (port == nullptr || !port->transmitting || port->generation != generation) return;
-      FinishTransmission(*port, port->tx.frames, out);
-    });
+    ScheduleEnd(*p, out);
   }
+}
+
+void ChassisModel::StartModeTransmission(PortState& port, std::uint16_t clientId, Outbox& out) {
+  if (port.transmitting) return;
+  port.tx = Transmission{};
+  port.transmitting = true;
+  port.started_by = clientId;
+  port.started_ms = out.NowMs();
+  port.duration_ms = mode_start_ms_ != 0 ? mode_start_ms_ : timing::kModeStartRun.Ms();
+  ScheduleEnd(port, out);
+}
+
+void ChassisModel::ScheduleEnd(PortState& port, Outbox& out) {
+  const std::uint64_t generation = ++port.generation;
+  const PortAddress address = port.config.address;
+  out.After(static_cast<std::uint32_t>(port.duration_ms), [this, address, generation, &out] {
+    AdvanceTraffic(out.NowMs());
+    PortState* p = Find(address);
+    if (p == nullptr || !p->transmitting || p->generation != generation) return;
+    FinishTransmission(*p, p->tx.frames, out);
+  });
 }
 
 void ChassisModel::AdvanceTraffic(std::uint64_t nowMs) {

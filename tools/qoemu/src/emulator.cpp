@@ -68,6 +68,11 @@ void Emulator::SetPeer(PortAddress from, PortAddress to) {
   if (PortState* p = impl_->model.Find(from)) p->config.peer = to;
 }
 
+void Emulator::SetModeStartDuration(std::uint32_t ms) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->model.SetModeStartDuration(ms);
+}
+
 bool Emulator::Snapshot(PortAddress port, PortSnapshot* out) const {
   std::lock_guard lock(impl_->mutex);
   impl_->model.AdvanceTraffic(impl_->NowMs());
@@ -149,6 +154,14 @@ void Emulator::SetStreamShaping(Channel channel, StreamShaping shaping) {
   if (channel == Channel::kDiscovery) return;
   std::lock_guard lock(impl_->mutex);
   impl_->shaping[channel == Channel::kCommand ? 0 : 1] = shaping;
+}
+
+void Emulator::SetReading(bool reading) {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->reading = reading;
+  }
+  impl_->Wake();
 }
 
 bool Emulator::InjectRaw(std::uint16_t clientId, Channel channel, std::vector<std::uint8_t> bytes) {

@@ -116,6 +116,7 @@ struct Emulator::Impl final : Outbox {
   PortTableMode tableMode = PortTableMode::kNormal;
   DiscoveryMode discoveryMode = DiscoveryMode::kAnswer;
   StreamShaping shaping[2];
+  bool reading = true;
 
   std::multimap<std::uint64_t, std::function<void()>> timers;
   std::thread thread;

@@ -38,6 +38,12 @@ bool Emulator::Impl::Start(std::string* error) {
   if (listenCommand >= 0) {
     listenReceive = BindSocket(SOCK_STREAM, options.bind_address, options.receive_port, &receivePort, &why);
   }
+  // Accepted connections take the listening socket's buffer size.
+  if (options.socket_receive_buffer > 0) {
+    for (int fd : {listenCommand, listenReceive}) {
+      if (fd >= 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &options.socket_receive_buffer, sizeof(int));
+    }
+  }
   bool ok = wakeFd >= 0 && listenCommand >= 0 && listenReceive >= 0;
   for (std::size_t i = 0; ok && i < options.discovery_ports.size(); ++i) {
     std::uint16_t bound = 0;
@@ -116,9 +122,9 @@ void Emulator::Impl::Run() {
     if (listenReceive >= 0) fds.push_back({listenReceive, POLLIN, 0});
     for (int fd : udp) fds.push_back({fd, POLLIN, 0});
     for (const auto& [fd, c] : connections) {
-      short events = POLLIN;
+      short events = reading ? POLLIN : 0;
       if (c->out_pos < c->out.size() && c->next_write_ms <= now) events |= POLLOUT;
-      fds.push_back({fd, events, 0});
+      if (events != 0) fds.push_back({fd, events, 0});
     }
     const int timeout = PollTimeout(now);
     lock.unlock();
@@ -137,7 +143,7 @@ void Emulator::Impl::Run() {
         Accept(listenReceive, Channel::kReceive);
       } else if (std::find(udp.begin(), udp.end(), p.fd) != udp.end()) {
         OnDiscovery(p.fd);
-      } else if ((p.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      } else if (reading && (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
         const auto it = connections.find(p.fd);
         if (it != connections.end() && !it->second->dead) ReadFrom(*it->second);
       }

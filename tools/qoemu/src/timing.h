@@ -15,6 +15,8 @@ inline constexpr TimingConstant kCoalesceFlush{"CoalesceFlush", 5000};
 inline constexpr TimingConstant kAfterPortTable{"AfterPortTable", 100};
 // The longest simulated transmission; longer ones end early.
 inline constexpr TimingConstant kMaxTransmission{"MaxTransmission", 3600000};
+// How long a Vz module's transmission lasts (its start carries a mode, no frame count).
+inline constexpr TimingConstant kModeStartRun{"ModeStartRun", 1000};
 // Between two stream counter reports of a port whose stream counters run.
 inline constexpr TimingConstant kStreamReportInterval{"StreamReportInterval", 1000};
 // Room for the last reports to leave before the connections close at shutdown.

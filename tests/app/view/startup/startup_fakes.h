@@ -1,12 +1,16 @@
 #pragma once
 // A scripted world for the start-up sequence: the user's answers, the local server, the
 // library (whose connect delivers a port table into the shared data) and recording pages.
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "qo/wire/slot_port_mask.h"
 #include "view/standins.h"
+#include "view/startup/module_reports.h"
 #include "view/startup/startup_sequence.h"
 
 namespace qo::view::testing {
@@ -26,6 +30,7 @@ struct TablePort {
   std::uint8_t slot;
   std::uint8_t port;
   std::uint16_t cardType;
+  std::uint8_t heldByOther = 0;  // the table's lock state 1
 };
 
 class FakeWorld final : public StartupDialogs,
@@ -49,6 +54,9 @@ class FakeWorld final : public StartupDialogs,
   std::vector<TablePort> table = {{1, 2, 1, 53}, {1, 2, 2, 53}, {1, 3, 1, 68}};
   int chassisKind = kVz5S6G;
   bool deliverManagementReport = true;
+  // The probe's first library call does not return until ReleaseProbe.
+  bool probeHangs = false;
+  int oneToOnePairs = 0;
 
   // --- records ---
   std::vector<int> offers;
@@ -67,9 +75,17 @@ class FakeWorld final : public StartupDialogs,
   bool pagesBuilt = false;
   bool windowShown = false;
   bool consoleClosed = false;
+  bool descriptionSetUp = false;
+  bool pairButtonsEnabled = false;
   RecordingGrid moduleGrid;
   RecordingGrid systemGrid;
   StandInPortSettingsPage portPage;
+
+  void ReleaseProbe() {
+    std::lock_guard lock(mutex_);
+    probeReleased_ = true;
+    released_.notify_all();
+  }
 
   int Count(const std::string& prefix) const {
     std::lock_guard lock(mutex_);
@@ -87,9 +103,14 @@ class FakeWorld final : public StartupDialogs,
     offers.push_back(offer);
     return answerYes;
   }
+  // Takes no time; but once the probe is about to start (its "n/a" cells are set), the first
+  // wait lets the probe thread make its first library call, as real time would.
   void Wait(double ms) override {
     ++waits;
     waitedMs += ms;
+    if (moduleGrid.cells.count({kColFirmware, kChassisRow}) == 0) return;
+    std::unique_lock lock(mutex_);
+    released_.wait_for(lock, std::chrono::seconds(5), [this] { return probeEntered_; });
   }
 
   // LocalServer
@@ -118,6 +139,7 @@ class FakeWorld final : public StartupDialogs,
       port.Board_ID = t.slot;
       port.Port_ID = t.port;
       port.Cardtype = t.cardType;
+      port.PortLocked = t.heldByOther;
       data_.Port_Info.push_back(port);
       data_.NoteChassis(t.chassis);
     }
@@ -132,6 +154,15 @@ class FakeWorld final : public StartupDialogs,
   std::uint32_t ControllerEepromRead(int kind, std::uint16_t chassis) override {
     Record("controller eeprom " + std::to_string(kind) + "," + std::to_string(chassis));
     if (deliverManagementReport) data_.ModuleInfoRead = 1;
+    {
+      std::lock_guard lock(mutex_);
+      probeEntered_ = true;
+      released_.notify_all();
+    }
+    if (probeHangs) {
+      std::unique_lock lock(mutex_);
+      released_.wait(lock, [this] { return probeReleased_; });
+    }
     return 1;
   }
   std::uint32_t ControllerBoardStatus(int kind, std::uint16_t chassis) override {
@@ -154,8 +185,21 @@ class FakeWorld final : public StartupDialogs,
     Record("config " + Address(c, s, p));
     return 1;
   }
+  // The server grants every requested port that nobody holds; its lock reports set the flags.
+  std::uint32_t LockPorts(std::uint16_t chassis, const std::array<std::uint32_t, 4>& words) override {
+    Record("lock " + std::to_string(chassis) + " " + std::to_string(words[0]) + "," + std::to_string(words[1]) + "," +
+           std::to_string(words[2]) + "," + std::to_string(words[3]));
+    wire::SlotPortMask mask;
+    mask.words = words;
+    auto lock = data_.Lock();
+    for (PortInfo_T& port : data_.Port_Info) {
+      if (mask.IsSelected(port.Board_ID, port.Port_ID)) port.PortLocked = 1;
+    }
+    return 1;
+  }
 
   // StartupPages
+  void SetUpDescriptionPane() override { descriptionSetUp = true; }
   void BuildPages() override { pagesBuilt = true; }
   InfoGrid& ModuleInfoGrid() override { return moduleGrid; }
   InfoGrid& SystemInfoGrid() override { return systemGrid; }
@@ -173,10 +217,9 @@ class FakeWorld final : public StartupDialogs,
     for (int r = first; r <= last; ++r) hiddenRows.push_back(r);
   }
   void ShowMainWindow() override { windowShown = true; }
-  void RunConfigSelection() override {
-    auto lock = data_.Lock();
-    for (PortInfo_T& port : data_.Port_Info) port.SelectedForTest = 1;
-  }
+  void RunConfigSelection() override { Record("selection dialog"); }
+  int OneToOnePairCount() override { return oneToOnePairs; }
+  void EnablePairRemoveButtons() override { pairButtonsEnabled = true; }
   void CloseDebugConsole() override { consoleClosed = true; }
 
   // AvailablePortLists
@@ -198,6 +241,9 @@ class FakeWorld final : public StartupDialogs,
 
   SharedTestData& data_;
   mutable std::mutex mutex_;
+  std::condition_variable released_;
+  bool probeEntered_ = false;
+  bool probeReleased_ = false;
 };
 
 }  // namespace qo::view::testing

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <future>
 
 #include "startup_fakes.h"
 #include "view/startup/module_reports.h"
@@ -94,6 +97,60 @@ TEST_F(StartupTest, ConnectedChassisIsProbedShownAndItsPortsConfigured) {
   EXPECT_EQ(world.hiddenRows.front(), 8);
   EXPECT_EQ(world.statusLines, (std::vector<std::string>{"start 3072", "add 3100", "add 3101", "close"}));
   EXPECT_EQ(world.appended.size(), 3u);
+  EXPECT_TRUE(world.descriptionSetUp);
+  EXPECT_FALSE(world.pairButtonsEnabled);  // the One to One pair list is empty
+}
+
+TEST_F(StartupTest, PortHeldByAnotherClientIsNeitherReservedSelectedNorConfigured) {
+  world.choice = {ConnectChoice::Kind::Remote, "10.0.0.7"};
+  world.table = {{1, 2, 1, 53}, {1, 2, 2, 53, 1}, {1, 3, 1, 68}};
+  ASSERT_EQ(Run(), StartupOutcome::Ready);
+  // Slot 2 port 1 is bit 0, slot 3 port 1 bit 8; slot 2 port 2 (bit 1) is another client's.
+  EXPECT_EQ(world.Count("lock 1 257,0,0,0"), 1);
+  const std::vector<std::uint8_t> selected = {1, 0, 1};
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(data.Port_Info[i].SelectedForTest, selected[i]) << i;
+  EXPECT_EQ(world.Count("link 1,2,2"), 0);
+  EXPECT_EQ(world.Count("config 1,2,2"), 0);
+  EXPECT_EQ(world.Count("link"), 2);
+  EXPECT_EQ(world.Count("config"), 2);
+  EXPECT_EQ(world.appended, (std::vector<std::string>{"(1, 2, 1)", "(1, 3, 1)"}));
+}
+
+TEST_F(StartupTest, PortsTheLockDoesNotGiveAreNotSelected) {
+  world.choice = {ConnectChoice::Kind::Remote, "10.0.0.7"};
+  world.table = {{1, 2, 1, 53}, {1, 19, 1, 53}};  // slot 19: no mask bit, so it is never locked
+  ASSERT_EQ(Run(), StartupOutcome::Ready);
+  EXPECT_EQ(data.Port_Info[0].SelectedForTest, 1);
+  EXPECT_EQ(data.Port_Info[1].SelectedForTest, 0);
+  EXPECT_EQ(world.Count("config"), 1);
+}
+
+TEST_F(StartupTest, OneToOnePairsEnableTheirRemoveButtons) {
+  world.choice = {ConnectChoice::Kind::Remote, "10.0.0.7"};
+  world.oneToOnePairs = 1;
+  ASSERT_EQ(Run(), StartupOutcome::Ready);
+  EXPECT_TRUE(world.pairButtonsEnabled);
+}
+
+// A probe whose library call never returns: the start-up waits 200 steps for the management
+// board's report, as for a report that never comes, and offers the demo mode.
+TEST_F(StartupTest, ProbeThatNeverReturnsEndsTheStartUpWithinItsBound) {
+  world.choice = {ConnectChoice::Kind::Remote, "10.0.0.7"};
+  world.probeHangs = true;
+  world.deliverManagementReport = false;
+  world.answerYes = false;
+  auto sequence = std::make_unique<StartupSequence>(StartupParts{data, decoder, world, world, world, world, testPage, log});
+  auto run = std::async(std::launch::async, [&] { return sequence->Run(); });
+  if (run.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "the start-up waits for the probe without a bound";
+    std::_Exit(1);
+  }
+  EXPECT_EQ(run.get(), StartupOutcome::Exit);
+  EXPECT_EQ(world.offers, std::vector<int>{kOfferNoManagementInfo});
+  EXPECT_EQ(world.waits, 1 + 200 + 1);  // the settle pause, 200 steps, the terminate pause
+  world.ReleaseProbe();
+  sequence.reset();  // joins the probe
+  EXPECT_EQ(data.ModuleProbeDone, 1);
 }
 
 TEST_F(StartupTest, LocalServerThatRunsAndAnswersIsNeitherStartedNorAwaited) {

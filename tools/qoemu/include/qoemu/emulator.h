@@ -27,6 +27,9 @@ struct EmulatorOptions {
   // Bounds that keep a misbehaving client from exhausting the server.
   std::size_t max_connections = 512;
   std::size_t max_pending_output = 16u << 20;  // bytes per connection not yet written
+  // > 0: the receive buffer of the command and receive connections, in bytes, so that a
+  // client's sends stall soon once the emulator stops reading (SetReading).
+  int socket_receive_buffer = 0;
   // The recorder keeps the last this many packets; 0 keeps all.
   std::size_t recorder_limit = 0;
 };
@@ -82,6 +85,9 @@ class Emulator {
   void SetEeprom(PortAddress port, std::vector<std::uint8_t> image);
   void SetLinkCode(PortAddress port, std::uint8_t linkCode);
   void SetPeer(PortAddress from, PortAddress to);
+  // Real milliseconds from a Vz module's start (mode, no frame count) to its end report;
+  // 0 restores the default (1 s, scaled).
+  void SetModeStartDuration(std::uint32_t ms);
   bool Snapshot(PortAddress port, PortSnapshot* out) const;
   // Client ids of the connected clients, in order of connection.
   std::vector<std::uint16_t> ClientIds() const;
@@ -106,6 +112,9 @@ class Emulator {
   void SetPortTableMode(PortTableMode mode);
   void SetDiscoveryMode(DiscoveryMode mode);
   void SetStreamShaping(Channel channel, StreamShaping shaping);
+  // false: nothing more is read from any client connection (a server that stopped reading);
+  // what it writes still goes out.
+  void SetReading(bool reading);
   // Sends raw bytes to one client as they are (malformed streams). False when the client
   // has no such connection.
   bool InjectRaw(std::uint16_t clientId, Channel channel, std::vector<std::uint8_t> bytes);

@@ -2,6 +2,7 @@
 // MAC, IPv4 and IPv6 address values with their text forms. Address texts read from files
 // and grids are repaired, never rejected.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,9 @@ struct MacAddr {
   // Mode 0 "%02X" x 6; mode 1 the same joined by "-"; mode 2 the two digits of byte index
   // ("00" outside 0..5); other modes "000000000000".
   std::string ToString(int mode = 0, int index = 0) const;
+  // The six low bytes of value, most significant first; all zero for a negative value or
+  // one of 2^48 or more.
+  MacAddr& FromUInt64(std::int64_t value);
   bool operator==(const MacAddr&) const = default;
 };
 
@@ -39,6 +43,8 @@ struct IPv6Addr {
   // False for a null source.
   bool Assign(const void* source, bool swap);
   bool SetGroups(const std::uint16_t values[8]);
+  // The 16 bytes in network order at buffer + offset; false for a null buffer.
+  bool WriteNetworkOrder(std::uint8_t* buffer, std::size_t offset) const;
   // Modes: 0 full upper case, 1 full lower case, 2 compressed upper, 3 compressed lower,
   // 4/5 "%04X"/"%04x" of group index, 6/7 "%X"/"%x" of group index; else "0".
   std::string ToString(int mode = 0, int index = 0) const;

@@ -84,6 +84,10 @@ struct _RateFramesize_T {
   std::uint16_t FrameSize = 0;
 };
 
+// The benchmark's display name: "Throughput", "Latency", "Packet Loss", "Back-to-back";
+// "n/a" for any other index.
+const char* GetTestItemName(int benchmark);
+
 // Four records equal to the default record, index = BenchmarkIndex.
 std::array<TestConfig, kBenchmarkCount> DefaultTestConfigs();
 // The smallest frame size a protocol allows: 80 under IPv6, else 64.

@@ -43,6 +43,10 @@ enum SpeedCode : std::int16_t {
   kSpeedNoLink = 255,
 };
 
+// Chassis controller kinds (the view's `ChassisType`): they pick the controller command family
+// and the management board's slot.
+enum ChassisKind : std::int8_t { kNoChassisKind = -1, kVz5S6G = 0, kVz5S6GL = 1, kVz5S73 = 2, kVz5S73L = 3, kVz9S9GS = 4 };
+
 // How the fibre flag of a port follows from its link-status reports.
 enum class FiberRule : std::uint8_t {
   Copper,          // never fibre
@@ -61,6 +65,9 @@ struct CardTypeInfo {
   FiberRule fiber;
   bool autoNegotiation;          // `autonegotiation` of a new port
   bool fineElongatedCtrl;        // `ElongatedCtrl` values above 1 are meaningful
+  bool lite;                     // a lite model: marked so in the module information grid
+  std::uint8_t demoLinkCode;     // the link code the demo reports; 0: none of its own
+  ChassisKind controllerKind;    // the chassis kind a controller of this type makes
 };
 
 std::span<const CardTypeInfo> CardTypes();
@@ -73,6 +80,9 @@ MediaKind PortMediaKind(const CardTypeInfo& info, std::uint8_t port);
 PortCountKind PortCountClass(std::uint16_t cardType, std::uint8_t port);
 // The fibre flag a link-status report with statusByte sets for the port.
 std::uint8_t FiberFlagFromLinkStatus(std::uint16_t cardType, std::uint8_t port, std::uint8_t statusByte);
+
+// The chassis slots of the controller (management board): 1 and 18.
+bool IsManagementSlot(std::uint8_t slot);
 
 // "Unknown device" for card types the table does not list.
 const char* GetModuleDisplayName(std::uint16_t cardType);

@@ -11,6 +11,13 @@
 
 namespace qo::model {
 
+// The index of the first record with this address, or nothing.
+std::optional<std::size_t> FindPortIndex(const std::vector<PortInfo_T>& ports, std::uint16_t chassis,
+                                         std::uint8_t slot, std::uint8_t port);
+// The first record with this address, or null.
+const PortInfo_T* FindPort(const std::vector<PortInfo_T>& ports, std::uint16_t chassis, std::uint8_t slot,
+                           std::uint8_t port);
+
 // One entry of the server's port table.
 struct PortTableEntry {
   std::uint16_t chassis = 0;

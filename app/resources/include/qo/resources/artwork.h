@@ -19,10 +19,18 @@ QList<QPixmap> MainToolBarImages();
 QList<QPixmap> RunToolBarImages(bool running);
 // Frames of the animated logo of the picture tool bar (126 x 34).
 QList<QPixmap> LogoFrames();
+// The logo tool bar's picture while the program runs in demo mode (126 x 34).
+QList<QPixmap> DemoLogoFrames();
 // Frames of the indicator tool bar's activity picture (30 x 30).
 QList<QPixmap> IndicatorFrames();
-// Frames of the status bar's link picture (16 x 16).
+// Frames of the status bar's link picture (16 x 16): searching, as long as no chassis is
+// connected (and again once the server has ended).
 QList<QPixmap> StatusFrames();
+// The status bar's link picture while a chassis is connected (16 x 16).
+QList<QPixmap> ConnectedStatusFrames();
+// The description pane's picture of a benchmark (150 x 100): bitmaps 200 back-to-back,
+// 201 latency, 202 throughput and the general text, 203 frame loss. Others: empty.
+QPixmap DescriptionPicture(int bitmapId);
 // The window icon.
 QIcon ProgramIcon();
 

@@ -1,5 +1,6 @@
 #pragma once
-// The main frame window: menu, four tool bars (main, run, indicator, picture), the status
+// The main frame window: menu, four tool bars (main, run, indicator, picture; the grid kit's
+// CMyToolBar), the status
 // bar with its four panes, the accelerators, the size limits and the tool-bar layout. The
 // view (the client area) is set by its owner; commands go to registered handlers by number.
 #include <QHash>
@@ -31,6 +32,8 @@ class CMainFrame : public QMainWindow {
   QToolBar* PictureToolBar() const { return pictureToolBar_; }
   QToolBar* IndicatorToolBar() const { return indicatorToolBar_; }
   CPictureEx* StatusPicture() const { return statusPicture_; }
+  // The animated picture of the picture (logo) tool bar.
+  CPictureEx* LogoPicture() const { return logoPicture_; }
 
   QString PaneText(int pane) const;
   void SetPaneText(int pane, const QString& text);

@@ -24,11 +24,14 @@ using ConfigPortCountArray = std::array<std::int32_t, model::kPortCountKinds>;
 // Index of the three load lists in BenchmarkSettings::customLoad.
 enum CustomLoadList : int { kCustomLatency = 0, kCustomPacketLoss = 1, kCustomBackToBack = 2 };
 
-// The four benchmark records and custom frame-size lists of the test configuration page.
+// The four benchmark records and custom frame-size lists of the test configuration page, with
+// the page's defaults: every list starts with its seven entries (Layer 2 sizes).
 struct BenchmarkSettings {
   std::array<TestConfig, model::kBenchmarkCount> configs = model::DefaultTestConfigs();
-  std::vector<CustomThroughputEntry> customThroughput;
-  std::array<std::vector<CustomLoadEntry>, 3> customLoad;
+  std::vector<CustomThroughputEntry> customThroughput = model::DefaultCustomThroughputList(model::kLayer2);
+  std::array<std::vector<CustomLoadEntry>, 3> customLoad = {model::DefaultCustomLoadList(model::kLayer2),
+                                                            model::DefaultCustomLoadList(model::kLayer2),
+                                                            model::DefaultCustomLoadList(model::kLayer2)};
   bool operator==(const BenchmarkSettings&) const = default;
 };
 

@@ -1,0 +1,53 @@
+#pragma once
+// Answers the modal windows of the start-up as a user would: the connect dialog by a given
+// action, a demo offer by Yes or No. Records what it saw.
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "view/startup/qt/connect_server_dlg.h"
+
+namespace qo::test {
+
+// Polls for modal windows and answers them.
+class ModalDriver {
+ public:
+  using ConnectAction = std::function<void(view::CConnectServerDlg&)>;
+  ModalDriver(ConnectAction onConnect, bool answerYes) : onConnect_(std::move(onConnect)), yes_(answerYes) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(5);
+  }
+  int demoOffers = 0;
+  std::string lastOfferText;
+  int connectDialogs = 0;
+  int discoveredServers = -1;
+
+ private:
+  void Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    if (auto* dialog = qobject_cast<view::CConnectServerDlg*>(modal)) {
+      if (dialog->property("answered").toBool()) return;
+      dialog->setProperty("answered", true);
+      ++connectDialogs;
+      discoveredServers = dialog->ServerList()->count();
+      onConnect_(*dialog);
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      if (box->objectName() != "DemoOffer" || box->property("answered").toBool()) return;
+      box->setProperty("answered", true);
+      ++demoOffers;
+      lastOfferText = box->text().toStdString();
+      box->button(yes_ ? QMessageBox::Yes : QMessageBox::No)->click();
+    }
+  }
+
+  ConnectAction onConnect_;
+  bool yes_;
+  QTimer timer_;
+};
+
+}  // namespace qo::test
