@@ -44,6 +44,7 @@ tsan_tests+=(qoemu_capture_test)
 tsan_tests+=(api_receive_test api_waits_test api_connection_test api_session_test api_reservation_test)
 tsan_tests+=(qoemu_eeprom_write_test api_kd_older_frame_test api_kd_older_emulator_test)
 tsan_tests+=(api_group_command_test api_group_emulator_test)
+tsan_tests+=(api_kd_newer_frame_test api_kd_newer_emulator_test)
 tsan_tests+=(api_vz_transport_test)
 tsan_tests+=(api_wq_transport_test)
 step "ThreadSanitizer: ${tsan_tests[*]}"

@@ -322,10 +322,10 @@ std::uint32_t EepromSetData(const ControllerTraits& t, std::uint8_t index, std::
   return 1;
 }
 
-std::string EepromText(const std::uint8_t* image) {
+std::string EepromText(const std::uint8_t* image, std::size_t bytes) {
   std::string text;
   char item[8];
-  for (std::size_t i = 0; i < 256; ++i) {
+  for (std::size_t i = 0; i < bytes; ++i) {
     if (i % 16 == 0) text += '\n';
     std::snprintf(item, sizeof item, "%02x ", image[i]);
     text += item;
@@ -335,7 +335,8 @@ std::string EepromText(const std::uint8_t* image) {
 
 std::uint32_t EepromShowData(const ControllerTraits& t) {
   std::string text;
-  WithImage(*FindImageByCardType(t.cardType), [&](std::uint8_t* image, std::size_t) { text = EepromText(image); });
+  WithImage(*FindImageByCardType(t.cardType),
+            [&](std::uint8_t* image, std::size_t bytes) { text = EepromText(image, bytes); });
   ShowMessage(text.c_str(), t.model);
   return 1;
 }

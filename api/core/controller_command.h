@@ -45,8 +45,8 @@ std::uint32_t EepromWrite(const ControllerTraits& t, std::uint16_t chassis, std:
                           std::uint16_t bank, std::uint8_t start, std::uint8_t count);
 std::uint32_t EepromSetData(const ControllerTraits& t, std::uint8_t index, std::uint16_t value);
 std::uint32_t EepromShowData(const ControllerTraits& t);
-// The text EepromShowData shows.
-std::string EepromText(const std::uint8_t* image);
+// The text EepromShowData shows: each byte as two hexadecimal digits and a blank, sixteen a line.
+std::string EepromText(const std::uint8_t* image, std::size_t bytes);
 
 enum class Download : std::uint8_t { kFirmware, kFpga, kProm, kFpga1, kFpga2 };
 std::uint32_t DownloadCommand(const ControllerTraits& t, Download which, std::uint16_t chassis, std::uint8_t slot,

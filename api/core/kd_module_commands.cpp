@@ -13,6 +13,7 @@
 #include "module_command.h"
 #include "packet_encoder.h"
 #include "qo/wire/module_commands.h"
+#include "qo/wire/module_reports.h"
 #include "qo/wire/protocol.h"
 #include "qoapi.h"
 #include "sends_and_waits.h"
@@ -23,14 +24,15 @@ namespace wire = qo::wire;
 
 namespace {
 
-// Commands without arguments: the shared ones and the generic set's own.
-#define QO_SIMPLE_MODULE_COMMANDS(X)            \
-  QO_MODULE_PLAIN_COMMANDS(X)                   \
-  X(StopRxCaptureLatest, 0x09, 2, 30, 28)       \
-  X(DBGRead2, 0x16, 2, 28, -1)                  \
-  X(STM32_EEPROM_Read, 0xE0, 1, 26, 24)         \
-  X(IGMP_Stop, 0x95, 2, 26, 24)                 \
-  X(UDP_Stop, 0x96, 2, 26, 24)                  \
+// Commands without arguments: the shared ones and those of this set alone (operation,
+// command, sub-command, length, mark offset or -1).
+#define QO_SIMPLE_MODULE_COMMANDS(X)               \
+  QO_MODULE_PLAIN_COMMANDS(X)                           \
+  X(StopRxCaptureLatest, 0x09, 2, 30, 28)          \
+  X(DBGRead2, 0x16, 2, 28, -1)                     \
+  X(STM32_EEPROM_Read, 0xE0, 1, 26, 24)            \
+  X(IGMP_Stop, 0x95, 2, 26, 24)                    \
+  X(UDP_Stop, 0x96, 2, 26, 24)                     \
   X(DHCP_Stop, 0x97, 6, 26, 24)
 
 std::uint32_t RunSimpleCommand(std::uint16_t command, std::uint16_t subcommand, std::uint16_t chassis,
@@ -213,15 +215,7 @@ QOAPI_EXPORT uint32_t Qo_KdModule_StartStreamCounter(uint16_t chassis, uint8_t s
 QOAPI_EXPORT uint32_t Qo_KdModule_93C56_Read(uint16_t chassis, uint8_t slot, uint8_t port) {
   return RunModuleCommand(wire::cmd::kEepromRead, 0, chassis, slot, port,
                           [&](std::uint8_t* packet, const PortRecord& r) -> std::optional<std::uint32_t> {
-                            // An all-ones word mask: 512 words for the 1 KB images, 128 otherwise.
-                            if (qo::api::HasKilobyteEeprom(r.card_type)) {
-                              std::memset(packet + 24, 0xFF, 64);
-                              qo::api::PutMark(packet, 280);
-                              return 282;
-                            }
-                            std::memset(packet + 24, 0xFF, 16);
-                            qo::api::PutMark(packet, 40);
-                            return 42;
+                            return qo::api::PutEepromReadRequest(packet, wire::report::HasLargeEeprom(r.card_type));
                           });
 }
 

@@ -54,8 +54,6 @@ namespace qo::api {
 bool TakesMediaCodeAsIs(std::uint16_t cardType);
 // The code's low byte with the upper bits of the kind (2, 1, or any other).
 std::uint16_t MediaCodeOfKind(std::uint16_t code, std::uint8_t kind);
-// Card types with a 1 KB EEPROM image.
-bool HasKilobyteEeprom(std::uint16_t cardType);
 
 // Header modes: the transmit entries convert 3 (with its parameter) and 4; the modifying
 // entry converts every mode above 2 but 255.
@@ -89,6 +87,22 @@ std::uint32_t EncodeTxEntry(const Entry& entry, std::uint8_t* packet) {
   return static_cast<std::uint32_t>(kTxEntryTemplateOffset + sent);
 }
 
+// The EEPROM commands: a read request for every word, a write of a word range, and the write
+// of a whole 1 KB image behind a 64-byte word mask. Each returns the packet length.
+inline constexpr std::uint8_t kEepromWords = 128;
+inline constexpr std::size_t kEepromMaskOffset = 24;
+inline constexpr std::size_t kEepromMaskBytes = 64;
+inline constexpr std::size_t kEepromMaskImageOffset = 280;
+inline constexpr std::size_t kEepromKilobyte = 1024;
+std::uint32_t PutEepromReadRequest(std::uint8_t* packet, bool kilobyteImage);
+// Words first .. first + count - 1 of a 256-byte image, cut at the last word; `first` below
+// kEepromWords.
+std::uint32_t PutEepromWordRange(std::uint8_t* packet, const std::uint8_t* image, std::uint8_t first,
+                                 std::uint8_t count);
+// The image (at most 1 KB; the rest of its place stays zero) and the mark; the caller writes
+// the mask.
+std::uint32_t PutEepromMaskedImage(std::uint8_t* packet, const std::uint8_t* image, std::size_t bytes);
+
 // Layouts the generic set and the per-model families share.
 inline constexpr FieldCopy kCreditControlLayout[] = {Be16(4, 24, 2), Be32(8, 28), Mark(32)};
 inline constexpr FieldCopy kWritePhyLayout[] = {Be16(4, 24, 4)};
@@ -104,9 +118,11 @@ inline constexpr FieldCopy kPingLayout[] = {Raw(4, 24, 12), Be16(16, 36, 2), Be3
                                             Raw(36, 56, 6), Mark(62)};
 inline constexpr FieldCopy kPingv6Layout[] = {Raw(4, 24, 48), Be16(52, 72, 2), Be32(56, 76, 3), Be16(68, 88, 2),
                                               Raw(72, 92, 6), Mark(98)};
+// Every capture field at its record offset plus 20, numbers big-endian; the last word at 182.
 inline constexpr FieldCopy kRxCaptureLayout[] = {Raw(4, 24, 48),    Be16(52, 72, 6),   Be32(64, 84, 2),
-                                                 Raw(72, 92, 32),   Be16(104, 124, 4), Be32(112, 132, 4),
-                                                 Be32(128, 148, 7), Be16(156, 176, 4), Mark(184)};
+                                                 Raw(72, 92, 32),   Be16(104, 124, 4), Be32(112, 132, 11),
+                                                 Be16(156, 176, 4), Mark(184)};
+inline constexpr std::size_t kRxCaptureLastWordOffset = 182;
 // The receive filter, laid out as the first 140 bytes of the capture record.
 inline constexpr FieldCopy kReceiveFilterLayout[] = {Raw(4, 24, 48),    Be16(52, 72, 6),   Be32(64, 84, 2),
                                                      Raw(72, 92, 32),   Be16(104, 124, 4), Be32(112, 132, 7),
@@ -196,5 +212,8 @@ constexpr std::uint8_t TxConfigMode(std::uint8_t mode) { return mode <= 1 ? mode
 inline constexpr FieldCopy kStartTxLayout[] = {Be16(4, 24, 2), Be64(8, 28), Be32(16, 36), Be16(20, 40, 2), Mark(44)};
 inline constexpr FieldCopy kStreamCounterLayout[] = {Be32(4, 24, 2),   Raw(12, 32, 64),  Raw(76, 96, 64),
                                                      Raw(652, 672, 4), Raw(656, 676, 1), Mark(678)};
+// The four option bytes after the first, which some families send as 0xFF.
+inline constexpr std::size_t kStreamCounterOptionsOffset = 673;
+inline constexpr std::size_t kStreamCounterOptionBytes = 4;
 
 }  // namespace qo::api

@@ -13,6 +13,7 @@
 #include "module_command.h"
 #include "packet_encoder.h"
 #include "qo/wire/module_commands.h"
+#include "qo/wire/module_reports.h"
 #include "qo/wire/protocol.h"
 #include "qoapi.h"
 #include "sends_and_waits.h"
@@ -45,11 +46,6 @@ constexpr FieldCopy kDhcpRequestLayout[] = {Be32(4, 24, 3), Raw(16, 36, 6), Mark
   X(DHCP_Renew, KdModule_DHCPREQUEST_T, 0x97, 4, 44, kDhcpRequestLayout)                                 \
   X(DHCP_Inform, KdModule_DHCPREQUEST_T, 0x97, 5, 44, kDhcpRequestLayout)
 
-constexpr std::uint8_t kEepromWords = 128;
-constexpr std::size_t kKilobyteMaskBytes = 64;
-constexpr std::size_t kKilobyteImageOffset = 280;
-constexpr std::size_t kKilobyteImageBytes = 1024;
-constexpr std::uint32_t kKilobyteWriteLength = 1306;
 constexpr std::size_t kDownloadTextOffset = 24;
 constexpr std::uint32_t kDownloadBaseLength = 124;
 
@@ -70,22 +66,17 @@ std::uint32_t Download(std::uint16_t command, std::uint16_t chassis, std::uint8_
 std::optional<std::uint32_t> FillEepromWrite(std::uint8_t* packet, std::uint16_t cardType, std::uint8_t start,
                                              std::uint8_t count) {
   if (start >= kEepromWords) return std::nullopt;
-  const std::uint8_t words = std::min<std::uint8_t>(count, static_cast<std::uint8_t>(kEepromWords - start));
-  std::optional<std::uint32_t> length;
+  std::uint32_t length = 0;
   WithImage(KdModuleImage(), [&](std::uint8_t* image, std::size_t size) {
-    if (HasKilobyteEeprom(cardType)) {
-      // A word mask of 512 words and the whole image, of which the generic image fills 256 bytes.
-      for (unsigned w = start; w < static_cast<unsigned>(start) + words; ++w)
-        packet[24 + w / 8] |= static_cast<std::uint8_t>(1u << (w % 8));
-      std::memcpy(packet + kKilobyteImageOffset, image, std::min(size, kKilobyteImageBytes));
-      PutMark(packet, kKilobyteImageOffset + kKilobyteImageBytes);
-      length = kKilobyteWriteLength;
+    if (!wire::report::HasLargeEeprom(cardType)) {
+      length = PutEepromWordRange(packet, image, start, count);
       return;
     }
-    packet[24] = start;
-    packet[25] = words;
-    std::memcpy(packet + 26, image + 2 * start, 2u * words);
-    length = 26u + 2u * words;
+    // A word mask of 512 words and the whole image, of which the generic image fills 256 bytes.
+    const unsigned end = std::min<unsigned>(static_cast<unsigned>(start) + count, kEepromWords);
+    for (unsigned w = start; w < end; ++w)
+      packet[kEepromMaskOffset + w / 8] |= static_cast<std::uint8_t>(1u << (w % 8));
+    length = PutEepromMaskedImage(packet, image, size);
   });
   return length;
 }
@@ -126,10 +117,10 @@ QOAPI_EXPORT uint32_t Qo_KdModule_93C56_SetData(uint16_t, uint8_t, uint8_t, uint
 
 QOAPI_EXPORT uint32_t Qo_KdModule_93C56_ShowData(uint16_t, uint8_t, uint8_t) {
   std::string text;
-  qo::api::WithImage(qo::api::KdModuleImage(),
-                     [&](std::uint8_t* image, std::size_t) { text = qo::api::controller::EepromText(image); });
+  qo::api::WithImage(qo::api::KdModuleImage(), [&](std::uint8_t* image, std::size_t bytes) {
+    text = qo::api::controller::EepromText(image, bytes);
+  });
   qo::api::ShowMessage(text.c_str(), "KdModule");
   return 1;
 }
-
 }

@@ -35,6 +35,8 @@ inline constexpr TimingConstant kControllerEepromShortPause{"ControllerEepromSho
 // Kd per-model families.
 inline constexpr TimingConstant kKdAckWait{"KdAckWait", 4000};
 inline constexpr TimingConstant kKdEepromReadPause{"KdEepromReadPause", 500};
+// The newer families give the EEPROM report longer to arrive.
+inline constexpr TimingConstant kKdNewerEepromSettle{"KdNewerEepromSettle", 1000};
 
 // Port groups: the acknowledgement wait of every try, the pause after a PHY write, after each
 // transmit-table packet (a plain sleep) and after the multi-port fill.

@@ -332,6 +332,27 @@ typedef struct KdSeries_NICPGSEND_T {
 } KdSeries_NICPGSEND_T;
 typedef KdSeries_NICPGSEND_T KdFamily_NICPGSEND_T;
 
+// ---- The newer families, Kd647 to Kd617L ---------------------------------------------------------
+// The mode goes out big-endian; the two bytes after it are not read.
+typedef KdModule_LOOPBACK_T KdFamily_LOOPBACK_T;
+
+// Seven words where the older record has ten; more16[0] goes out in the Kd6675 and Kd617
+// forms only, last in all but the Kd617 form.
+typedef struct KdFamily_PORTCONFIG2_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t settings8[8];
+  uint16_t settings16[7];
+  uint32_t setting32;
+  uint16_t more16[8];
+  uint8_t last;
+} KdFamily_PORTCONFIG2_T;
+
+// The 1 KB image's write: the mask goes out as given, followed by the whole image.
+typedef struct KdFamily_EEPROMMASK_T {
+  QO_SYS_SIMPLE_TYPE_T addr;
+  uint8_t mask[64];
+} KdFamily_EEPROMMASK_T;
+
 // ---- Kd4W7 accessory ----------------------------------------------------------------------------
 // The four values go out in host order, value119 big-endian.
 typedef struct KdFamily_HXE71CONFIG_T {
@@ -396,6 +417,11 @@ static_assert(sizeof(KdSeries_MULTIPING_T) == 1304 && sizeof(KdSeries_MULTIPINGV
               "record size");
 static_assert(sizeof(KdSeries_NICSET_T) == 29 && offsetof(KdSeries_NICSET_T, long2) == 25, "record layout");
 static_assert(sizeof(KdSeries_NICMODIFYSEND_T) == 15188 && sizeof(KdSeries_NICPGSEND_T) == 1040, "record size");
+static_assert(sizeof(KdFamily_LOOPBACK_T) == 8 && offsetof(KdFamily_LOOPBACK_T, mode) == 4, "record layout");
+static_assert(sizeof(KdFamily_PORTCONFIG2_T) == 47 && offsetof(KdFamily_PORTCONFIG2_T, setting32) == 26 &&
+                  offsetof(KdFamily_PORTCONFIG2_T, more16) == 30 && offsetof(KdFamily_PORTCONFIG2_T, last) == 46,
+              "record layout");
+static_assert(sizeof(KdFamily_EEPROMMASK_T) == 68, "record size");
 static_assert(sizeof(KdFamily_HXE71CONFIG_T) == 123 && offsetof(KdFamily_HXE71CONFIG_T, values) == 103 &&
                   offsetof(KdFamily_HXE71CONFIG_T, value119) == 119,
               "record layout");
@@ -407,70 +433,80 @@ static_assert(sizeof(KdFamily_HXE71CONFIG_T) == 123 && offsetof(KdFamily_HXE71CO
 #define QOAPI_KD_P uint16_t chassis, uint8_t slot, uint8_t port
 #define QOAPI_KD_A row, chassis, slot, port
 #define QOAPI_KD_SIMPLE(model, OP, name, body) OP(model, name, body, (QOAPI_KD_P), (QOAPI_KD_A))
+// A command of the shared table of payload-less commands, whose body bears its name.
+#define QOAPI_KD_BARE(model, OP, name) QOAPI_KD_SIMPLE(model, OP, name, name)
 #define QOAPI_KD_RECORD(model, OP, name, body, type) OP(model, name, body, (QOAPI_KD_P, type record), (QOAPI_KD_A, &record))
 
 // Operations every family has, with the same arguments.
-#define QOAPI_KD_COMMON_OPS(model, OP)                                                                          \
-  QOAPI_KD_SIMPLE(model, OP, LinkStatus, LinkStatus)                                                            \
-  QOAPI_KD_SIMPLE(model, OP, BoardStatus, BoardStatus)                                                          \
-  QOAPI_KD_RECORD(model, OP, DBGWrite, DebugWrite, KdSeries_DBGWRITE_T)                                         \
-  QOAPI_KD_RECORD(model, OP, DBGRead, DebugRead, KdSeries_DBGREAD_T)                                            \
-  QOAPI_KD_SIMPLE(model, OP, GetGroup, GetGroup)                                                                \
-  QOAPI_KD_SIMPLE(model, OP, ClearTimeStampID, ClearTimestampId)                                                \
-  OP(model, 93C56_SetData, EepromSetData, (QOAPI_KD_P, uint8_t index, uint16_t value), (row, index, value))     \
-  OP(model, 93C56_ShowData, EepromShowData, (void), (row))                                                      \
-  QOAPI_KD_SIMPLE(model, OP, 93C56_Read, EepromRead)                                                            \
-  OP(model, 93C56_Write, EepromWrite, (QOAPI_KD_P, uint8_t first, uint8_t count), (QOAPI_KD_A, first, count))   \
-  QOAPI_KD_RECORD(model, OP, DownLoadFW, DownloadFirmware, KdSeries_DOWNLOAD_T)                                 \
-  QOAPI_KD_RECORD(model, OP, DownLoadFPGA, DownloadFpga, KdSeries_DOWNLOAD_T)                                   \
-  QOAPI_KD_RECORD(model, OP, LLDP_Config, LldpConfig, KdSeries_LLDPCONFIG_T)                                    \
-  OP(model, LLDP_Send, LldpSend, (QOAPI_KD_P, uint32_t value1, uint32_t value2), (QOAPI_KD_A, value1, value2))  \
-  QOAPI_KD_SIMPLE(model, OP, LLDP_Stop, LldpStop)                                                               \
-  QOAPI_KD_RECORD(model, OP, SetRxXTrailer, SetRxTrailer, KdSeries_RXXTRAILER_T)                                \
-  QOAPI_KD_RECORD(model, OP, RxConfiguration_SetSDFR, SetSdfr, KdSeries_SDFR_T)                                 \
-  QOAPI_KD_RECORD(model, OP, FillTxPkt_CreditControl, FillTxCreditControl, KdSeries_CREDIT_T)                   \
-  QOAPI_KD_RECORD(model, OP, FillTxPkt_ModifyEntry, FillTxModifyEntry, KdSeries_MODIFYENTRY_T)                  \
-  QOAPI_KD_RECORD(model, OP, StartTxPkt, StartTx, KdModule_STARTTX_T)                                           \
-  QOAPI_KD_SIMPLE(model, OP, StopTxPkt, StopTx)                                                                 \
-  QOAPI_KD_SIMPLE(model, OP, PauseTxPkt, PauseTx)                                                               \
-  QOAPI_KD_SIMPLE(model, OP, ResumeTxPkt, ResumeTx)                                                             \
-  QOAPI_KD_RECORD(model, OP, StartRxCapture, StartRxCapture, KdModule_RXCAPTURE_T)                              \
-  QOAPI_KD_SIMPLE(model, OP, StopRxCapture, StopRxCapture)                                                      \
-  OP(model, StopRxCaptureNext, StopRxCaptureNext, (QOAPI_KD_P, uint32_t value), (QOAPI_KD_A, value))            \
-  OP(model, StartCounterStatistics, StartCounters, (QOAPI_KD_P, uint16_t interval, uint8_t mode),               \
-     (QOAPI_KD_A, interval, mode))                                                                              \
-  QOAPI_KD_SIMPLE(model, OP, StopCounterStatistics, StopCounters)                                               \
-  OP(model, ReadCounterStatistics, ReadCounters, (QOAPI_KD_P, uint8_t selector), (QOAPI_KD_A, selector))        \
-  QOAPI_KD_SIMPLE(model, OP, ClearCounterStatistics, ClearCounters)                                             \
-  QOAPI_KD_RECORD(model, OP, SetStreamCounter, SetStreamCounter, KdModule_STREAMCOUNTER_T)                      \
-  OP(model, StartStreamCounter, StartStreamCounter, (QOAPI_KD_P, uint32_t value), (QOAPI_KD_A, value))          \
-  QOAPI_KD_SIMPLE(model, OP, StopStreamCounter, StopStreamCounter)                                              \
-  QOAPI_KD_SIMPLE(model, OP, ReadStreamCounter, ReadStreamCounter)                                              \
-  QOAPI_KD_SIMPLE(model, OP, ClearAllStreamCounter, ClearAllStreamCounters)                                     \
-  QOAPI_KD_SIMPLE(model, OP, ClearTxStreamCounter, ClearTxStreamCounters)                                       \
-  QOAPI_KD_SIMPLE(model, OP, ClearRx0StreamCounter, ClearRx0StreamCounters)                                     \
-  QOAPI_KD_SIMPLE(model, OP, ClearRx1StreamCounter, ClearRx1StreamCounters)                                     \
-  QOAPI_KD_RECORD(model, OP, StartAutoARPReply, StartAutoArpReply, KdSeries_AUTOARP_T)                          \
-  QOAPI_KD_RECORD(model, OP, StartAutoARPReply_old, StartAutoArpReplyOld, KdSeries_AUTOARP_OLD_T)               \
-  QOAPI_KD_SIMPLE(model, OP, StopAutoARPReply, StopAutoArpReply)                                                \
-  QOAPI_KD_SIMPLE(model, OP, ClearARPTable, ClearArpTable)                                                      \
-  QOAPI_KD_SIMPLE(model, OP, ClearNDPTable, ClearNdpTable)                                                      \
-  QOAPI_KD_RECORD(model, OP, Ping, Ping, KdModule_PING_T)                                                       \
-  QOAPI_KD_SIMPLE(model, OP, Ping_Send, PingSend)                                                               \
-  QOAPI_KD_SIMPLE(model, OP, Ping_Stop, PingStop)                                                               \
-  QOAPI_KD_RECORD(model, OP, Pingv6, Pingv6, KdModule_PINGV6_T)                                                 \
-  QOAPI_KD_SIMPLE(model, OP, Pingv6_Send, Pingv6Send)                                                           \
-  QOAPI_KD_SIMPLE(model, OP, Pingv6_Stop, Pingv6Stop)                                                           \
-  QOAPI_KD_RECORD(model, OP, MultiPing, MultiPing, KdModule_MULTIPING_T)                                        \
-  QOAPI_KD_RECORD(model, OP, MultiPing_Send, MultiPingSend, KdModule_MULTIPINGCTRL_T)                           \
-  QOAPI_KD_RECORD(model, OP, MultiPing_Stop, MultiPingStop, KdModule_MULTIPINGCTRL_T)                           \
-  QOAPI_KD_RECORD(model, OP, MultiPingv6, MultiPingv6, KdModule_MULTIPINGV6_T)                                  \
-  QOAPI_KD_RECORD(model, OP, MultiPingv6_Send, MultiPingv6Send, KdModule_MULTIPINGCTRL_T)                       \
-  QOAPI_KD_RECORD(model, OP, MultiPingv6_Stop, MultiPingv6Stop, KdModule_MULTIPINGCTRL_T)                       \
-  QOAPI_KD_RECORD(model, OP, NICModeSet, NicModeSet, KdSeries_NICSET_T)                                         \
-  QOAPI_KD_RECORD(model, OP, NICModeSend, NicModeSend, KdModule_NICSEND_T)                                      \
-  QOAPI_KD_RECORD(model, OP, NICModifySend, NicModifySend, KdSeries_NICMODIFYSEND_T)                            \
+#define QOAPI_KD_SHARED_OPS(model, OP)                                                                         \
+  QOAPI_KD_BARE(model, OP, LinkStatus)                                                                         \
+  QOAPI_KD_BARE(model, OP, BoardStatus)                                                                        \
+  QOAPI_KD_RECORD(model, OP, DBGWrite, DebugWrite, KdSeries_DBGWRITE_T)                                        \
+  QOAPI_KD_RECORD(model, OP, DBGRead, DebugRead, KdSeries_DBGREAD_T)                                           \
+  QOAPI_KD_BARE(model, OP, GetGroup)                                                                           \
+  QOAPI_KD_BARE(model, OP, ClearTimeStampID)                                                                   \
+  OP(model, 93C56_SetData, EepromSetData, (QOAPI_KD_P, uint8_t index, uint16_t value), (row, index, value))    \
+  OP(model, 93C56_ShowData, EepromShowData, (void), (row))                                                     \
+  QOAPI_KD_SIMPLE(model, OP, 93C56_Read, EepromRead)                                                           \
+  QOAPI_KD_RECORD(model, OP, DownLoadFW, DownloadFirmware, KdSeries_DOWNLOAD_T)                                \
+  QOAPI_KD_RECORD(model, OP, DownLoadFPGA, DownloadFpga, KdSeries_DOWNLOAD_T)                                  \
+  QOAPI_KD_RECORD(model, OP, LLDP_Config, LldpConfig, KdSeries_LLDPCONFIG_T)                                   \
+  OP(model, LLDP_Send, LldpSend, (QOAPI_KD_P, uint32_t value1, uint32_t value2), (QOAPI_KD_A, value1, value2)) \
+  QOAPI_KD_BARE(model, OP, LLDP_Stop)                                                                          \
+  QOAPI_KD_RECORD(model, OP, SetRxXTrailer, SetRxTrailer, KdSeries_RXXTRAILER_T)                               \
+  QOAPI_KD_RECORD(model, OP, RxConfiguration_SetSDFR, SetSdfr, KdSeries_SDFR_T)                                \
+  QOAPI_KD_RECORD(model, OP, FillTxPkt_CreditControl, FillTxCreditControl, KdSeries_CREDIT_T)                  \
+  QOAPI_KD_RECORD(model, OP, FillTxPkt_ModifyEntry, FillTxModifyEntry, KdSeries_MODIFYENTRY_T)                 \
+  QOAPI_KD_RECORD(model, OP, StartTxPkt, StartTx, KdModule_STARTTX_T)                                          \
+  QOAPI_KD_BARE(model, OP, StopTxPkt)                                                                          \
+  QOAPI_KD_BARE(model, OP, PauseTxPkt)                                                                         \
+  QOAPI_KD_BARE(model, OP, ResumeTxPkt)                                                                        \
+  QOAPI_KD_RECORD(model, OP, StartRxCapture, StartRxCapture, KdModule_RXCAPTURE_T)                             \
+  QOAPI_KD_BARE(model, OP, StopRxCapture)                                                                      \
+  OP(model, StopRxCaptureNext, StopRxCaptureNext, (QOAPI_KD_P, uint32_t value), (QOAPI_KD_A, value))           \
+  OP(model, StartCounterStatistics, StartCounters, (QOAPI_KD_P, uint16_t interval, uint8_t mode),              \
+     (QOAPI_KD_A, interval, mode))                                                                             \
+  QOAPI_KD_BARE(model, OP, StopCounterStatistics)                                                              \
+  OP(model, ReadCounterStatistics, ReadCounters, (QOAPI_KD_P, uint8_t selector), (QOAPI_KD_A, selector))       \
+  QOAPI_KD_BARE(model, OP, ClearCounterStatistics)                                                             \
+  QOAPI_KD_RECORD(model, OP, SetStreamCounter, SetStreamCounter, KdModule_STREAMCOUNTER_T)                     \
+  OP(model, StartStreamCounter, StartStreamCounter, (QOAPI_KD_P, uint32_t value), (QOAPI_KD_A, value))         \
+  QOAPI_KD_BARE(model, OP, StopStreamCounter)                                                                  \
+  QOAPI_KD_BARE(model, OP, ReadStreamCounter)                                                                  \
+  QOAPI_KD_BARE(model, OP, ClearAllStreamCounter)                                                              \
+  QOAPI_KD_BARE(model, OP, ClearTxStreamCounter)                                                               \
+  QOAPI_KD_BARE(model, OP, ClearRx0StreamCounter)                                                              \
+  QOAPI_KD_BARE(model, OP, ClearRx1StreamCounter)                                                              \
+  QOAPI_KD_RECORD(model, OP, StartAutoARPReply, StartAutoArpReply, KdSeries_AUTOARP_T)                         \
+  QOAPI_KD_RECORD(model, OP, StartAutoARPReply_old, StartAutoArpReplyOld, KdSeries_AUTOARP_OLD_T)              \
+  QOAPI_KD_BARE(model, OP, StopAutoARPReply)                                                                   \
+  QOAPI_KD_BARE(model, OP, ClearARPTable)                                                                      \
+  QOAPI_KD_BARE(model, OP, ClearNDPTable)                                                                      \
+  QOAPI_KD_RECORD(model, OP, Ping, Ping, KdModule_PING_T)                                                      \
+  QOAPI_KD_BARE(model, OP, Ping_Send)                                                                          \
+  QOAPI_KD_BARE(model, OP, Ping_Stop)                                                                          \
+  QOAPI_KD_RECORD(model, OP, Pingv6, Pingv6, KdModule_PINGV6_T)                                                \
+  QOAPI_KD_BARE(model, OP, Pingv6_Send)                                                                        \
+  QOAPI_KD_BARE(model, OP, Pingv6_Stop)                                                                        \
+  QOAPI_KD_RECORD(model, OP, MultiPing, MultiPing, KdModule_MULTIPING_T)                                       \
+  QOAPI_KD_RECORD(model, OP, MultiPing_Send, MultiPingSend, KdModule_MULTIPINGCTRL_T)                          \
+  QOAPI_KD_RECORD(model, OP, MultiPing_Stop, MultiPingStop, KdModule_MULTIPINGCTRL_T)                          \
+  QOAPI_KD_RECORD(model, OP, MultiPingv6, MultiPingv6, KdModule_MULTIPINGV6_T)                                 \
+  QOAPI_KD_RECORD(model, OP, MultiPingv6_Send, MultiPingv6Send, KdModule_MULTIPINGCTRL_T)                      \
+  QOAPI_KD_RECORD(model, OP, MultiPingv6_Stop, MultiPingv6Stop, KdModule_MULTIPINGCTRL_T)                      \
+  QOAPI_KD_RECORD(model, OP, NICModeSet, NicModeSet, KdSeries_NICSET_T)                                        \
+  QOAPI_KD_RECORD(model, OP, NICModeSend, NicModeSend, KdModule_NICSEND_T)                                     \
+  QOAPI_KD_RECORD(model, OP, NICModifySend, NicModifySend, KdSeries_NICMODIFYSEND_T)                           \
   QOAPI_KD_RECORD(model, OP, NICModePGSend, NicModePgSend, KdSeries_NICPGSEND_T)
+
+// EEPROM writes: a word range of the 256-byte image; the 1 KB image behind a word mask, with
+// the PROM download of the same families.
+#define QOAPI_KD_RANGE_WRITE(model, OP) \
+  OP(model, 93C56_Write, EepromWrite, (QOAPI_KD_P, uint8_t first, uint8_t count), (QOAPI_KD_A, first, count))
+#define QOAPI_KD_KILOBYTE_EEPROM(model, OP)                                                      \
+  QOAPI_KD_RECORD(model, OP, 93C56_Write, EepromWriteMasked, KdFamily_EEPROMMASK_T)              \
+  QOAPI_KD_RECORD(model, OP, DownLoadPROM, DownloadProm, KdFamily_DOWNLOAD_T)
+#define QOAPI_KD_COMMON_OPS(model, OP) QOAPI_KD_SHARED_OPS(model, OP) QOAPI_KD_RANGE_WRITE(model, OP)
 
 // Register records: the forms of the Kd237 to Kd497 families, and those of the later ones.
 #define QOAPI_KD_REGISTERS(model, OP)                                           \
@@ -507,10 +543,10 @@ static_assert(sizeof(KdFamily_HXE71CONFIG_T) == 123 && offsetof(KdFamily_HXE71CO
 // Generations: the transmit records, and what only the three-try families have.
 #define QOAPI_KD_THREE_TRY_OPS(model, OP)                                                                    \
   QOAPI_KD_RECORD(model, OP, StartIMIXTxPkt, StartImixTx, KdSeries_IMIX_T)                                   \
-  QOAPI_KD_SIMPLE(model, OP, NICModeStopSend, NicModeStopSend)                                               \
+  QOAPI_KD_BARE(model, OP, NICModeStopSend)                                                                  \
   OP(model, NICModeSetTimestampCaptureNo, NicModeSetTimestampCapture, (QOAPI_KD_P, uint32_t number),         \
      (QOAPI_KD_A, number))                                                                                   \
-  QOAPI_KD_SIMPLE(model, OP, NICModeGetTimestampCap, NicModeGetTimestampCapture)
+  QOAPI_KD_BARE(model, OP, NICModeGetTimestampCap)
 #define QOAPI_KD_GENERATION_A(model, OP)                                                         \
   QOAPI_KD_RECORD(model, OP, FillTxPkt_AddEntry, FillTxAddEntry, KdSeries_TXENTRY_A_T)           \
   QOAPI_KD_RECORD(model, OP, FillTxPkt_TxConfig, FillTxConfig, KdSeries_TXCONFIG_A_T)
@@ -529,10 +565,10 @@ static_assert(sizeof(KdFamily_HXE71CONFIG_T) == 123 && offsetof(KdFamily_HXE71CO
   OP(model, SetLoopBack, SetLoopBack, (QOAPI_KD_P, QO_SYS_SIMPLE_TYPE_T address, uint16_t loopback),    \
      (QOAPI_KD_A, loopback))
 #define QOAPI_KD_KD497_EXTRAS(model, OP) \
-  QOAPI_KD_LOOPBACK(model, OP) QOAPI_KD_SIMPLE(model, OP, ClearLatencyStreamCounter, ClearLatencyStreamCounters)
+  QOAPI_KD_LOOPBACK(model, OP) QOAPI_KD_BARE(model, OP, ClearLatencyStreamCounter)
 #define QOAPI_KD_KD4W7_EXTRAS(model, OP)                                            \
   QOAPI_KD_RECORD(model, OP, Hxe71Config, Hxe71Config, KdFamily_HXE71CONFIG_T)      \
-  QOAPI_KD_SIMPLE(model, OP, GetStatus, GetStatus)
+  QOAPI_KD_BARE(model, OP, GetStatus)
 
 // The families Kd237 to Kd4W7: X(model, port configuration, media, generation, register
 // records, extras). Each has its own traits row (api/kd) and CheckTxEnd (above).
@@ -566,9 +602,31 @@ static_assert(sizeof(KdFamily_HXE71CONFIG_T) == 123 && offsetof(KdFamily_HXE71CO
   QOAPI_KD_COMMON_OPS(model, OP) PORTCONFIG(model, OP) MEDIA(model, OP) GENERATION(model, OP)           \
   REGISTERS(model, OP) EXTRAS(model, OP)
 
+// The families Kd647 to Kd617L: X(model, EEPROM operations). Each has its own traits row (the
+// port configuration form, the LLDP tail, the EEPROM form) and CheckTxEnd (above).
+#define QOAPI_KD_NEWER_FAMILIES(X) \
+  X(Kd647, QOAPI_KD_KILOBYTE_EEPROM)   \
+  X(Kd647L, QOAPI_KD_KILOBYTE_EEPROM)  \
+  X(Kd6675, QOAPI_KD_KILOBYTE_EEPROM)  \
+  X(Kd6675L, QOAPI_KD_KILOBYTE_EEPROM) \
+  X(Kd667, QOAPI_KD_KILOBYTE_EEPROM)   \
+  X(Kd667L, QOAPI_KD_KILOBYTE_EEPROM)  \
+  X(Kd617, QOAPI_KD_RANGE_WRITE)       \
+  X(Kd617L, QOAPI_KD_RANGE_WRITE)
+
+// The whole operation list of one newer family row.
+#define QOAPI_KD_NEWER_FAMILY_OPS(OP, model, EEPROM)                                                       \
+  QOAPI_KD_SHARED_OPS(model, OP) QOAPI_KD_RECORD(model, OP, PortConfig, PortConfig, KdFamily_PORTCONFIG2_T) \
+  QOAPI_KD_MEDIA_KIND(model, OP) QOAPI_KD_GENERATION_C(model, OP) QOAPI_KD_FAMILY_REGISTERS(model, OP)     \
+  OP(model, SetLoopBack, SetLoopBack, (QOAPI_KD_P, KdFamily_LOOPBACK_T record), (QOAPI_KD_A, record.mode)) \
+  EEPROM(model, OP)
+
 #define QOAPI_KD_DECLARE(model, name, body, params, args) QOAPI_EXPORT uint32_t Qo_##model##_##name params;
 #define QOAPI_KD_DECLARE_FAMILY(...) QOAPI_KD_FAMILY_OPS(QOAPI_KD_DECLARE, __VA_ARGS__)
+#define QOAPI_KD_DECLARE_NEWER_FAMILY(...) QOAPI_KD_NEWER_FAMILY_OPS(QOAPI_KD_DECLARE, __VA_ARGS__)
 QOAPI_KD_OLDER_FAMILIES(QOAPI_KD_DECLARE_FAMILY)
+QOAPI_KD_NEWER_FAMILIES(QOAPI_KD_DECLARE_NEWER_FAMILY)
+#undef QOAPI_KD_DECLARE_NEWER_FAMILY
 #undef QOAPI_KD_DECLARE_FAMILY
 #undef QOAPI_KD_DECLARE
 

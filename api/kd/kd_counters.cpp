@@ -1,4 +1,6 @@
 // Receive capture, port counters and stream counters.
+#include <cstring>
+
 #include "kd_operations.h"
 #include "qo/wire/byte_order.h"
 #include "qo/wire/module_commands.h"
@@ -10,22 +12,15 @@ namespace wire = qo::wire;
 namespace {
 
 constexpr std::uint8_t kMaxCounterMode = 2;
-// Every field at its record offset plus 20, numbers big-endian.
-constexpr FieldCopy kCapture[] = {Raw(4, 24, 48),     Be16(52, 72, 6),    Be32(64, 84, 2),  Raw(72, 92, 32),
-                                  Be16(104, 124, 4),  Be32(112, 132, 11), Be16(156, 176, 3), Be16(162, 182),
-                                  Mark(184)};
-constexpr FieldCopy kCaptureWithoutLastWord[] = {Raw(4, 24, 48),    Be16(52, 72, 6),    Be32(64, 84, 2),
-                                                 Raw(72, 92, 32),   Be16(104, 124, 4),  Be32(112, 132, 11),
-                                                 Be16(156, 176, 3), Fill(0xFF, 182, 2), Mark(184)};
-constexpr FieldCopy kStreamCounter[] = {Be32(4, 24, 2), Raw(12, 32, 128), Raw(652, 672, 5), Mark(678)};
-constexpr FieldCopy kStreamCounterFirstOption[] = {Be32(4, 24, 2), Raw(12, 32, 128), Raw(652, 672, 1),
-                                                   Fill(0xFF, 673, 4), Mark(678)};
 
 }  // namespace
 
 u32 StartRxCapture(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, 0x08, 0, chassis, slot, port, record,
-                    row.captureLastWord ? std::span<const FieldCopy>(kCapture) : kCaptureWithoutLastWord, 186);
+  KdCommand k(row, 0x08, 0, chassis, slot, port);
+  if (!k.Ready()) return 0;
+  EncodeFields(record, kRxCaptureLayout, k.Packet());
+  if (!row.captureLastWord) std::memset(k.Packet() + kRxCaptureLastWordOffset, 0xFF, 2);
+  return k.Send(186);
 }
 
 u32 StopRxCaptureNext(const KdTraits& row, u16 chassis, u8 slot, u8 port, u32 value) {
@@ -52,9 +47,11 @@ u32 ReadCounters(const KdTraits& row, u16 chassis, u8 slot, u8 port, u8 selector
 }
 
 u32 SetStreamCounter(const KdTraits& row, u16 chassis, u8 slot, u8 port, const void* record) {
-  return SendRecord(row, wire::cmd::kSetStreamCounter, 0, chassis, slot, port, record,
-                    row.streamOptionBytes ? std::span<const FieldCopy>(kStreamCounter) : kStreamCounterFirstOption,
-                    680);
+  KdCommand k(row, wire::cmd::kSetStreamCounter, 0, chassis, slot, port);
+  if (!k.Ready()) return 0;
+  EncodeFields(record, kStreamCounterLayout, k.Packet());
+  if (!row.streamOptionBytes) std::memset(k.Packet() + kStreamCounterOptionsOffset, 0xFF, kStreamCounterOptionBytes);
+  return k.Send(680);
 }
 
 u32 StartStreamCounter(const KdTraits& row, u16 chassis, u8 slot, u8 port, u32 value) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kd_frame.h"
+#include "kd_module_encoding.h"
 #include "kd_traits.h"
 #include "qoapi.h"
 
@@ -14,43 +15,15 @@ using u8 = std::uint8_t;
 using u16 = std::uint16_t;
 using u32 = std::uint32_t;
 
-// Commands whose payload is at most the end marker: (body, command, sub-command, length,
-// mark offset or -1).
-#define QO_KD_BARE_COMMANDS(X)                      \
-  X(LinkStatus, 0x0F, 0, 24, -1)                    \
-  X(BoardStatus, 0x10, 0, 24, -1)                   \
-  X(ClearTimestampId, 0x19, 0, 24, -1)              \
-  X(GetGroup, 0x18, 0, 26, 24)                      \
-  X(LldpStop, 0x94, 2, 26, 24)                      \
-  X(StopTx, 0x05, 0, 24, 24)                        \
-  X(PauseTx, 0x06, 0, 24, 24)                       \
-  X(ResumeTx, 0x07, 0, 24, 24)                      \
-  X(StopRxCapture, 0x09, 0, 26, 24)                 \
-  X(StopCounters, 0x0B, 0, 26, 24)                  \
-  X(ClearCounters, 0x0D, 0, 26, 24)                 \
-  X(StopStreamCounter, 0x2D, 0, 26, 24)             \
-  X(ReadStreamCounter, 0x2E, 0, 26, 24)             \
-  X(ClearAllStreamCounters, 0x2F, 0, 26, 24)        \
-  X(ClearTxStreamCounters, 0x2F, 1, 26, 24)         \
-  X(ClearRx0StreamCounters, 0x2F, 2, 26, 24)        \
-  X(ClearRx1StreamCounters, 0x2F, 3, 26, 24)        \
-  X(ClearLatencyStreamCounters, 0x2F, 4, 26, 24)    \
-  X(StopAutoArpReply, 0x22, 0, 26, 24)              \
-  X(ClearArpTable, 0x22, 1, 26, 24)                 \
-  X(ClearNdpTable, 0x22, 2, 26, 24)                 \
-  X(PingSend, 0x14, 1, 26, 24)                      \
-  X(PingStop, 0x14, 2, 26, 24)                      \
-  X(Pingv6Send, 0x14, 4, 26, 24)                    \
-  X(Pingv6Stop, 0x14, 5, 26, 24)                    \
-  X(NicModeStopSend, 0x28, 5, 26, 24)               \
-  X(NicModeGetTimestampCapture, 0x28, 7, 26, 24)    \
-  X(GetStatus, 0xA6, 1, 26, 24)
+// Commands whose payload is at most the end marker: those of the generic set, and the
+// accessory's status request. Each body is named by its operation.
+#define QO_KD_FAMILY_BARE_COMMANDS(X) QO_MODULE_PLAIN_COMMANDS(X) X(GetStatus, 0xA6, 1, 26, 24)
 
 #define QO_KD_DEFINE_BARE(body, command, subcommand, length, mark)                       \
   inline u32 body(const KdTraits& row, u16 chassis, u8 slot, u8 port) {                  \
     return SendBare(row, command, subcommand, chassis, slot, port, length, mark);        \
   }
-QO_KD_BARE_COMMANDS(QO_KD_DEFINE_BARE)
+QO_KD_FAMILY_BARE_COMMANDS(QO_KD_DEFINE_BARE)
 #undef QO_KD_DEFINE_BARE
 
 // A body that sends one layout over the caller's record.
@@ -71,8 +44,10 @@ u32 EepromSetData(const KdTraits& row, u8 index, u16 value);
 u32 EepromShowData(const KdTraits& row);
 u32 EepromRead(const KdTraits& row, u16 chassis, u8 slot, u8 port);
 u32 EepromWrite(const KdTraits& row, u16 chassis, u8 slot, u8 port, u8 first, u8 count);
+u32 EepromWriteMasked(const KdTraits& row, u16 chassis, u8 slot, u8 port, const KdFamily_EEPROMMASK_T* record);
 u32 DownloadFirmware(const KdTraits& row, u16 chassis, u8 slot, u8 port, const KdSeries_DOWNLOAD_T* record);
 u32 DownloadFpga(const KdTraits& row, u16 chassis, u8 slot, u8 port, const KdSeries_DOWNLOAD_T* record);
+u32 DownloadProm(const KdTraits& row, u16 chassis, u8 slot, u8 port, const KdFamily_DOWNLOAD_T* record);
 
 // Media, port configuration, receive configuration, accessory.
 u32 MediaType(const KdTraits& row, u16 chassis, u8 slot, u8 port, u16 media, u8 kind);

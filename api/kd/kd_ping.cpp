@@ -7,15 +7,11 @@ namespace qo::api::kd {
 namespace {
 
 constexpr u16 kPing = 0x14;
-constexpr FieldCopy kSingle[] = {Raw(4, 24, 12), Be16(16, 36, 2), Be32(20, 40, 3), Be16(32, 52, 2), Raw(36, 56, 6),
-                                 Mark(62)};
-constexpr FieldCopy kSingleV6[] = {Raw(4, 24, 48), Be16(52, 72, 2), Be32(56, 76, 3), Be16(68, 88, 2),
-                                   Raw(72, 92, 6), Mark(98)};
 
 }  // namespace
 
-QO_KD_DEFINE_RECORD_BODY(Ping, kPing, 0, kSingle, 64)
-QO_KD_DEFINE_RECORD_BODY(Pingv6, kPing, 3, kSingleV6, 100)
+QO_KD_DEFINE_RECORD_BODY(Ping, kPing, 0, kPingLayout, 64)
+QO_KD_DEFINE_RECORD_BODY(Pingv6, kPing, 3, kPingv6Layout, 100)
 QO_KD_DEFINE_RECORD_BODY(MultiPing, kPing, 6, kMultiPingLayout, 1326)
 QO_KD_DEFINE_RECORD_BODY(MultiPingv6, kPing, 7, kMultiPingv6Layout, 1390)
 QO_KD_DEFINE_RECORD_BODY(MultiPingSend, kPing, 8, kMultiPingControlLayout, 282)

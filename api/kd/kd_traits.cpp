@@ -20,6 +20,18 @@ constexpr FieldCopy kPortConfigKd257[] = {Raw(4, 24, 8),     Be16(12, 32, 10), B
                                           Be16(38, 60),      Fill(0xFF, 62, 32), Mark(94)};
 constexpr FieldCopy kPortConfig[] = {Raw(4, 24, 8),     Be16(12, 32, 10), Be32(32, 52),       Fill(0xFF, 56, 2),
                                      Be16(36, 58, 8),   Fill(0xFF, 74, 20), Mark(94)};
+// The shorter record of the newer families: seven words where the older one has ten (the
+// last three go out as 0xFF), then three forms of what follows the long setting.
+#define QO_KD_PORTCONFIG2_HEAD Raw(4, 24, 8), Be16(12, 32, 7), Fill(0xFF, 46, 6), Be32(26, 52)
+#define QO_KD_PORTCONFIG2_TAIL Fill(0xFF, 75, 19), Mark(94)
+constexpr FieldCopy kPortConfigG[] = {QO_KD_PORTCONFIG2_HEAD, Fill(0xFF, 56, 4), Be16(32, 60, 7), Raw(46, 74, 1),
+                                      QO_KD_PORTCONFIG2_TAIL};
+constexpr FieldCopy kPortConfigH[] = {QO_KD_PORTCONFIG2_HEAD, Fill(0xFF, 56, 2), Be16(30, 58, 8), Raw(46, 74, 1),
+                                      QO_KD_PORTCONFIG2_TAIL};
+constexpr FieldCopy kPortConfigI[] = {QO_KD_PORTCONFIG2_HEAD, Fill(0xFF, 56, 2), Be16(30, 58, 8), Fill(0xFF, 74, 1),
+                                      QO_KD_PORTCONFIG2_TAIL};
+#undef QO_KD_PORTCONFIG2_TAIL
+#undef QO_KD_PORTCONFIG2_HEAD
 // Kd497 leaves the second, third, sixth and seventh one-byte settings alone.
 constexpr FieldCopy kPortConfigKd497[] = {Raw(4, 24, 2),     Fill(0xFF, 26, 2), Raw(8, 28, 2),
                                           Fill(0xFF, 30, 2), Be16(12, 32, 10),  Be32(32, 52),
@@ -41,17 +53,18 @@ constexpr FieldCopy kTxConfig57[] = {Raw(4, 24, 15),  Fill(0xFF, 39, 2), Raw(19,
                                      Mark(112)};
 constexpr FieldCopy kTxConfig58[] = {Raw(4, 24, 15), Fill(0xFF, 39, 2), Raw(19, 41, 3),     Raw(23, 45, 3),
                                      Be32(26, 48, 4), Be16(42, 64, 8),  Fill(0xFF, 80, 32), Mark(112)};
-constexpr FieldCopy kTxConfig60[] = {Raw(4, 24, 20),  Raw(25, 45, 3),     Be32(28, 48, 4),
-                                     Be16(44, 64, 8), Fill(0xFF, 80, 32), Mark(112)};
 constexpr TxConfigForm kTxConfigA{kTxConfig57, 22};
 constexpr TxConfigForm kTxConfigB{kTxConfig58, 22};
-constexpr TxConfigForm kTxConfigC{kTxConfig60, 24};
+constexpr TxConfigForm kTxConfigC{kTxConfigLayout, kTxConfigModeOffset};
 
 constexpr std::uint16_t kLldpTailFf00 = 0x00FF;
+constexpr std::uint16_t kLldpTailMark = 0xEEFF;
 const qo::platform::TimingConstant* const kReadPause = &timing::kKdEepromReadPause;
+const qo::platform::TimingConstant* const kSettle = &timing::kKdNewerEepromSettle;
 
 using enum KdFrame;
 using enum MediaWordRule;
+using enum EepromForm;
 
 }  // namespace
 
@@ -86,5 +99,20 @@ const KdTraits kKd467L{"Kd467L", 59, kThreeTries, 34, false, kLowFourBits, kPort
                        &kTxConfigB, true, true, false, 108, false, kLldpTailFf00, kReadPause};
 const KdTraits kKd4W7{"Kd4W7", 70, kThreeTries, 34, false, kUnchanged, kPortConfig, &kTxEntryShortTemplate,
                       &kTxConfigB, true, true, false, 108, false, kLldpTailFf00, kReadPause};
+
+// The newer families: three-try frame, 32-byte media packets with the kind, the long transmit
+// records, the capture's last word as FF FF, all option bytes.
+#define QO_KD_NEWER_ROW(model, card, portConfig, lldpTail, eeprom)                                        \
+  const KdTraits k##model{#model, card, kThreeTries, 32, true, kKindIntoBareCode, portConfig, &kTxEntryHeaderLength, \
+                          &kTxConfigC, true, false, true, 108, false, lldpTail, kSettle, eeprom};
+QO_KD_NEWER_ROW(Kd647, 87, kPortConfigG, kLldpTailMark, kWordMask)
+QO_KD_NEWER_ROW(Kd647L, 101, kPortConfigG, kLldpTailMark, kWordMask)
+QO_KD_NEWER_ROW(Kd6675, 84, kPortConfigH, kLldpTailMark, kWordMask)
+QO_KD_NEWER_ROW(Kd6675L, 100, kPortConfigH, kLldpTailMark, kWordMask)
+QO_KD_NEWER_ROW(Kd667, 88, kPortConfigG, kLldpTailMark, kWordMask)
+QO_KD_NEWER_ROW(Kd667L, 102, kPortConfigG, kLldpTailMark, kWordMask)
+QO_KD_NEWER_ROW(Kd617, 89, kPortConfigI, kLldpTailFf00, kWordRange)
+QO_KD_NEWER_ROW(Kd617L, 103, kPortConfigI, kLldpTailFf00, kWordRange)
+#undef QO_KD_NEWER_ROW
 
 }  // namespace qo::api::kd

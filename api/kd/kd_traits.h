@@ -36,6 +36,11 @@ struct TxConfigForm {
   std::uint16_t switchOffset;  // sent when 0 or 1, else 0xFF, at packet byte 44
 };
 
+enum class EepromForm : std::uint8_t {
+  kWordRange,  // 256-byte image: the read asks for 128 words, a write sends a word range
+  kWordMask,   // 1 KB image: the read asks for 512 words, a write sends the whole image behind a mask
+};
+
 struct KdTraits {
   const char* model;
   std::uint16_t cardType;
@@ -53,14 +58,17 @@ struct KdTraits {
   bool nicSendWholeFrame;     // NICModeSend always sends the whole frame area
   std::uint16_t lldpTail;     // the last word of LLDP_Config, written little-endian
   const qo::platform::TimingConstant* eepromReadPause;
+  EepromForm eepromForm = EepromForm::kWordRange;
 };
 
 // X(model): the rows defined in kd_traits.cpp.
 #define QO_KD_OLDER_ROWS(X) \
   X(Kd237) X(Kd277) X(Kd257) X(Kd227) X(Kd247) X(Kd267) X(Kd487) X(Kd497) X(Kd487L) X(Kd427) X(Kd427L) X(Kd467) \
   X(Kd467L) X(Kd4W7)
+#define QO_KD_NEWER_ROWS(X) X(Kd647) X(Kd647L) X(Kd6675) X(Kd6675L) X(Kd667) X(Kd667L) X(Kd617) X(Kd617L)
 #define QO_KD_DECLARE_ROW(model) extern const KdTraits k##model;
 QO_KD_OLDER_ROWS(QO_KD_DECLARE_ROW)
+QO_KD_NEWER_ROWS(QO_KD_DECLARE_ROW)
 #undef QO_KD_DECLARE_ROW
 
 }  // namespace qo::api::kd

@@ -17,7 +17,6 @@ namespace {
 constexpr std::size_t kTemplateAt = 162;
 constexpr std::size_t kModeWordAt = 100;
 constexpr std::size_t kSwitchAt = 44;
-constexpr FieldCopy kStartTxFields[] = {Be16(4, 24, 2), Be64(8, 28), Be32(16, 36), Be16(20, 40, 2), Mark(44)};
 
 
 u16 ReadHost16(const std::uint8_t* p) {
@@ -63,7 +62,7 @@ u32 FillTxModifyEntry(const KdTraits& row, u16 chassis, u8 slot, u8 port, const 
   return k.Send(kModifyEntryLength);
 }
 
-QO_KD_DEFINE_RECORD_BODY(StartTx, wire::cmd::kStartTx, 0, kStartTxFields, 46)
+QO_KD_DEFINE_RECORD_BODY(StartTx, wire::cmd::kStartTx, 0, kStartTxLayout, 46)
 
 QO_KD_DEFINE_RECORD_BODY(StartImixTx, wire::cmd::kStartTx, 17, kImixLayout, 542)
 

@@ -81,7 +81,7 @@ std::uint32_t EepromSetData(const WqTraits& t, std::uint16_t, std::uint8_t, std:
 std::uint32_t EepromShowData(const WqTraits& t) {
   if (t.showDataForbidsRequery) RequeryOf(t).no_requery = kNoRequery;
   std::string text;
-  WithImage(ImageOf(t), [&](std::uint8_t* image, std::size_t) { text = controller::EepromText(image); });
+  WithImage(ImageOf(t), [&](std::uint8_t* image, std::size_t size) { text = controller::EepromText(image, size); });
   ShowMessage(text.c_str(), t.family);
   return 1;
 }

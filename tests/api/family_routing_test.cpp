@@ -26,6 +26,10 @@ const FamilyRoute kRoutes[] = {
     {"Kd487L", 57, &Qo_Kd487L_LinkStatus}, {"Kd427", 52, &Qo_Kd427_LinkStatus},
     {"Kd427L", 58, &Qo_Kd427L_LinkStatus}, {"Kd467", 53, &Qo_Kd467_LinkStatus},
     {"Kd467L", 59, &Qo_Kd467L_LinkStatus}, {"Kd4W7", 70, &Qo_Kd4W7_LinkStatus},
+    {"Kd647", 87, &Qo_Kd647_LinkStatus},   {"Kd647L", 101, &Qo_Kd647L_LinkStatus},
+    {"Kd6675", 84, &Qo_Kd6675_LinkStatus}, {"Kd6675L", 100, &Qo_Kd6675L_LinkStatus},
+    {"Kd667", 88, &Qo_Kd667_LinkStatus},   {"Kd667L", 102, &Qo_Kd667L_LinkStatus},
+    {"Kd617", 89, &Qo_Kd617_LinkStatus},   {"Kd617L", 103, &Qo_Kd617L_LinkStatus},
 };
 constexpr std::size_t kRouteCount = sizeof kRoutes / sizeof kRoutes[0];
 

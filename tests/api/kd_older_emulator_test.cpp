@@ -1,99 +1,43 @@
 // The Kd families through the shared library against the emulator: one chassis with a module
 // of every family, port 1 of each slot (and port 3 of the Kd4W7) held by this client.
-#include <gtest/gtest.h>
-
 #include <cstring>
-#include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "library_client.h"
-#include "qo/platform/timing.h"
-#include "qoapi.h"
-#include "qoemu/emulator.h"
+#include "kd_emulator_fixture.h"
 
 namespace {
 
+using qo::test::FamilyModule;
+using qo::test::ImageFor;
 using qo::test::LibraryClient;
+using qo::test::PortFunction;
 using Bytes = std::vector<std::uint8_t>;
-using PortFunction = std::uint32_t (*)(std::uint16_t, std::uint8_t, std::uint8_t);
 
-struct FamilyModule {
-  const char* name;
-  std::uint8_t card;
-  std::uint8_t slot;
-  std::uint8_t* image;
-  PortFunction clearTimestamps;  // needs the reservation
-  PortFunction read;
-};
 const FamilyModule kModules[] = {
-    {"Kd237", 60, 2, Kd237_eeprom_93c56, &Qo_Kd237_ClearTimeStampID, &Qo_Kd237_93C56_Read},
-    {"Kd277", 61, 3, Kd277_eeprom_93c56, &Qo_Kd277_ClearTimeStampID, &Qo_Kd277_93C56_Read},
-    {"Kd257", 62, 4, Kd257_eeprom_93c56, &Qo_Kd257_ClearTimeStampID, &Qo_Kd257_93C56_Read},
-    {"Kd227", 66, 5, Kd227_eeprom_93c56, &Qo_Kd227_ClearTimeStampID, &Qo_Kd227_93C56_Read},
-    {"Kd247", 67, 6, Kd247_eeprom_93c56, &Qo_Kd247_ClearTimeStampID, &Qo_Kd247_93C56_Read},
-    {"Kd267", 68, 7, Kd267_eeprom_93c56, &Qo_Kd267_ClearTimeStampID, &Qo_Kd267_93C56_Read},
-    {"Kd487", 54, 8, Kd487_eeprom_93c56, &Qo_Kd487_ClearTimeStampID, &Qo_Kd487_93C56_Read},
-    {"Kd497", 55, 9, Kd497_eeprom_93c56, &Qo_Kd497_ClearTimeStampID, &Qo_Kd497_93C56_Read},
-    {"Kd487L", 57, 10, Kd487L_eeprom_93c56, &Qo_Kd487L_ClearTimeStampID, &Qo_Kd487L_93C56_Read},
-    {"Kd427", 52, 11, Kd427_eeprom_93c56, &Qo_Kd427_ClearTimeStampID, &Qo_Kd427_93C56_Read},
-    {"Kd427L", 58, 12, Kd427L_eeprom_93c56, &Qo_Kd427L_ClearTimeStampID, &Qo_Kd427L_93C56_Read},
-    {"Kd467", 53, 13, Kd467_eeprom_93c56, &Qo_Kd467_ClearTimeStampID, &Qo_Kd467_93C56_Read},
-    {"Kd467L", 59, 14, Kd467L_eeprom_93c56, &Qo_Kd467L_ClearTimeStampID, &Qo_Kd467L_93C56_Read},
-    {"Kd4W7", 70, 15, Kd4W7_eeprom_93c56, &Qo_Kd4W7_ClearTimeStampID, &Qo_Kd4W7_93C56_Read},
+    {"Kd237", 60, 2, Kd237_eeprom_93c56, 256, &Qo_Kd237_ClearTimeStampID, &Qo_Kd237_93C56_Read},
+    {"Kd277", 61, 3, Kd277_eeprom_93c56, 256, &Qo_Kd277_ClearTimeStampID, &Qo_Kd277_93C56_Read},
+    {"Kd257", 62, 4, Kd257_eeprom_93c56, 256, &Qo_Kd257_ClearTimeStampID, &Qo_Kd257_93C56_Read},
+    {"Kd227", 66, 5, Kd227_eeprom_93c56, 256, &Qo_Kd227_ClearTimeStampID, &Qo_Kd227_93C56_Read},
+    {"Kd247", 67, 6, Kd247_eeprom_93c56, 256, &Qo_Kd247_ClearTimeStampID, &Qo_Kd247_93C56_Read},
+    {"Kd267", 68, 7, Kd267_eeprom_93c56, 256, &Qo_Kd267_ClearTimeStampID, &Qo_Kd267_93C56_Read},
+    {"Kd487", 54, 8, Kd487_eeprom_93c56, 256, &Qo_Kd487_ClearTimeStampID, &Qo_Kd487_93C56_Read},
+    {"Kd497", 55, 9, Kd497_eeprom_93c56, 256, &Qo_Kd497_ClearTimeStampID, &Qo_Kd497_93C56_Read},
+    {"Kd487L", 57, 10, Kd487L_eeprom_93c56, 256, &Qo_Kd487L_ClearTimeStampID, &Qo_Kd487L_93C56_Read},
+    {"Kd427", 52, 11, Kd427_eeprom_93c56, 256, &Qo_Kd427_ClearTimeStampID, &Qo_Kd427_93C56_Read},
+    {"Kd427L", 58, 12, Kd427L_eeprom_93c56, 256, &Qo_Kd427L_ClearTimeStampID, &Qo_Kd427L_93C56_Read},
+    {"Kd467", 53, 13, Kd467_eeprom_93c56, 256, &Qo_Kd467_ClearTimeStampID, &Qo_Kd467_93C56_Read},
+    {"Kd467L", 59, 14, Kd467L_eeprom_93c56, 256, &Qo_Kd467L_ClearTimeStampID, &Qo_Kd467L_93C56_Read},
+    {"Kd4W7", 70, 15, Kd4W7_eeprom_93c56, 256, &Qo_Kd4W7_ClearTimeStampID, &Qo_Kd4W7_93C56_Read},
 };
 constexpr std::uint8_t kKd237Slot = 2, kKd227Slot = 5, kKd487LSlot = 10, kKd4W7Slot = 15;
-// Port 2 of every slot is held by a client that is not this one.
-constexpr std::uint8_t kOtherClientsPort = 2;
 
-Bytes ImageFor(std::uint8_t slot) {
-  Bytes image(256);
-  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 3 + slot);
-  return image;
-}
-
-class KdOlderEmulatorTest : public ::testing::Test {
+class KdOlderEmulatorTest : public qo::test::KdEmulatorTest {
  protected:
-  void SetUp() override {
-    qo::platform::SetTimeScale(0.1);
-    std::vector<qoemu::ModuleSpec> modules;
-    for (const FamilyModule& m : kModules) modules.push_back({m.slot, m.card, 3});
-    emulator_ = std::make_unique<qoemu::Emulator>(qoemu::MakeChassis(1, 49, modules));
-    std::string error;
-    ASSERT_TRUE(emulator_->Start(&error)) << error;
-    for (const FamilyModule& m : kModules) {
-      emulator_->SetPortOwner({1, m.slot, kOtherClientsPort}, qoemu::kPhantomClient);
-      emulator_->SetEeprom({1, m.slot, 1}, ImageFor(m.slot));
-    }
-
-    ASSERT_EQ(LibraryClient::Connect(*emulator_), 1u);
-    // Port 1 of slots 2 to 15 and port 3 of slot 15: bit 8 * (slot - 2) % 32 + port - 1 of
-    // word (slot - 2) / 4.
-    ASSERT_TRUE(LibraryClient::PumpUntil([] { return !LibraryClient::Received(0x80FE).empty(); }));
-    ASSERT_EQ(Qo_LockPortStatus(1, 0x01010101, 0x01010101, 0x01010101, 0x0501), 1u);
-  }
-  void TearDown() override {
-    Qo_SYS_TerminateProcess();
-    emulator_.reset();
-  }
-  std::size_t Recorded(std::uint16_t command, std::uint8_t slot) const {
-    return emulator_->recorder().Count([&](const qoemu::RecordedPacket& p) {
-      return p.channel == qoemu::Channel::kCommand && p.Command() == command && p.bytes.size() > 23 &&
-             p.bytes[22] == slot;
-    });
-  }
-
-  std::unique_ptr<qoemu::Emulator> emulator_;
+  // Port 1 of slots 2 to 15 and port 3 of slot 15.
+  void SetUp() override { StartChassis(kModules, {0x01010101, 0x01010101, 0x01010101, 0x0501}); }
 };
 
-TEST_F(KdOlderEmulatorTest, EveryFamilysCommandOnItsHeldPort) {
-  for (const FamilyModule& m : kModules) {
-    SCOPED_TRACE(m.name);
-    EXPECT_EQ(m.clearTimestamps(1, m.slot, 1), 1u);
-    EXPECT_EQ(Recorded(0x19, m.slot), 1u);
-  }
-}
+TEST_F(KdOlderEmulatorTest, EveryFamilysCommandOnItsHeldPort) { ExpectEveryFamilyServedOnItsHeldPort(kModules); }
 
 TEST_F(KdOlderEmulatorTest, ReadFillsExactlyTheFamilysImage) {
   for (const FamilyModule& m : kModules) std::memset(m.image, 0, 256);
@@ -103,7 +47,7 @@ TEST_F(KdOlderEmulatorTest, ReadFillsExactlyTheFamilysImage) {
     SCOPED_TRACE(m.name);
     // Another client's port: the read needs no reservation.
     ASSERT_EQ(m.read(1, m.slot, i % 2 == 0 ? 1 : kOtherClientsPort), 1u);
-    const Bytes expected = i % 2 == 0 ? ImageFor(m.slot) : qoemu::DefaultEeprom(m.card, {1, m.slot, 2});
+    const Bytes expected = i % 2 == 0 ? ImageFor(m) : qoemu::DefaultEeprom(m.card, {1, m.slot, 2});
     EXPECT_TRUE(LibraryClient::PumpUntil([&] { return Bytes(m.image, m.image + 256) == expected; }));
     for (std::size_t j = i + 1; j < std::size(kModules); ++j) {
       EXPECT_EQ(Bytes(kModules[j].image, kModules[j].image + 256), zeros) << kModules[j].name;

@@ -15,17 +15,6 @@ namespace {
 using KdOlderFrameTest = KdFamilyTest;
 using PortCall = std::function<std::uint32_t(std::uint8_t slot, std::uint8_t port)>;
 
-struct Entry {
-  std::uint16_t card, command;
-  std::string text;
-  friend bool operator==(const Entry&, const Entry&) = default;
-};
-std::vector<Entry> Entries(const std::vector<api::DebugErrEntry>& entries) {
-  std::vector<Entry> out;
-  for (const auto& e : entries) out.push_back({e.cardType, e.commandId, e.text});
-  return out;
-}
-
 TEST_F(KdOlderFrameTest, PortOfAnotherModelIsRefusedWithoutSequenceNumber) {
   struct Case {
     const char* name;

@@ -264,18 +264,8 @@ TEST_F(KdOlderPacketsTest, AddEntryForms) {
     SCOPED_TRACE(c.headerLength);
     auto entry = Patterned<KdModule_TXENTRY_T>();
     entry.hearder_len = c.headerLength;
-    ExpectPackets({QO_KD_CALL(Kd497, FillTxPkt_AddEntry, entry)}, [&](const Family& f) {
-      return Golden(3, 1, f.card, c.length, f.slot)
-          .Swap(4, 24, 4, 5)
-          .Swap(24, 44, 2, 27)
-          .At(98, {Hi(c.headerLength), Lo(c.headerLength), 0, Pattern(80)})
-          .Swap(82, 102, 2)
-          .Fill(104, 16, 0xFF)
-          .Swap(100, 120, 2, 4)
-          .Fill(128, 32, 0xFF)
-          .Mark(160)
-          .Copy(108, 162, c.length - 162);
-    });
+    ExpectPackets({QO_KD_CALL(Kd497, FillTxPkt_AddEntry, entry)},
+                  [&](const Family& f) { return LongEntryPacket(f, c.headerLength, c.length); });
   }
 }
 
@@ -339,84 +329,32 @@ TEST_F(KdOlderPacketsTest, TransmitConfigurationForms) {
                   });
     auto c = Patterned<KdModule_TXCONFIG_T>();
     c.mode = onOff;
-    ExpectPackets({QO_KD_CALL(Kd497, FillTxPkt_TxConfig, c)}, [&](const Family& f) {
-      return Golden(3, 2, f.card, 114, f.slot)
-          .Copy(4, 24, 20)
-          .At(44, {sent})
-          .Copy(25, 45, 3)
-          .Swap(28, 48, 4, 4)
-          .Swap(44, 64, 2, 8)
-          .Fill(80, 32, 0xFF)
-          .Mark(112);
-    });
+    ExpectPackets({QO_KD_CALL(Kd497, FillTxPkt_TxConfig, c)}, [&](const Family& f) { return LongTxConfigPacket(f, sent); });
   }
 }
 
 TEST_F(KdOlderPacketsTest, CreditModifyStartAndImix) {
   const auto credit = Patterned<KdSeries_CREDIT_T>();
   ExpectPackets({QO_KD_CALL(Kd237, FillTxPkt_CreditControl, credit), QO_KD_CALL(Kd487L, FillTxPkt_CreditControl, credit)},
-                [](const Family& f) { return Golden(3, 3, f.card, 34, f.slot).Swap(4, 24, 2, 2).Swap(8, 28, 4).Mark(32); });
-
-  // The first 64 bytes go out as they stand, port address included; the mode byte at 136
-  // (0xBB) takes its parameter (0xC2, limited to 8): 14.
+                CreditControlPacket);
   const auto modify = Patterned<KdSeries_MODIFYENTRY_T>();
   ExpectPackets({QO_KD_CALL(Kd237, FillTxPkt_ModifyEntry, modify), QO_KD_CALL(Kd497, FillTxPkt_ModifyEntry, modify),
                  QO_KD_CALL(Kd487L, FillTxPkt_ModifyEntry, modify)},
-                [](const Family& f) {
-                  return Golden(3, 5, f.card, 1276, f.slot)
-                      .Copy(0, 24, 64)
-                      .Swap(64, 88, 4, 4)
-                      .Swap(80, 104, 2, 28)
-                      .At(160, {0, 14})
-                      .Swap(138, 162, 2)
-                      .Swap(140, 164, 2, 8)
-                      .Swap(156, 180, 2, 4)
-                      .Fill(188, 32, 0xFF)
-                      .Swap(164, 220, 4, 2)
-                      .Copy(172, 228, 20)
-                      .Swap(192, 248, 2)
-                      .Fill(250, 1024, 0xFF)
-                      .Mark(1274);
-                });
-
-  KdModule_STARTTX_T start{{}, 0x0102, 0x0304, (1ULL << 32) + 2, 0x05060708, 0x090A, 0x0B0C};
-  ExpectPackets({QO_KD_CALL(Kd237, StartTxPkt, start), QO_KD_CALL(Kd227, StartTxPkt, start),
-                 QO_KD_CALL(Kd497, StartTxPkt, start), QO_KD_CALL(Kd487L, StartTxPkt, start)},
-                [](const Family& f) {
-                  return Golden(4, 0, f.card, 46, f.slot)
-                      .At(24, {1, 2, 3, 4, 0, 0, 0, 1, 0, 0, 0, 2, 5, 6, 7, 8, 9, 10, 11, 12})
-                      .Mark(44);
-                });
-
+                ModifyEntryPacket);
+  ExpectPackets({QO_KD_CALL(Kd237, StartTxPkt, kStartRecord), QO_KD_CALL(Kd227, StartTxPkt, kStartRecord),
+                 QO_KD_CALL(Kd497, StartTxPkt, kStartRecord), QO_KD_CALL(Kd487L, StartTxPkt, kStartRecord)},
+                StartTxPacket);
   const auto imix = Patterned<KdSeries_IMIX_T>();
   ExpectPackets({QO_KD_CALL(Kd227, StartIMIXTxPkt, imix), QO_KD_CALL(Kd497, StartIMIXTxPkt, imix),
                  QO_KD_CALL(Kd487L, StartIMIXTxPkt, imix)},
-                [](const Family& f) {
-                  Golden g(4, 17, f.card, 542, f.slot);
-                  g.Swap(4, 24, 4).Mark(28);
-                  for (std::size_t k = 0; k < 64; ++k) {
-                    g.Copy(8 + 8 * k, 30 + 8 * k, 1).Fill(31 + 8 * k, 1, 0xFF);
-                    g.Swap(10 + 8 * k, 32 + 8 * k, 2).Swap(12 + 8 * k, 34 + 8 * k, 4);
-                  }
-                  return g;
-                });
+                ImixPacket);
 }
 
 TEST_F(KdOlderPacketsTest, CaptureAndCounters) {
   const auto capture = Patterned<KdModule_RXCAPTURE_T>();
   ExpectPackets({QO_KD_CALL(Kd237, StartRxCapture, capture), QO_KD_CALL(Kd227, StartRxCapture, capture),
                  QO_KD_CALL(Kd497, StartRxCapture, capture), QO_KD_CALL(Kd487L, StartRxCapture, capture)},
-                [](const Family& f) {
-                  return Golden(8, 0, f.card, 186, f.slot)
-                      .Copy(4, 24, 48)
-                      .Swap(52, 72, 2, 6)
-                      .Swap(64, 84, 4, 2)
-                      .Copy(72, 92, 32)
-                      .Swap(104, 124, 2, 4)
-                      .Swap(112, 132, 4, 11)
-                      .Swap(156, 176, 2, 4)
-                      .Mark(184);
-                });
+                [](const Family& f) { return CapturePacket(f).Swap(162, 182, 2); });
   ExpectPackets({QO_KD_CALL(Kd237, StopRxCaptureNext, 258u), QO_KD_CALL(Kd487L, StopRxCaptureNext, 258u)},
                 [](const Family& f) { return Golden(9, 1, f.card, 30, f.slot).At(24, {0, 0, 1, 2, 0xFF, 0xEE}); });
   ExpectPackets({QO_KD_CALL(Kd237, StartCounterStatistics, 0, 0), QO_KD_CALL(Kd227, StartCounterStatistics, 0, 0)},
@@ -446,8 +384,7 @@ TEST_F(KdOlderPacketsTest, CounterModeAboveTwoIsRefusedAfterTheHeader) {
 TEST_F(KdOlderPacketsTest, StreamCounterOptionBytes) {
   const auto counter = Patterned<KdModule_STREAMCOUNTER_T>();
   const auto golden = [](const Family& f, bool options) {
-    Golden g(0x2B, 0, f.card, 680, f.slot);
-    g.Swap(4, 24, 4, 2).Copy(12, 32, 128).Copy(652, 672, 1).Mark(678);
+    Golden g = StreamCounterPacket(f);
     return options ? g.Copy(653, 673, 4) : g.Fill(673, 4, 0xFF);
   };
   ExpectPackets({QO_KD_CALL(Kd237, SetStreamCounter, counter), QO_KD_CALL(Kd247, SetStreamCounter, counter),

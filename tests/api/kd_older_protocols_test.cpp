@@ -21,28 +21,12 @@ TEST_F(KdOlderProtocolsTest, SinglePings) {
                 });
   const auto ping6 = Patterned<KdModule_PINGV6_T>();
   ExpectPackets({QO_KD_CALL(Kd237, Pingv6, ping6), QO_KD_CALL(Kd497, Pingv6, ping6), QO_KD_CALL(Kd4W7, Pingv6, ping6)},
-                [](const Family& f) {
-                  return Golden(0x14, 3, f.card, 100, f.slot)
-                      .Copy(4, 24, 48)
-                      .Swap(52, 72, 2, 2)
-                      .Swap(56, 76, 4, 3)
-                      .Swap(68, 88, 2, 2)
-                      .Copy(72, 92, 6)
-                      .Mark(98);
-                });
+                Pingv6Packet);
 }
 
 TEST_F(KdOlderProtocolsTest, MultiplePings) {
-  // Every target slot goes out as it stands, its 16-bit word too; the settings big-endian.
   const auto multi = Patterned<KdModule_MULTIPING_T>();
-  ExpectPackets({QO_KD_CALL(Kd237, MultiPing, multi), QO_KD_CALL(Kd227, MultiPing, multi)}, [](const Family& f) {
-    return Golden(0x14, 6, f.card, 1326, f.slot)
-        .Swap(4, 24, 2, 2)
-        .Swap(8, 28, 4, 3)
-        .Swap(20, 40, 2, 2)
-        .Copy(24, 44, 1280)
-        .Mark(1324);
-  });
+  ExpectPackets({QO_KD_CALL(Kd237, MultiPing, multi), QO_KD_CALL(Kd227, MultiPing, multi)}, MultiPingPacket);
   // The IPv6 form leaves the prefix length's slot at 42 zero.
   const auto multi6 = Patterned<KdModule_MULTIPINGV6_T>();
   ExpectPackets({QO_KD_CALL(Kd497, MultiPingv6, multi6), QO_KD_CALL(Kd487L, MultiPingv6, multi6)},
@@ -86,26 +70,22 @@ TEST_F(KdOlderProtocolsTest, AutoArpReplies) {
                 [](const Family& f) { return Golden(0x21, 0, f.card, 44, f.slot).Copy(4, 24, 18).Mark(42).Copy(22, 44, 16); });
   ExpectPackets({QO_KD_CALL(Kd227, StartAutoARPReply_old, old), QO_KD_CALL(Kd497, StartAutoARPReply_old, old),
                  QO_KD_CALL(Kd487L, StartAutoARPReply_old, old)},
-                [](const Family& f) { return Golden(0x21, 0, f.card, 108, f.slot).Copy(4, 24, 18).Mark(42).Copy(22, 44, 64); });
+                AutoArpOldPacket);
 }
 
-// LLDP_Config's fixed 0xFF bytes and its last word, FF 00.
-Golden LldpFrame(const Family& f) {
-  Golden g(0x94, 0, f.card, 1148, f.slot);
-  for (const std::size_t at : {174, 248, 264, 275, 316, 329}) g.Fill(at, 1, 0xFF);
-  return g.Fill(562, 24, 0xFF).At(1146, {0xFF, 0x00});
-}
+// LLDP_Config of these families ends with FF 00.
+Golden OlderLldpFrame(const Family& f) { return LldpFrame(f, 0x00); }
 
 TEST_F(KdOlderProtocolsTest, LldpConfig) {
   KdSeries_LLDPCONFIG_T zero{};
-  ExpectPackets({QO_KD_CALL(Kd237, LLDP_Config, zero), QO_KD_CALL(Kd487, LLDP_Config, zero)}, LldpFrame);
+  ExpectPackets({QO_KD_CALL(Kd237, LLDP_Config, zero), QO_KD_CALL(Kd487, LLDP_Config, zero)}, OlderLldpFrame);
 
   // Record bytes 292, 305 and 1098 on are never sent.
   const auto lldp = Patterned<KdSeries_LLDPCONFIG_T>();
   ExpectPackets({QO_KD_CALL(Kd227, LLDP_Config, lldp), QO_KD_CALL(Kd497, LLDP_Config, lldp),
                  QO_KD_CALL(Kd487, LLDP_Config, lldp), QO_KD_CALL(Kd4W7, LLDP_Config, lldp)},
                 [](const Family& f) {
-                  Golden g = LldpFrame(f);
+                  Golden g = OlderLldpFrame(f);
                   g.Swap(4, 24, 2, 6).Copy(16, 36, 128).Swap(144, 164, 2, 2).Copy(148, 168, 4).Swap(152, 172, 2);
                   g.Copy(154, 175, 1).Swap(155, 176, 2, 3).Copy(161, 182, 32).Swap(193, 214, 2).Copy(195, 216, 32);
                   g.Copy(227, 249, 1).Swap(228, 250, 2, 2).Copy(232, 254, 6).Swap(238, 260, 2, 2);

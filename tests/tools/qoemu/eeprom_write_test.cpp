@@ -56,6 +56,45 @@ TEST_F(EepromWriteTest, WordsReplaceTheImageWhereTheyBelong) {
   }
 }
 
+// The 1 KB image's form: a word mask at 24, the whole image at 280, the mark at 1304.
+Packet MaskedWrite(PortAddress port, const std::vector<std::uint8_t>& mask, const std::vector<std::uint8_t>& image) {
+  Packet p = ModuleCommand(cmd::kEepromWrite, 0, port.chassis, port.slot, port.port, 1306);
+  std::copy(mask.begin(), mask.end(), p.begin() + 24);
+  std::copy(image.begin(), image.end(), p.begin() + 280);
+  p[1304] = 0xFF;
+  p[1305] = 0xEE;
+  return p;
+}
+
+TEST_F(EepromWriteTest, MaskSelectsTheWordsOfAKilobyteImage) {
+  std::vector<std::uint8_t> image(1024);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 5 + 1);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> mask;
+    std::vector<std::size_t> words;  // replaced
+  };
+  std::vector<std::uint8_t> allOnes(64, 0xFF), none(64, 0), some(64, 0);
+  some[0] = 0x81;   // words 0 and 7
+  some[63] = 0x80;  // word 511
+  std::vector<std::size_t> every(512);
+  for (std::size_t w = 0; w < every.size(); ++w) every[w] = w;
+  const Case cases[] = {{"every word", allOnes, every}, {"no word", none, {}}, {"three words", some, {0, 7, 511}}};
+  auto client = NewClient();
+  ASSERT_TRUE(client->SendCommand(Reservation(kChassis, kTenGig.slot, {kTenGig.port}, 1, false)));
+  ASSERT_TRUE(client->receive.WaitForCommand(qo::wire::msg::kPortStatusReport));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint8_t> before(1024, 0x5A);
+    emulator_->SetEeprom(kTenGig, before);
+    ASSERT_TRUE(client->SendCommand(MaskedWrite(kTenGig, c.mask, image)));
+    ASSERT_TRUE(client->command.WaitForCommand(wire::ReplyId(cmd::kEepromWrite)));
+    std::vector<std::uint8_t> expected = before;
+    for (const std::size_t w : c.words) std::copy_n(image.begin() + 2 * w, 2, expected.begin() + 2 * w);
+    EXPECT_EQ(ImageOf(*emulator_, kTenGig), expected);
+  }
+}
+
 TEST_F(EepromWriteTest, PortNotHeldKeepsItsImage) {
   const std::vector<std::uint8_t> before(256, 0x5A);
   emulator_->SetEeprom(kPortA, before);
