@@ -1,5 +1,7 @@
 #include "view/view_pages.h"
 
+#include <utility>
+
 namespace qo::view {
 namespace {
 
@@ -18,12 +20,23 @@ DescriptionContent DescriptionFor(int index) {
   return kBenchmarkDescriptions[index];
 }
 
-const std::array<std::string, 6>& DescriptionCaptions() {
-  static const std::array<std::string, 6> captions = {
+namespace {
+
+std::array<std::string, 6>& Captions() {
+  static std::array<std::string, 6> captions = {
       "QoApps-2544-Kd",        "Throughput Definition :",   "Latency Definition :",
       "Packet Loss Rate Definition :", "Back-to-back Definition :", "",
   };
   return captions;
+}
+
+}  // namespace
+
+const std::array<std::string, 6>& DescriptionCaptions() { return Captions(); }
+
+void SetBenchmarkCaption(int benchmark, std::string caption) {
+  if (benchmark < 0 || benchmark >= 4) return;
+  Captions()[static_cast<std::size_t>(benchmark) + 1] = std::move(caption);
 }
 
 bool ViewNavigation::ShowPage(int page) {

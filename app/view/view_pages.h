@@ -42,6 +42,8 @@ DescriptionContent DescriptionFor(int index);
 
 // The six captions of the description pane.
 const std::array<std::string, 6>& DescriptionCaptions();
+// A language switch renames the captions of the benchmarks (0 to 3).
+void SetBenchmarkCaption(int benchmark, std::string caption);
 
 class DescriptionPane {
  public:

@@ -269,6 +269,60 @@ QPixmap DescriptionPicture(int bitmapId) {
   return {};
 }
 
+QPixmap WelcomeMark() {
+  return Draw(170, 30, [](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawEllipse(QRectF(2, 3, 24, 24));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(8, 9, 12, 12));
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(18);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(kDarkBlue);
+    p.drawText(QRectF(32, 0, 138, 30), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Korvane"));
+  });
+}
+
+QPixmap WelcomeTitle() {
+  return Draw(450, 50, [](QPainter& p) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(36);
+    font.setBold(true);
+    p.setFont(font);
+    const QRectF area(0, 0, 450, 50);
+    const QString title = QStringLiteral("QoApps-2544-Kd");
+    p.setPen(Qt::white);
+    p.drawText(area.translated(-1, -1), Qt::AlignCenter, title);
+    p.setPen(QColor(120, 120, 120));
+    p.drawText(area.translated(1, 1), Qt::AlignCenter, title);
+    p.setPen(QColor(176, 176, 176));
+    p.drawText(area, Qt::AlignCenter, title);
+  });
+}
+
+QPixmap UpgradeIcon() {
+  return Draw(16, 16, [](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawEllipse(QRectF(2, 2, 12, 12));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(7, 4, 2, 5));
+    p.drawRect(QRectF(7, 10, 2, 2));
+  });
+}
+
+QPixmap LiteIcon() {
+  return Draw(16, 16, [](QPainter& p) {
+    p.setPen(QPen(kDarkBlue, 1));
+    p.setBrush(QColor(220, 232, 250));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
+    p.setPen(QPen(kDarkBlue, 2));
+    p.drawPolyline(QPolygonF({QPointF(5.5, 4), QPointF(5.5, 11.5), QPointF(11, 11.5)}));
+  });
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
   for (int size : {16, 32, 48}) {

@@ -2,6 +2,101 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>RFC 2544 benchmarking for network interconnect devices.
+Copyright (C) Korvane. All rights reserved.</source>
+        <translation>网络互连设备的 RFC 2544 基准测试。
+版权所有 (C) Korvane。保留所有权利。</translation>
+    </message>
+    <message>
+        <source>About QoApps-2544-Kd</source>
+        <translation>关于 QoApps-2544-Kd</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>CCellFillDlg</name>
+    <message>
+        <source>Select Ports to Modified</source>
+        <translation>选择要修改的端口</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Clear all</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Increase Setting</source>
+        <translation>递增设置</translation>
+    </message>
+    <message>
+        <source>Decrease Setting</source>
+        <translation>递减设置</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgDUTInfo</name>
+    <message>
+        <source>Tester Name :</source>
+        <translation>测试人员 :</translation>
+    </message>
+    <message>
+        <source>DUT Name :</source>
+        <translation>DUT 名称 :</translation>
+    </message>
+    <message>
+        <source>Main Description :</source>
+        <translation>主要描述 :</translation>
+    </message>
+    <message>
+        <source>Note #1 :</source>
+        <translation>备注 1 :</translation>
+    </message>
+    <message>
+        <source>Note #2 :</source>
+        <translation>备注 2 :</translation>
+    </message>
+    <message>
+        <source>DUT Information</source>
+        <translation>DUT 信息</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
     <name>CMainFrame</name>
     <message>
         <source>New Testing  Configuration...</source>
@@ -66,6 +161,65 @@
     <message>
         <source>&amp;Help</source>
         <translation>帮助(&amp;H)</translation>
+    </message>
+</context>
+<context>
+    <name>CModuleInfo</name>
+    <message>
+        <source>Module Information</source>
+        <translation>模块信息</translation>
+    </message>
+    <message>
+        <source>The module cards with the red icon need to be upgraded FPGA/Firmware versions to match system requirements.</source>
+        <translation>带红色图标的模块卡需要升级 FPGA/固件版本以符合系统要求。</translation>
+    </message>
+    <message>
+        <source>The module cards with “L” icon are lite version, only support specific applications</source>
+        <translation>带“L”图标的模块卡为精简版，仅支持特定应用</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>CQoApps2544KdView</name>
+    <message>
+        <source>Throughput Definition :</source>
+        <translation>吞吐量定义：</translation>
+    </message>
+    <message>
+        <source>Latency Definition :</source>
+        <translation>延迟定义：</translation>
+    </message>
+    <message>
+        <source>Packet Loss Rate Definition :</source>
+        <translation>丢包率定义：</translation>
+    </message>
+    <message>
+        <source>Back-to-back Definition :</source>
+        <translation>背靠背定义：</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>The local QoServer could not be started.
+Do you want to run in Demo mode?</source>
+        <translation>无法启动本机 QoServer。
+是否以演示模式运行？</translation>
+    </message>
+    <message>
+        <source>The local QoServer ended while it was starting.
+Do you want to run in Demo mode?</source>
+        <translation>本机 QoServer 在启动过程中已结束。
+是否以演示模式运行？</translation>
+    </message>
+    <message>
+        <source>The local QoServer did not answer in time.
+Do you want to run in Demo mode?</source>
+        <translation>本机 QoServer 未能及时响应。
+是否以演示模式运行？</translation>
     </message>
 </context>
 <context>
@@ -1463,6 +1617,37 @@ Frame Gap</source>
     <message>
         <source>Delay time after learning.... (%1/%2)</source>
         <translation>学习后延时.... (%1/%2)</translation>
+    </message>
+</context>
+<context>
+    <name>qo::view::CConnectServerDlg</name>
+    <message>
+        <source>Device &amp; Connection</source>
+        <translation>设备与连接</translation>
+    </message>
+    <message>
+        <source>Localhost</source>
+        <translation>本机</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>远程</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Demo</source>
+        <translation>演示</translation>
+    </message>
+    <message>
+        <source>Please enter the server&apos;s IPv4 address, for example 192.168.1.10.</source>
+        <translation>请输入服务器的 IPv4 地址，例如 192.168.1.10。</translation>
     </message>
 </context>
 </TS>

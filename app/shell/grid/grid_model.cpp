@@ -298,6 +298,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       return cell.alignment ? QVariant(ToQtAlignment(*cell.alignment)) : QVariant();
     case Qt::FontRole:
       return cell.font ? QVariant(*cell.font) : QVariant();
+    case Qt::DecorationRole:
+      // A plain cell shows its picture before its text (other types draw it themselves).
+      return cell.Type() == kCellTypeNormal && !cell.picture.isNull() ? QVariant(cell.picture) : QVariant();
     default:
       return {};
   }

@@ -3,6 +3,8 @@
 #include <QTimer>
 
 #include "qo/resources/artwork.h"
+#include "qo/shell/about_dlg.h"
+#include "qo/shell/commands.h"
 #include "qo/shell/debug_console.h"
 #include "qo/shell/debug_log.h"
 #include "qo/shell/document.h"
@@ -29,6 +31,7 @@ CQoApps2544KdApp::~CQoApps2544KdApp() {
 bool CQoApps2544KdApp::InitInstance() {
   document_ = std::make_unique<CQoApps2544KdDoc>();
   frame_ = std::make_unique<CMainFrame>();
+  frame_->SetCommandHandler(cmd::kAppAbout, [this] { CAboutDlg(frame_.get()).exec(); });
   frame_->show();
   ScheduleScreenshot();
   return true;

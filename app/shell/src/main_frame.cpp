@@ -18,6 +18,7 @@
 
 #include "grid/flicker_free_controls.h"
 #include "qo/resources/artwork.h"
+#include "qo/resources/language.h"
 #include "qo/resources/string_table.h"
 #include "qo/shell/commands.h"
 #include "qo/shell/debug_console.h"
@@ -25,6 +26,7 @@
 #include "qo/shell/main_frame_layout.h"
 #include "qo/shell/main_frame_menu.h"
 #include "qo/shell/picture_ex.h"
+#include "qo/shell/registry_settings.h"
 
 namespace qo::shell {
 namespace {
@@ -56,6 +58,11 @@ const AcceleratorRow kAccelerators[] = {
     {cmd::kAccelFactoryTest, Qt::CTRL | Qt::SHIFT | Qt::Key_F4},
 };
 
+constexpr int kTextReady = 57345;
+// The first and last of the old versions' settings groups ("v1.0b030" .. "v1.0b039").
+constexpr int kFirstOldVersion = 30;
+constexpr int kLastOldVersion = 39;
+
 constexpr int kInfoPaneWidth = 250;
 constexpr int kPicturePaneWidth = 30;
 constexpr int kConnectionPaneWidth = 80;
@@ -79,6 +86,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   setWindowIcon(qo::resources::ProgramIcon());
   setContextMenuPolicy(Qt::NoContextMenu);
 
+  languageIndex_ = LoadLanguage() == qo::resources::kLanguageSimplifiedChinese ? qo::resources::kLanguageSimplifiedChinese
+                                                                             : qo::resources::kLanguageEnglish;
+  qo::resources::InstallLanguage(languageIndex_);
+
   CreateMenu();
   CreateMainToolBar();
   g_LogStream << "OSversion: " << QSysInfo::kernelVersion().toStdString() << "\n";
@@ -98,6 +109,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   SetCommandHandler(cmd::kAppExit, [this] { close(); });
   SetCommandHandler(cmd::kWebSite, [this] { OnOpenWebSite(); });
   SetCommandHandler(cmd::kAccelDebugConsole, [] { ToggleDebugConsole(); });
+  SetCommandHandler(cmd::kLanguageChinese, [this] { OnLanguageCommand(qo::resources::kLanguageSimplifiedChinese); });
+  SetCommandHandler(cmd::kLanguageEnglish, [this] { OnLanguageCommand(qo::resources::kLanguageEnglish); });
 
   ApplySizeLimits();
   resize(kMinimumFrameSize);
@@ -128,6 +141,7 @@ void CMainFrame::CreateMenu() {
   languageGroup_->setExclusive(true);
   for (const MenuDefinition& menuRow : MainFrameMenu()) {
     QMenu* menu = menuBar()->addMenu(QCoreApplication::translate(kMenuContext, menuRow.title));
+    menus_.append(menu);
     for (const MenuEntry& entry : menuRow.entries) {
       if (entry.command == 0) {
         menu->addSeparator();
@@ -147,6 +161,66 @@ void CMainFrame::CreateMenu() {
 void CMainFrame::UpdateLanguageChecks() {
   actions_.value(cmd::kLanguageChinese)->setChecked(languageIndex_ == 1);
   actions_.value(cmd::kLanguageEnglish)->setChecked(languageIndex_ == 0);
+}
+
+int CMainFrame::LoadLanguage(const QLocale& systemLocale) {
+  for (int version = kFirstOldVersion; version <= kLastOldVersion; ++version) {
+    DeleteProgramSubkey(QStringLiteral("v1.0b%1").arg(version, 3, 10, QLatin1Char('0')));
+  }
+  bool number = false;
+  const int stored = ReadProgramSetting(kLanguageValue).trimmed().toInt(&number);
+  if (number && stored >= 0 && stored <= 2) return stored;
+  if (systemLocale.language() != QLocale::Chinese) return qo::resources::kLanguageEnglish;
+  const QLocale::Territory territory = systemLocale.territory();
+  if (territory == QLocale::Taiwan || territory == QLocale::HongKong) return qo::resources::kLanguageEnglish;
+  return qo::resources::kLanguageSimplifiedChinese;
+}
+
+void CMainFrame::SaveLanguage(int index) { WriteProgramSetting(kLanguageValue, QString::number(index)); }
+
+void CMainFrame::OnLanguageCommand(int index) {
+  const bool started = languageHooks_.startupComplete && languageHooks_.startupComplete();
+  if (index == languageIndex_ && started) {
+    UpdateLanguageChecks();
+    return;
+  }
+  ApplyLanguage(index);
+}
+
+void CMainFrame::ApplyLanguage(int index) {
+  languageChanging_ = true;
+  qo::resources::InstallLanguage(index);
+  languageIndex_ = qo::resources::InstalledLanguage();
+  ReTextFrame();
+  if (languageHooks_.reTextView) languageHooks_.reTextView();
+  // The accelerators are bound to keys, not to texts: they stay as they are.
+  languageChanging_ = false;
+  UpdateLanguageChecks();
+  update();
+  SaveLanguage(languageIndex_);
+}
+
+void CMainFrame::ReTextFrame() {
+  const auto definitions = MainFrameMenu();
+  for (qsizetype m = 0; m < menus_.size() && m < std::ssize(definitions); ++m) {
+    const MenuDefinition& menuRow = definitions[static_cast<std::size_t>(m)];
+    menus_[m]->setTitle(QCoreApplication::translate(kMenuContext, menuRow.title));
+    for (const MenuEntry& entry : menuRow.entries) {
+      if (entry.command == 0) continue;
+      if (QAction* action = actions_.value(entry.command)) {
+        action->setText(QCoreApplication::translate(kMenuContext, entry.text));
+      }
+    }
+  }
+  panes_[kPaneMessage]->setText(LoadString(kTextReady));
+  for (const ToolButtonRow& row : kMainToolBarRows) {
+    const QString text = LoadString(row.textString);
+    QAction* action = actions_.value(row.command);
+    action->setIconText(text);
+    action->setToolTip(text);
+  }
+  EqualizeMainToolBarButtons();
+  LayoutToolBars();
 }
 
 void CMainFrame::CreateMainToolBar() {
@@ -226,7 +300,7 @@ void CMainFrame::CreateIndicatorToolBar() {
 void CMainFrame::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setSizeGripEnabled(true);
-  panes_[kPaneMessage] = new QLabel(LoadString(57345), bar);
+  panes_[kPaneMessage] = new QLabel(LoadString(kTextReady), bar);
   bar->addWidget(panes_[kPaneMessage], 1);
 
   panes_[kPaneInfo] = new QLabel(QStringLiteral(" "), bar);

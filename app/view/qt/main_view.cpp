@@ -15,6 +15,8 @@
 #include "qo/shell/debug_log.h"
 #include "qo/shell/picture_ex.h"
 #include "qo/shell/registry_settings.h"
+#include "view/qt/dut_info_dlg.h"
+#include "view/qt/module_info_dlg.h"
 
 namespace qo::view {
 
@@ -37,6 +39,18 @@ constexpr int kTextElapsedTime = 3070;
 constexpr int kTextDiscardResults = 3107;
 constexpr int kTextMessageCaption = 3074;
 constexpr int kNavDataRole = Qt::UserRole;
+constexpr int kReportText = 3015;
+// The description pane's benchmark captions as the pane starts with them; a switch shows
+// their translations.
+constexpr const char* kBenchmarkCaptions[] = {
+    QT_TRANSLATE_NOOP("CQoApps2544KdView", "Throughput Definition :"),
+    QT_TRANSLATE_NOOP("CQoApps2544KdView", "Latency Definition :"),
+    QT_TRANSLATE_NOOP("CQoApps2544KdView", "Packet Loss Rate Definition :"),
+    QT_TRANSLATE_NOOP("CQoApps2544KdView", "Back-to-back Definition :"),
+};
+constexpr int kTextConnected = 3059;
+constexpr int kTextDisconnected = 3060;
+
 
 // Navigation tree items: text (a string-table number, or 0 for the product name), item data,
 // parent's data (0: top level), check box.
@@ -89,11 +103,11 @@ bool AcceptEveryVersion(std::uint16_t, const ModuleVersions&) { return true; }
 CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
     : QFrame(&frame),
       frame_(frame),
-      welcome_(new TitlePageStandIn(QString(kProgramTitle))),
-      systemInfo_(new SystemInfoStandIn),
+      welcome_(new CSloganDlg(data_)),
+      systemInfo_(new CSystemInfoDlg(data_)),
       portSettings_(new PortSettingsStandIn(data_)),
       testConfig_(new TestConfigStandIn),
-      report_(new TitlePageStandIn(resources::LoadString(3015))),
+      report_(new TitlePageStandIn(kReportText)),
       reports_(data_, systemInfo_->ModuleText(), systemInfo_->SystemText(), log_, &AcceptEveryVersion),
       windows_(frame, reports_, systemInfo_->ModuleText()),
       decoder_(data_, ViewServices{log_, *testConfig_, *portSettings_, windows_, liveMonitor_}),
@@ -105,12 +119,17 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
   frame_.SetCommandHandler(shell::cmd::kReport, [this] { OnReportPage(); });
   frame_.SetCommandHandler(shell::cmd::kPortConfig, [this] { OnPortConfigPage(); });
   frame_.SetCommandHandler(shell::cmd::kTestConfig, [this] { OnTestConfigPage(); });
+  frame_.SetCommandHandler(shell::cmd::kDutInformation, [this] { OnDutInformation(); });
+  frame_.SetCommandHandler(shell::cmd::kModuleInformation, [this] { OnModuleInformation(); });
+  frame_.SetLanguageHooks({[this] { ReTextWindows(); }, [this] { return data_.StartupComplete != 0; }});
   qApp->installEventFilter(this);
 }
 
 CQoApps2544KdView::~CQoApps2544KdView() {
   qApp->removeEventFilter(this);
-  for (int command : {shell::cmd::kReport, shell::cmd::kPortConfig, shell::cmd::kTestConfig}) {
+  frame_.SetLanguageHooks({});
+  for (int command : {shell::cmd::kReport, shell::cmd::kPortConfig, shell::cmd::kTestConfig, shell::cmd::kDutInformation,
+                      shell::cmd::kModuleInformation}) {
     frame_.SetCommandHandler(command, {});
   }
   if (G_mParent == this) G_mParent = nullptr;
@@ -353,12 +372,67 @@ void CQoApps2544KdView::ShowMainWindow() {
   if (QTreeWidgetItem* root = NavItem(kRootItem)) navTree_->setCurrentItem(root);
   ShowWelcomePage();
   navTree_->setFocus();
+  frame_.ApplyLanguage(frame_.LanguageIndex());
   frame_.show();
   frame_.raise();
   frame_.activateWindow();
 }
 
 void CQoApps2544KdView::CloseDebugConsole() { shell::LogStream().CloseConsole(); }
+
+// ---------------------------------------------------------------- language
+
+void CQoApps2544KdView::ReTextWindows() {
+  // A text change is no click on a benchmark's box.
+  const QSignalBlocker block(navTree_);
+  for (const NavItemRow& row : kNavItems) {
+    if (row.textId == 0) continue;
+    if (QTreeWidgetItem* item = NavItem(row.data)) item->setText(0, ItemText(row.textId));
+  }
+  if (QTreeWidgetItem* root = reportTree_->topLevelItem(0)) {
+    for (int i = 0; i < root->childCount(); ++i) {
+      if (root->child(i)->data(0, kNavDataRole).toInt() == kReportItem) {
+        root->child(i)->setText(0, ItemText(kReportText));
+        break;
+      }
+    }
+  }
+
+  elapsedLabel_->setText(resources::LoadString(kTextElapsedTime));
+  descriptionLabel_->setText(resources::LoadString(kTextDescription));
+  for (std::size_t b = 0; b < std::size(kBenchmarkCaptions); ++b) {
+    SetBenchmarkCaption(static_cast<int>(b),
+                        QCoreApplication::translate("CQoApps2544KdView", kBenchmarkCaptions[b]).toStdString());
+  }
+  const bool testPageShown = navigation_.CurrentPage() == kTestConfigPage;
+  navigation_.ShowTestDescription(testPageShown ? testConfig_->SelectedBenchmarkTab() : -1, true);
+
+  for (int page : {kWelcomePage, kSystemInfoPage, kPortConfigPage, kTestConfigPage, kReportPage}) {
+    if (auto* texts = dynamic_cast<LanguageTexts*>(Page(page))) texts->ReText();
+  }
+  // The system panel keeps the module grid even when another page took its place.
+  if (Page(kSystemInfoPage) != systemInfo_) systemInfo_->ReText();
+
+  SetStatusText(resources::LoadString(data_.DemoMode != 0 ? kTextDisconnected : kTextConnected).toStdString(),
+                shell::CMainFrame::kPaneConnection);
+}
+
+void CQoApps2544KdView::OnDutInformation() {
+  CDlgDUTInfo dialog(&frame_);
+  std::string* texts[] = {&data_.TesterName, &data_.DutName, &data_.DutDescription, &data_.DutNote1, &data_.DutNote2};
+  QString* fields[] = {&dialog.testerName, &dialog.dutName, &dialog.mainDescription, &dialog.note1, &dialog.note2};
+  for (std::size_t i = 0; i < std::size(texts); ++i) *fields[i] = QString::fromStdString(*texts[i]);
+  if (dialog.exec() != QDialog::Accepted) return;
+  for (std::size_t i = 0; i < std::size(texts); ++i) *texts[i] = fields[i]->toStdString();
+}
+
+void CQoApps2544KdView::OnModuleInformation() {
+  CModuleInfo dialog(
+      data_, *systemInfo_,
+      [this](const std::uint8_t* message, std::size_t length) { decoder_.OnServerMessage(message, length); },
+      moduleReprobe_, &frame_);
+  dialog.exec();
+}
 
 // ---------------------------------------------------------------- keys
 

@@ -16,10 +16,12 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <array>
+#include <functional>
 
 #include "grid/flicker_free_controls.h"
 #include "qo/shell/main_frame.h"
 #include "view/benchmark_selection.h"
+#include "view/qt/info_panels.h"
 #include "view/qt/shell_view_log.h"
 #include "view/qt/standin_pages_qt.h"
 #include "view/qt/view_status_bridge.h"
@@ -79,7 +81,8 @@ class CQoApps2544KdView final : public QFrame,
   QLabel* ElapsedTime() const { return elapsed_; }
 
   // The stand-ins of the pages that do not exist yet.
-  SystemInfoStandIn& SystemInfo() { return *systemInfo_; }
+  CSystemInfoDlg& SystemInfo() { return *systemInfo_; }
+  CSloganDlg& Welcome() { return *welcome_; }
   PortSettingsStandIn& PortSettingsPageWidget() { return *portSettings_; }
   TestConfigStandIn& TestConfigPageWidget() { return *testConfig_; }
 
@@ -106,6 +109,17 @@ class CQoApps2544KdView final : public QFrame,
   int OneToOnePairCount() override { return testConfig_->OneToOnePairCount(); }
   void EnablePairRemoveButtons() override { testConfig_->EnablePairRemoveButtons(); }
   void CloseDebugConsole() override;
+
+  // The view's part of a language switch: the trees, the description pane, every page, the
+  // module grid's headings and the connection pane, in that order.
+  void ReTextWindows();
+  // View > DUT Information: the five texts edited in their dialog, kept on OK.
+  void OnDutInformation();
+  // View > Module Information.
+  void OnModuleInformation();
+  // The connected re-probe of the module information dialog (the boards' EEPROMs read again
+  // under the status window); unset, the dialog shows what the grid holds.
+  void SetModuleReprobe(std::function<void()> reprobe) { moduleReprobe_ = std::move(reprobe); }
 
  protected:
   // Escape, Enter, Space, Up and Down never reach the trees, pages or grids below the view.
@@ -136,8 +150,8 @@ class CQoApps2544KdView final : public QFrame,
   SharedTestData data_;
   ShellViewLog log_;
   // The pages (parented by the page area); made first, the decoder and the reports use them.
-  TitlePageStandIn* welcome_;
-  SystemInfoStandIn* systemInfo_;
+  CSloganDlg* welcome_;
+  CSystemInfoDlg* systemInfo_;
   PortSettingsStandIn* portSettings_;
   TestConfigStandIn* testConfig_;
   TitlePageStandIn* report_;
@@ -162,6 +176,7 @@ class CQoApps2544KdView final : public QFrame,
   QWidget* pageArea_ = nullptr;
   std::array<QPointer<QWidget>, kPageCount> pages_{};
   int pictureId_ = 0;
+  std::function<void()> moduleReprobe_;
 };
 
 // The one view; every part of the program reaches it through this.

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "qo/model/card_types.h"
@@ -21,15 +22,10 @@ namespace {
 
 using shell::GridCell;
 
-constexpr int kTextChassisId = 3142;
 constexpr int kTextPortNo = 3187;
 constexpr int kTextRemovePair = 3103;  // "<"
 constexpr std::array<int, 4> kBenchmarkTabTexts = {3037, 3038, 3039, 3004};
 
-constexpr int kFirstSystemRowTitle = 3146;   // "Model" .. "Manufacture Date"
-constexpr int kFirstModuleColumnTitle = 3130;  // "Slot No." .. "MAC Address"
-constexpr int kModuleColumns = 10;
-constexpr int kHiddenLinkStateColumn = 6;
 // The port grid's columns until the port settings page exists.
 constexpr std::array<int, 3> kPortColumnTitles = {3158, 3136, 3137};  // card type, link state, lock state
 
@@ -60,54 +56,13 @@ void GridText::SetText(int column, int row, const std::string& text) {
   grid_.Model().QuickSetText(column, row, QString::fromStdString(text));
 }
 
-TitlePageStandIn::TitlePageStandIn(const QString& title) : QLabel(title) { setAlignment(Qt::AlignCenter); }
-
-// ---------------------------------------------------------------- system information
-
-SystemInfoStandIn::SystemInfoStandIn() {
-  auto* layout = new QVBoxLayout(this);
-  systemGrid_->setObjectName("SystemInfoGrid");
-  moduleGrid_->setObjectName("ModuleInfoGrid");
-  layout->addWidget(systemGrid_, 1);
-  layout->addWidget(moduleGrid_, 2);
+TitlePageStandIn::TitlePageStandIn(int titleId) : titleId_(titleId) {
+  setAlignment(Qt::AlignCenter);
+  ReText();
 }
 
-void SystemInfoStandIn::BuildGrids() {
-  auto& system = systemGrid_->Model();
-  system.SetNumberCols(1);
-  system.SetNumberRows(kSystemInfoRows);
-  system.SetColWidth(0, 320);
-  for (int row = 0; row < kSystemInfoRows; ++row) system.QuickSetText(-1, row, resources::LoadString(kFirstSystemRowTitle + row));
-  systemGrid_->SetSideHeadingWidth(160);
-
-  auto& module = moduleGrid_->Model();
-  module.SetNumberCols(kModuleColumns);
-  module.SetNumberRows(kModuleInfoRows);
-  for (int column = 0; column < kModuleColumns; ++column) {
-    module.QuickSetText(column, -1, resources::LoadString(kFirstModuleColumnTitle + column));
-  }
-  module.SetColWidth(kColModuleName, 160);
-  module.SetColWidth(kHiddenLinkStateColumn, 0);
-  for (int row = 0; row < kChassisRow; ++row) module.QuickSetText(0, row, QString::number(row + 1));
-  moduleGrid_->SetSideHeadingWidth(0);
-}
-
-void SystemInfoStandIn::ShowChassisId(int chassis) {
-  moduleGrid_->Model().QuickSetText(0, kChassisRow, Text(kTextChassisId, "Chassis ID : ") + QString::number(chassis));
-}
-
-void SystemInfoStandIn::SetModuleNameCell(int row, const std::string& text, StartupPages::ModuleMark mark) {
-  GridCell cell = moduleGrid_->Model().GetCell(kColModuleName, row);
-  cell.text = QString::fromStdString(text);
-  cell.alignment = shell::kAlignLeft | shell::kAlignTop;
-  cell.textColor = QColor(Qt::black);
-  if (mark == StartupPages::ModuleMark::Invalid) cell.background = QColor(0xFF, 0xD8, 0xD8);  // versions too old
-  if (mark == StartupPages::ModuleMark::Lite) cell.background = QColor(0xDD, 0xE6, 0xFF);
-  moduleGrid_->Model().SetCell(kColModuleName, row, cell);
-}
-
-void SystemInfoStandIn::SetModuleRowsHidden(int firstRow, int lastRow) {
-  for (int row = firstRow; row <= lastRow; ++row) moduleGrid_->Model().SetRowHeight(row, 0);
+void TitlePageStandIn::ReText() {
+  setText(titleId_ != 0 ? resources::LoadString(titleId_) : QStringLiteral("QoApps-2544-Kd"));
 }
 
 // ---------------------------------------------------------------- port configuration
@@ -116,29 +71,42 @@ PortSettingsStandIn::PortSettingsStandIn(SharedTestData& data)
     : data_(data), tabs_(new QTabWidget(this)), portGrid_(new shell::GridCtrl), protocolGrid_(new shell::GridCtrl) {
   portGrid_->setObjectName("PortGrid");
   protocolGrid_->setObjectName("ProtocolGrid");
-  tabs_->addTab(portGrid_, Text(3041, "Port"));
-  tabs_->addTab(protocolGrid_, Text(3042, "Protocol"));
+  tabs_->addTab(portGrid_, QString());
+  tabs_->addTab(protocolGrid_, QString());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tabs_);
   QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { protocolTabShown_ = tab == 1 ? 1 : 0; });
+  ReText();
+}
+
+void PortSettingsStandIn::ReText() {
+  tabs_->setTabText(0, Text(3041, "Port"));
+  tabs_->setTabText(1, Text(3042, "Protocol"));
+  auto& protocol = protocolGrid_->Model();
+  if (protocol.GetNumberCols() >= kProtocolColumnCount) {
+    protocol.QuickSetText(-1, -1, Text(kTextPortNo, "Port No."));
+    for (const ProtocolHeading& h : kProtocolHeadings) protocol.QuickSetText(h.column, -1, Text(h.textId, h.text));
+  }
+  auto& ports = portGrid_->Model();
+  if (ports.GetNumberCols() >= static_cast<int>(kPortColumnTitles.size())) {
+    ports.QuickSetText(-1, -1, Text(kTextPortNo, "Port No."));
+    for (std::size_t column = 0; column < kPortColumnTitles.size(); ++column) {
+      ports.QuickSetText(static_cast<int>(column), -1, resources::LoadString(kPortColumnTitles[column]));
+    }
+  }
 }
 
 void PortSettingsStandIn::BuildGrids() {
   auto& protocol = protocolGrid_->Model();
   protocol.SetNumberCols(kProtocolColumnCount);
-  protocol.QuickSetText(-1, -1, Text(kTextPortNo, "Port No."));
-  for (const ProtocolHeading& h : kProtocolHeadings) protocol.QuickSetText(h.column, -1, Text(h.textId, h.text));
   for (int column : {11, 12, 13}) protocol.SetColWidth(column, 0);
 
   auto& ports = portGrid_->Model();
   ports.SetNumberCols(static_cast<int>(kPortColumnTitles.size()));
-  ports.QuickSetText(-1, -1, Text(kTextPortNo, "Port No."));
-  for (std::size_t column = 0; column < kPortColumnTitles.size(); ++column) {
-    ports.QuickSetText(static_cast<int>(column), -1, resources::LoadString(kPortColumnTitles[column]));
-  }
   ports.SetColWidth(0, 160);
   ports.SetColWidth(1, 160);
+  ReText();
 }
 
 void PortSettingsStandIn::ApplyProtocolChoice(std::uint8_t testProtocol) {
@@ -237,7 +205,7 @@ TestConfigStandIn::TestConfigStandIn()
       oneToOnePairs_(new QListWidget(this)),
       removePair_(new QPushButton(Text(kTextRemovePair, "<"), this)),
       removeAllPairs_(new QPushButton(QStringLiteral("<<"), this)) {
-  for (int text : kBenchmarkTabTexts) benchmarkTabs_->addTab(resources::LoadString(text));
+  for (std::size_t tab = 0; tab < kBenchmarkTabTexts.size(); ++tab) benchmarkTabs_->addTab(QString());
   auto* lists = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
     auto* list = new QListWidget(this);
@@ -265,6 +233,14 @@ TestConfigStandIn::TestConfigStandIn()
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(benchmarkTabs_);
   layout->addLayout(lists, 1);
+  ReText();
+}
+
+void TestConfigStandIn::ReText() {
+  for (std::size_t tab = 0; tab < kBenchmarkTabTexts.size(); ++tab) {
+    benchmarkTabs_->setTabText(static_cast<int>(tab), resources::LoadString(kBenchmarkTabTexts[tab]));
+  }
+  removePair_->setText(Text(kTextRemovePair, "<"));
 }
 
 int TestConfigStandIn::SelectedBenchmarkTab() const { return benchmarkTabs_->currentIndex(); }

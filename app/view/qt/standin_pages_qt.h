@@ -1,14 +1,14 @@
 #pragma once
 // Stand-ins for the view's pages that do not exist yet, as far as the start-up and the receive
-// callback fill them: the system information page with the module information grid, the port
-// configuration page with its port and protocol grids, the test configuration page with its
-// port lists, and plain welcome and report pages. Each goes when its real page lands (see
+// callback fill them: the port configuration page with its port and protocol grids, the test
+// configuration page with its port lists, and a plain report page. Each goes when its real page lands (see
 // CQoApps2544KdView::InstallPage).
 #include <QLabel>
 #include <QWidget>
 #include <atomic>
 
 #include "grid/grid_ctrl.h"
+#include "view/qt/language_texts.h"
 #include "view/port_settings_page.h"
 #include "view/standins.h"
 #include "view/startup/port_lists.h"
@@ -33,40 +33,24 @@ class GridText final : public InfoGrid {
   shell::GridCtrl& grid_;
 };
 
-// Page 0 and page 4 until their pages exist: a title only.
-class TitlePageStandIn final : public QLabel {
+// Page 4 until its page exists: a title only (a string-table number, or 0 for
+// the program's name).
+class TitlePageStandIn final : public QLabel, public LanguageTexts {
  public:
-  explicit TitlePageStandIn(const QString& title);
-};
-
-// Page 1: the system information grid over the module information grid.
-class SystemInfoStandIn final : public QWidget {
- public:
-  SystemInfoStandIn();
-  // Headings and row counts.
-  void BuildGrids();
-  void ShowChassisId(int chassis);
-  void SetModuleNameCell(int row, const std::string& text, StartupPages::ModuleMark mark);
-  void SetModuleRowsHidden(int firstRow, int lastRow);
-
-  InfoGrid& SystemText() { return systemText_; }
-  InfoGrid& ModuleText() { return moduleText_; }
-  shell::GridCtrl& SystemGrid() { return *systemGrid_; }
-  shell::GridCtrl& ModuleGrid() { return *moduleGrid_; }
+  explicit TitlePageStandIn(int titleId);
+  void ReText() override;
 
  private:
-  // Made first: the text adapters below hold them; the page's layout parents them.
-  shell::GridCtrl* systemGrid_ = new shell::GridCtrl;
-  shell::GridCtrl* moduleGrid_ = new shell::GridCtrl;
-  GridText systemText_{*systemGrid_};
-  GridText moduleText_{*moduleGrid_};
+  int titleId_;
 };
 
 // Page 2: the port grid and the protocol grid on two tabs.
-class PortSettingsStandIn final : public QWidget, public PortSettingsPage, public ProtocolGrid {
+class PortSettingsStandIn final : public QWidget, public PortSettingsPage, public ProtocolGrid, public LanguageTexts {
  public:
   PortSettingsStandIn(SharedTestData& data);
   void BuildGrids();
+  // Tab texts and the two grids' headings.
+  void ReText() override;
   // Shows the address columns of the test protocol.
   void ApplyProtocolChoice(std::uint8_t testProtocol);
 
@@ -102,9 +86,14 @@ class PortSettingsStandIn final : public QWidget, public PortSettingsPage, publi
 
 // Page 3: the benchmark tabs, the port lists, the Fully Meshed port tree and the One to One
 // pair list with its buttons "<" (1026) and "<<" (1027); the test values are the stand-in's.
-class TestConfigStandIn final : public QWidget, public StandInTestConfigPage, public AvailablePortLists {
+class TestConfigStandIn final : public QWidget,
+                                public StandInTestConfigPage,
+                                public AvailablePortLists,
+                                public LanguageTexts {
  public:
   TestConfigStandIn();
+  // The benchmark tabs and the pair button.
+  void ReText() override;
 
   // The benchmark tab shown (0 to 3); selecting one runs the page's tab change.
   int SelectedBenchmarkTab() const;

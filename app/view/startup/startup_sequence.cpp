@@ -324,6 +324,11 @@ void StartupSequence::ShowChassis() {
   InfoGrid& system = p_.pages.SystemInfoGrid();
   if (p_.data.DemoMode != 0) {
     FeedDemoPortTable(p_.decoder);
+    {
+      // The demo's modules carry current versions: none is marked for an upgrade.
+      auto lock = p_.data.Lock();
+      for (PortInfo_T& port : p_.data.Port_Info) port.isvalidver = 1;
+    }
     p_.pages.ShowChassisId(FirstChassis(p_.data));
     p_.pages.ShowConnectionState(true);
     return;

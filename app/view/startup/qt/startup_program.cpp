@@ -1,8 +1,17 @@
 #include "view/startup/qt/startup_program.h"
 
+#include "qo/resources/string_table.h"
 #include "qo/shell/debug_log.h"
+#include "qo/shell/timing.h"
+#include "qo/shell/wait_with_pump.h"
+#include "view/startup/qt/modal_status_dialog.h"
 
 namespace qo::view {
+namespace {
+
+constexpr int kTextFetchingModules = 3073;
+
+}  // namespace
 
 StartupProgram::StartupProgram(shell::CMainFrame& frame, CConnectServerDlg::Discover discover)
     : frame_(frame),
@@ -12,6 +21,16 @@ StartupProgram::StartupProgram(shell::CMainFrame& frame, CConnectServerDlg::Disc
   frame_.setCentralWidget(view_);
   sequence_ = std::make_unique<StartupSequence>(StartupParts{view_->Data(), view_->Decoder(), dialogs_, server_,
                                                              hardware_, *view_, view_->TestPage(), view_->Log()});
+  view_->SetModuleReprobe([this] {
+    ModalStatusDialog_Start(resources::LoadString(kTextProcessing));
+    ModalStatusDialog_SetProgressMode(1);
+    ModalStatusDialog_SetAccelerators(&frame_);
+    ModalStatusDialog_AddString(resources::LoadString(kTextFetchingModules));
+    sequence_->ReadManagementBoardInfo();
+    sequence_->ReadModuleEeproms();
+    shell::WaitWithPump(shell::Timing::kModuleReprobeWait.Ms());
+    ModalStatusDialog_Close();
+  });
 }
 
 StartupProgram::~StartupProgram() {

@@ -31,6 +31,14 @@ QList<QPixmap> ConnectedStatusFrames();
 // The description pane's picture of a benchmark (150 x 100): bitmaps 200 back-to-back,
 // 201 latency, 202 throughput and the general text, 203 frame loss. Others: empty.
 QPixmap DescriptionPicture(int bitmapId);
+// The welcome page's maker mark (170 x 30) and the program's name embossed (450 x 50), both
+// on transparent ground.
+QPixmap WelcomeMark();
+QPixmap WelcomeTitle();
+// The module information legend's icons (16 x 16): the red mark of a module whose versions
+// are too old and the "L" of a lite model.
+QPixmap UpgradeIcon();
+QPixmap LiteIcon();
 // The window icon.
 QIcon ProgramIcon();
 

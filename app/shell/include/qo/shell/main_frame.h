@@ -4,6 +4,7 @@
 // bar with its four panes, the accelerators, the size limits and the tool-bar layout. The
 // view (the client area) is set by its owner; commands go to registered handlers by number.
 #include <QHash>
+#include <QLocale>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -54,6 +55,20 @@ class CMainFrame : public QMainWindow {
 
   // The current language index (0 English, 1 Simplified Chinese).
   int LanguageIndex() const { return languageIndex_; }
+  // The stored language index; without a stored number the system locale decides (Chinese of
+  // Taiwan or Hong Kong means English). Removes the old versions' settings groups.
+  static int LoadLanguage(const QLocale& systemLocale = QLocale::system());
+  static void SaveLanguage(int index);
+  // Switches every text the program shows to the language (0 or 1) and stores the choice.
+  void ApplyLanguage(int index);
+  bool LanguageChanging() const { return languageChanging_; }
+  // The view's part of a switch (its windows' texts and the connection pane) and whether its
+  // start-up has completed; unset, a switch covers the frame alone.
+  struct LanguageHooks {
+    std::function<void()> reTextView;
+    std::function<bool()> startupComplete;
+  };
+  void SetLanguageHooks(LanguageHooks hooks) { languageHooks_ = std::move(hooks); }
   // Read by the view to enable the picture tool bar's button; nothing sets it.
   bool PictureButtonEnabled() const { return pictureButtonEnabled_; }
 
@@ -81,6 +96,9 @@ class CMainFrame : public QMainWindow {
   QAction* AddCommand(int command, const QString& text);
   void ApplySizeLimits();
   void UpdateLanguageChecks();
+  void OnLanguageCommand(int index);
+  // The texts the frame sets itself: menu, main tool bar, the ready pane.
+  void ReTextFrame();
 
   QToolBar* mainToolBar_ = nullptr;
   QToolBar* runToolBar_ = nullptr;
@@ -90,12 +108,15 @@ class CMainFrame : public QMainWindow {
   CPictureEx* indicatorPicture_ = nullptr;
   CPictureEx* statusPicture_ = nullptr;
   QLabel* panes_[kPaneCount] = {};
+  QList<class QMenu*> menus_;  // in the order of MainFrameMenu
   QHash<int, QAction*> actions_;
   QHash<int, std::function<void()>> handlers_;
   QActionGroup* languageGroup_ = nullptr;
   bool runImagesRunning_ = false;
   bool pictureButtonEnabled_ = false;
   int languageIndex_ = 0;
+  bool languageChanging_ = false;
+  LanguageHooks languageHooks_;
   int mainButtonWidth_ = 65;
 };
 

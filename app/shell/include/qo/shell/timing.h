@@ -46,3 +46,10 @@ inline constexpr int kStartupWaitSteps = 200;
 inline constexpr TimingConstant kTerminateSettle{"TerminateSettle", 500};
 
 }  // namespace qo::shell::Timing
+
+namespace qo::shell::Timing {
+
+// Module information dialog: the pumped wait for the reports of its re-probe.
+inline constexpr TimingConstant kModuleReprobeWait{"ModuleReprobeWait", 1000};
+
+}  // namespace qo::shell::Timing

@@ -1,0 +1,30 @@
+# Runs lupdate over every source of app/ into a copy of the translation file and fails when an
+# entry is unfinished or vanished; then lrelease must compile every entry.
+# -DLUPDATE, -DLRELEASE, -DAPP_DIR, -DTS_FILE, -DWORK_DIR
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(copy ${WORK_DIR}/check.ts)
+file(COPY_FILE ${TS_FILE} ${copy})
+file(GLOB_RECURSE sources ${APP_DIR}/*.cpp ${APP_DIR}/*.h)
+file(WRITE ${WORK_DIR}/sources.lst "")
+foreach(source IN LISTS sources)
+  file(APPEND ${WORK_DIR}/sources.lst "${source}\n")
+endforeach()
+execute_process(COMMAND ${LUPDATE} -locations none -I ${APP_DIR} @${WORK_DIR}/sources.lst -ts ${copy}
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "lupdate failed: ${output}${errors}")
+endif()
+file(READ ${copy} text)
+foreach(mark "type=\"unfinished\"" "type=\"vanished\"" "type=\"obsolete\"")
+  string(FIND "${text}" "${mark}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "lupdate over app/ leaves entries marked ${mark}: ${output}")
+  endif()
+endforeach()
+execute_process(COMMAND ${LRELEASE} ${copy} -qm ${WORK_DIR}/check.qm
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR output MATCHES "Ignored" OR NOT output MATCHES "and 0 unfinished")
+  message(FATAL_ERROR "lrelease did not take every entry: ${output}${errors}")
+endif()
+message(STATUS "${output}")

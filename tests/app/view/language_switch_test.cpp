@@ -1,0 +1,294 @@
+// The language switch on the program's whole window in demo mode, on the offscreen platform:
+// Chinese reaches every part the switch covers, English brings back exactly the texts shown
+// before, and the choice is stored.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "grid/grid_ctrl.h"
+#include "modal_driver.h"
+#include "qo/resources/language.h"
+#include "qo/resources/string_table.h"
+#include "qo/shell/app_object.h"
+#include "qo/shell/commands.h"
+#include "qo/shell/main_frame.h"
+#include "qo/shell/registry_settings.h"
+#include "qo/shell/wait_with_pump.h"
+#include "view/qt/dut_info_dlg.h"
+#include "view/qt/main_view.h"
+#include "view/qt/module_info_dlg.h"
+#include "view/startup/qt/startup_program.h"
+
+namespace qo::view {
+namespace {
+
+namespace cmd = shell::cmd;
+using resources::LoadString;
+
+void AddItems(const QString& prefix, QTreeWidgetItem* item, QStringList& out) {
+  out << prefix + item->text(0);
+  for (int i = 0; i < item->childCount(); ++i) AddItems(prefix + ">", item->child(i), out);
+}
+
+// Every text the window's widgets hold, each tagged with its widget's place in the tree.
+QStringList TextDump(shell::CMainFrame& frame) {
+  QStringList out;
+  for (QAction* menu : frame.menuBar()->actions()) {
+    out << "menu:" + menu->text();
+    if (menu->menu() == nullptr) continue;
+    for (QAction* entry : menu->menu()->actions()) out << "entry:" + entry->text();
+  }
+  for (QToolBar* bar : frame.findChildren<QToolBar*>()) {
+    for (QAction* action : bar->actions()) out << "tool:" + action->iconText();
+  }
+  for (int pane = 0; pane < shell::CMainFrame::kPaneCount; ++pane) out << "pane:" + frame.PaneText(pane);
+  const QList<QWidget*> widgets = frame.findChildren<QWidget*>();
+  for (qsizetype w = 0; w < widgets.size(); ++w) {
+    QWidget* widget = widgets[w];
+    const QString tag = QString::number(w) + ":" + widget->metaObject()->className() + ":";
+    if (auto* label = qobject_cast<QLabel*>(widget)) out << tag + label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) out << tag + button->text();
+    if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+      for (int t = 0; t < tabs->count(); ++t) out << tag + tabs->tabText(t);
+    }
+    if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
+      for (int i = 0; i < tree->topLevelItemCount(); ++i) AddItems(tag, tree->topLevelItem(i), out);
+    }
+    if (auto* list = qobject_cast<QListWidget*>(widget)) {
+      for (int i = 0; i < list->count(); ++i) out << tag + list->item(i)->text();
+    }
+    if (auto* box = qobject_cast<QComboBox*>(widget)) {
+      for (int i = 0; i < box->count(); ++i) out << tag + box->itemText(i);
+    }
+    if (auto* edit = qobject_cast<QTextEdit*>(widget)) out << tag + edit->toPlainText();
+    if (auto* grid = dynamic_cast<shell::GridCtrl*>(widget)) {
+      const auto& model = grid->Model();
+      for (int row = -1; row < model.GetNumberRows(); ++row) {
+        for (int column = -1; column < model.GetNumberCols(); ++column) {
+          out << tag + QString("%1,%2:").arg(column).arg(row) + model.QuickGetText(column, row);
+        }
+      }
+    }
+  }
+  return out;
+}
+
+class LanguageSwitchTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "language_switch_test";
+    static char* argv[] = {name, nullptr};
+    // A store of this process alone: CTest runs the cases of this suite side by side.
+    static QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    app_ = new shell::CQoApps2544KdApp(argc, argv);
+    shell::WriteProgramSetting(shell::kLanguageValue, "0");
+    ASSERT_TRUE(app_->InitInstance());
+    program_ = new StartupProgram(*app_->MainFrame(), [] { return std::vector<DiscoveredServer>{}; });
+    test::ModalDriver driver([](CConnectServerDlg& d) { d.DemoButton()->click(); }, true);
+    ASSERT_EQ(program_->Start(), StartupOutcome::Ready);
+    Settle();
+  }
+  static void TearDownTestSuite() {
+    delete program_;
+    delete app_;
+  }
+  void SetUp() override { ASSERT_NE(program_, nullptr); }
+  void TearDown() override {
+    Frame().ApplyLanguage(resources::kLanguageEnglish);
+    Settle();
+  }
+
+  static void Settle() { shell::WaitWithPump(30); }
+  static shell::CMainFrame& Frame() { return *app_->MainFrame(); }
+  static CQoApps2544KdView& View() { return program_->View(); }
+  static QString StoredLanguage() { return shell::ReadProgramSetting(shell::kLanguageValue); }
+
+  static shell::CQoApps2544KdApp* app_;
+  static StartupProgram* program_;
+};
+
+shell::CQoApps2544KdApp* LanguageSwitchTest::app_ = nullptr;
+StartupProgram* LanguageSwitchTest::program_ = nullptr;
+
+TEST_F(LanguageSwitchTest, ChineseReachesEveryPartAndEnglishRestoresEveryText) {
+  View().OnTestConfigPage();
+  View().TestConfigPageWidget().SelectBenchmarkTab(2);
+  View().Navigation().ShowTestDescription(2);
+  QListWidget* ports = View().TestConfigPageWidget().PortListBoxes().at(0);
+  ASSERT_GT(ports->count(), 1);
+  ports->setCurrentRow(1);
+  View().NavTree()->setCurrentItem(View().NavItem(7));
+  Settle();
+  const QStringList english = TextDump(Frame());
+  ASSERT_EQ(Frame().LanguageIndex(), 0);
+
+  Frame().CommandAction(cmd::kLanguageChinese)->trigger();
+  Settle();
+  ASSERT_EQ(Frame().LanguageIndex(), 1);
+  EXPECT_EQ(StoredLanguage(), "1");
+  EXPECT_TRUE(Frame().CommandAction(cmd::kLanguageChinese)->isChecked());
+  EXPECT_FALSE(Frame().CommandAction(cmd::kLanguageEnglish)->isChecked());
+
+  // Each part the switch covers now shows the Chinese text of its string (read under Chinese)
+  // and no longer the English one.
+  struct Shown {
+    const char* part;
+    QString text;
+    int id;  // 0: a translated text of its own, compared with `english` below
+    const char* englishText = "";
+  };
+  const auto& system = View().SystemInfo().SystemGrid().Model();
+  const auto& modules = View().SystemInfo().ModuleGrid().Model();
+  auto& portPage = View().PortSettingsPageWidget();
+  auto& testPage = View().TestConfigPageWidget();
+  const Shown shown[] = {
+      {"menu title", Frame().menuBar()->actions().at(0)->text(), 0, "&File"},
+      {"menu entry", Frame().CommandAction(cmd::kModuleInformation)->text(), 0, "Module Information"},
+      {"tool bar", Frame().CommandAction(cmd::kReconnect)->iconText(), 3010},
+      {"ready pane", Frame().PaneText(shell::CMainFrame::kPaneMessage), 57345},
+      {"connection pane", Frame().PaneText(shell::CMainFrame::kPaneConnection), 3060},
+      {"navigation tree", View().NavItem(2)->text(0), 3043},
+      {"benchmark item", View().NavItem(8)->text(0), 3004},
+      {"report tree", View().ReportTree()->topLevelItem(0)->child(0)->text(0), 3015},
+      {"elapsed time", View().ElapsedTime()->parentWidget()->findChildren<QLabel*>().at(0)->text(), 3070},
+      {"port tab", portPage.Tabs()->tabText(1), 3042},
+      {"port heading", portPage.PortGrid().Model().QuickGetText(2, -1), 3137},
+      {"protocol heading", portPage.ProtocolGridCtrl().Model().QuickGetText(kColIPv4Address, -1), 3192},
+      {"benchmark tab", testPage.BenchmarkTabs()->tabText(3), 3004},
+      {"report page", qobject_cast<QLabel*>(View().Page(kReportPage))->text(), 3015},
+      {"system heading", system.QuickGetText(-1, 8), 3154},
+      {"module heading", modules.QuickGetText(1, -1), 3131},
+  };
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(s.part);
+    if (s.id != 0) {
+      EXPECT_EQ(s.text, LoadString(s.id));
+    } else {
+      EXPECT_NE(s.text, QString(s.englishText));
+      EXPECT_FALSE(s.text.isEmpty());
+    }
+  }
+  // The caption of the benchmark shown is translated.
+  EXPECT_EQ(View().Caption()->text(),
+            QCoreApplication::translate("CQoApps2544KdView", "Packet Loss Rate Definition :"));
+  EXPECT_NE(View().Caption()->text(), "Packet Loss Rate Definition :");
+  // Selections stay as they were.
+  EXPECT_EQ(View().CurrentPage(), kTestConfigPage);
+  EXPECT_EQ(testPage.SelectedBenchmarkTab(), 2);
+  EXPECT_EQ(ports->currentRow(), 1);
+  EXPECT_EQ(View().NavTree()->currentItem(), View().NavItem(7));
+
+  const QStringList chinese = TextDump(Frame());
+  ASSERT_EQ(chinese.size(), english.size());
+  EXPECT_NE(chinese, english);
+
+  Frame().CommandAction(cmd::kLanguageEnglish)->trigger();
+  Settle();
+  EXPECT_EQ(StoredLanguage(), "0");
+  EXPECT_TRUE(Frame().CommandAction(cmd::kLanguageEnglish)->isChecked());
+  const QStringList back = TextDump(Frame());
+  ASSERT_EQ(back.size(), english.size());
+  for (qsizetype i = 0; i < english.size(); ++i) EXPECT_EQ(back[i], english[i]) << i;
+}
+
+TEST_F(LanguageSwitchTest, RechoosingTheCurrentLanguageDoesNothingOnceStartedAndEverythingBefore) {
+  // Marks that a switch would overwrite: the stored value and the ready pane.
+  shell::WriteProgramSetting(shell::kLanguageValue, "7");
+  Frame().SetPaneText(shell::CMainFrame::kPaneMessage, "marker");
+  Frame().CommandAction(cmd::kLanguageEnglish)->trigger();
+  Settle();
+  EXPECT_EQ(StoredLanguage(), "7");
+  EXPECT_EQ(Frame().PaneText(shell::CMainFrame::kPaneMessage), "marker");
+  EXPECT_TRUE(Frame().CommandAction(cmd::kLanguageEnglish)->isChecked());
+
+  View().Data().StartupComplete = 0;
+  Frame().CommandAction(cmd::kLanguageEnglish)->trigger();
+  View().Data().StartupComplete = 1;
+  Settle();
+  EXPECT_EQ(StoredLanguage(), "0");
+  EXPECT_EQ(Frame().PaneText(shell::CMainFrame::kPaneMessage), "Ready");
+}
+
+// The View menu's dialogs on the whole window.
+TEST_F(LanguageSwitchTest, DutInformationCopiesBackOnOkOnly) {
+  auto& data = View().Data();
+  data.DutName = "before";
+  const auto answer = [](Qt::Key key, const char* edit) {
+    QTimer::singleShot(0, [key, edit] {
+      auto* dialog = dynamic_cast<CDlgDUTInfo*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->Grid().Model().QuickSetText(0, 1, edit);
+      QTest::keyClick(dialog->Grid().viewport(), key);
+    });
+  };
+  answer(Qt::Key_Escape, "cancelled");
+  Frame().CommandAction(cmd::kDutInformation)->trigger();
+  EXPECT_EQ(data.DutName, "before");
+  answer(Qt::Key_Return, "after");
+  Frame().CommandAction(cmd::kDutInformation)->trigger();
+  EXPECT_EQ(data.DutName, "after");
+  EXPECT_EQ(data.TesterName, "NewTester");
+}
+
+TEST_F(LanguageSwitchTest, ModuleInformationShowsTheGridWithTheDemoCellsAndGivesItBack) {
+  shell::GridCtrl& grid = View().SystemInfo().ModuleGrid();
+  bool shownInDialog = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<CModuleInfo*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shownInDialog = dialog->isAncestorOf(&grid) && grid.isVisible();
+    dialog->accept();
+  });
+  Frame().CommandAction(cmd::kModuleInformation)->trigger();
+  EXPECT_TRUE(shownInDialog);
+  EXPECT_EQ(grid.parentWidget(), &View().SystemInfo());
+  EXPECT_FALSE(grid.isVisible());
+  const auto& model = grid.Model();
+  EXPECT_EQ(model.QuickGetText(8, 11), "0JKd22700001");
+  EXPECT_EQ(model.QuickGetText(9, 17), "06D4B1112233");
+  EXPECT_EQ(model.QuickGetText(8, 18), "OJQS233I001");
+  EXPECT_EQ(model.QuickGetText(0, 0), LoadString(3145) + " 1");
+  // Demo ports are valid: no red mark on their names.
+  for (const auto& port : View().Data().Port_Info) {
+    if (port.Port_ID != 1) continue;
+    EXPECT_NE(port.isvalidver, 0) << int(port.Board_ID);
+    EXPECT_TRUE(model.GetCell(kColModuleName, port.Board_ID - 1).picture.isNull()) << int(port.Board_ID);
+  }
+}
+
+TEST_F(LanguageSwitchTest, ModuleInformationDuringTheStartUpClosesAtOnce) {
+  View().Data().TestPhase = -1;
+  QTimer safety;  // only when the dialog failed to close itself
+  safety.setSingleShot(true);
+  QObject::connect(&safety, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  safety.start(3000);
+  QElapsedTimer timer;
+  timer.start();
+  Frame().CommandAction(cmd::kModuleInformation)->trigger();
+  View().Data().TestPhase = 0;
+  EXPECT_LT(timer.elapsed(), 2000);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(View().SystemInfo().ModuleGrid().parentWidget(), &View().SystemInfo());
+}
+
+}  // namespace
+}  // namespace qo::view
