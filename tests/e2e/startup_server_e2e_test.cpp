@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,6 +18,7 @@
 #include "e2e_support.h"
 #include "qo/resources/artwork.h"
 #include "qo/resources/string_table.h"
+#include "qo/shell/commands.h"
 #include "qo/shell/main_frame.h"
 #include "qo/shell/picture_ex.h"
 #include "qo/shell/registry_settings.h"
@@ -25,6 +27,8 @@
 #include "qo/wire/protocol.h"
 #include "qoemu/emulator.h"
 #include "view/startup/module_reports.h"
+#include "view/qt/module_info_dlg.h"
+#include "view/startup/qt/modal_status_dialog.h"
 #include "view/startup/qt/startup_program.h"
 
 namespace qo::e2e {
@@ -152,6 +156,31 @@ TEST_F(StartupEmulator, LinkStatusAndPortConfigurationReachEveryPort) {
   const auto& modules = program_->View().SystemInfo().ModuleGrid().Model();
   EXPECT_EQ(modules.QuickGetText(view::kColLockState, 1), resources::LoadString(3143));  // slot 2
   EXPECT_EQ(modules.QuickGetText(view::kColLockState, 2), resources::LoadString(3143));  // slot 3
+}
+
+TEST_F(StartupEmulator, ModuleInformationReadsTheBoardsAgainAndRefillsTheGrid) {
+  Serve(qoemu::MakeChassis(1, 48, {{2, 53, 4}, {3, 68, 2}}));
+  ASSERT_EQ(RunStartup(true), view::StartupOutcome::Ready);
+  const auto reads = [this] { return emulator_->recorder().Matching(qoemu::WithCommand(wire::cmd::kEepromRead)).size(); };
+  const std::size_t before = reads();
+  auto& modules = program_->View().SystemInfo().ModuleGrid().Model();
+  const QString firmware = modules.QuickGetText(view::kColFirmware, 1);
+  ASSERT_FALSE(firmware.isEmpty());
+  modules.QuickSetText(view::kColFirmware, 1, "");
+  // Closes the dialog once it runs (after its re-probe under the status window).
+  bool sawStatus = false;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (ModalStatusDialog_GetWindow() != nullptr) sawStatus = true;
+    if (auto* dialog = dynamic_cast<view::CModuleInfo*>(QApplication::activeModalWidget())) dialog->accept();
+  });
+  closer.start(5);
+  frame_.ExecuteCommand(shell::cmd::kModuleInformation);
+  closer.stop();
+  EXPECT_TRUE(sawStatus);
+  EXPECT_EQ(reads(), before + 3);  // the controller and the two modules
+  EXPECT_EQ(modules.QuickGetText(view::kColFirmware, 1), firmware);
+  EXPECT_EQ(ModalStatusDialog_GetWindow(), nullptr);
 }
 
 TEST_F(StartupEmulator, PortHeldByAnotherClientIsNeitherSelectedNorConfigured) {

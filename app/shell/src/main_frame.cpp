@@ -119,7 +119,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     centred.moveCenter(current->availableGeometry().center());
     move(centred.topLeft());
   }
-  LayoutToolBars();
+  ReTextFrame();
 }
 
 CMainFrame::~CMainFrame() {

@@ -226,6 +226,19 @@ TEST_F(LanguageSwitchTest, RechoosingTheCurrentLanguageDoesNothingOnceStartedAnd
   EXPECT_EQ(Frame().PaneText(shell::CMainFrame::kPaneMessage), "Ready");
 }
 
+// With QO_CHINESE_SCREENSHOT=<file>, the window in Chinese is saved as a PNG
+// (scripts/chinese_screenshot.sh).
+TEST_F(LanguageSwitchTest, ChineseScreenshot) {
+  const QString shot = qEnvironmentVariable("QO_CHINESE_SCREENSHOT");
+  if (shot.isEmpty()) GTEST_SKIP() << "no QO_CHINESE_SCREENSHOT";
+  Frame().resize(1280, 800);
+  Frame().CommandAction(cmd::kLanguageChinese)->trigger();
+  View().OnPortConfigPage();
+  View().NavTree()->setCurrentItem(View().NavItem(3));
+  shell::WaitWithPump(300);
+  EXPECT_TRUE(Frame().grab().save(shot, "PNG"));
+}
+
 // The View menu's dialogs on the whole window.
 TEST_F(LanguageSwitchTest, DutInformationCopiesBackOnOkOnly) {
   auto& data = View().Data();

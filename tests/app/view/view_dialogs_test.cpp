@@ -314,6 +314,53 @@ TEST(ModuleGridLayoutTest, DemoReportsShareOneBuffer) {
   EXPECT_EQ(reports[2][74], 0x55);
 }
 
+TEST(ModuleInfoDialogTest, LegendLinesReprobeAndDemoReports) {
+  App();
+  struct Case {
+    int type;
+    std::uint8_t demo;
+    std::uint8_t probeDone;
+    bool lite;
+    bool liteLine;
+    int reprobes;
+    int reports;
+  };
+  const Case cases[] = {
+      {kVz5S6G, 0, 1, false, false, 1, 0}, {kVz5S6GL, 0, 0, true, true, 0, 0}, {kVz9S9GS, 1, 1, false, false, 0, 3},
+      {7, 0, 1, false, true, 0, 0},  // outside 0 to 4: nothing is laid out, probed or hidden
+  };
+  int frameHeightWithLite = 0;
+  int frameHeightWithout = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    SharedTestData data;
+    data.ChassisType = c.type;
+    data.DemoMode = c.demo;
+    data.ModuleProbeDone = c.probeDone;
+    data.TestPhase = 0;
+    CSystemInfoDlg panel(data);
+    panel.BuildGrids();
+    int reprobes = 0;
+    std::vector<std::size_t> lengths;
+    CModuleInfo dialog(
+        data, panel, [&](const std::uint8_t*, std::size_t length) { lengths.push_back(length); },
+        [&] { ++reprobes; });
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.LiteShown(), c.lite);
+    EXPECT_EQ(dialog.LiteLine()->isVisible(), c.liteLine);
+    EXPECT_TRUE(dialog.UpgradeLine()->isVisible());
+    EXPECT_EQ(reprobes, c.reprobes);
+    EXPECT_EQ(lengths, std::vector<std::size_t>(static_cast<std::size_t>(c.reports), 1782));
+    EXPECT_EQ(panel.ModuleGrid().isVisible(), c.type != 7);
+    if (c.type != 7) (c.lite ? frameHeightWithLite : frameHeightWithout) = dialog.Legend()->height();
+    dialog.accept();
+    EXPECT_EQ(panel.ModuleGrid().parentWidget(), &panel);
+  }
+  // The frame shrinks round the one line left.
+  EXPECT_LT(frameHeightWithout, frameHeightWithLite);
+}
+
 // ---------------------------------------------------------------- panels
 
 TEST(PanelsTest, WelcomePicturesMoveOnlyOnceTheStartUpHasCompleted) {
