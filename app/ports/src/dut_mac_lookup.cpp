@@ -1,6 +1,7 @@
 #include "qo/ports/dut_mac_lookup.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace qo::ports {
 namespace {
@@ -135,4 +136,40 @@ std::optional<MacAddress> DutMacLookup::Answer() {
   return answer_;
 }
 
+namespace {
+
+DutMacLookup& ProgramLookup() {
+  static DutMacLookup lookup;
+  return lookup;
+}
+
+MacLookupBinding& Binding() {
+  static MacLookupBinding binding;
+  return binding;
+}
+
+}  // namespace
+
+void BindMacLookup(MacLookupBinding binding) { Binding() = std::move(binding); }
+
 }  // namespace qo::ports
+
+std::uint32_t QoAPI_GetMAC(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port, std::uint32_t gateway,
+                           std::uint8_t* result) {
+  using namespace qo::ports;
+  MacAddress mac{};
+  const MacLookupBinding& binding = Binding();
+  IPv4Address gatewayBytes;
+  std::memcpy(gatewayBytes.data(), &gateway, gatewayBytes.size());
+  if (binding.query && binding.port != nullptr) {
+    if (const std::optional<ArpQuery> query = binding.query(chassis, slot, port, gatewayBytes)) {
+      mac = ProgramLookup().Find(*query, *binding.port);
+    }
+  }
+  if (result != nullptr) std::copy(mac.begin(), mac.end(), result);
+  return mac == MacAddress{} ? 1 : 0;
+}
+
+void QoAPI_GetMAC_Receiver(const std::uint8_t* buffer, std::size_t length) {
+  qo::ports::ProgramLookup().Receive(buffer, length);
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace qo::ports {
@@ -181,6 +182,40 @@ TEST(DutMacLookupTest, NoCaptureMeansNoRequest) {
   EXPECT_EQ(lookup.Find(q, port), MacAddress{});
   EXPECT_TRUE(port.sent.empty());
   EXPECT_EQ(port.stops, 0);
+}
+
+TEST(GetMacTest, TheProgramsLookUpAsksThroughTheBindingAndHearsTheReceiver) {
+  const ArpQuery q = Query();
+  // The port answers through the program's receiver, as the receive callback would.
+  struct Port final : ArpPort {
+    explicit Port(std::vector<std::uint8_t> r) : reply(std::move(r)) {}
+    bool StartCapture(const ArpQuery&) override { return true; }
+    bool SendFrame(const ArpQuery&, std::span<const std::uint8_t>) override { return true; }
+    void StopCapture(const ArpQuery&) override {}
+    void Wait(double) override { QoAPI_GetMAC_Receiver(reply.data(), reply.size()); }
+    std::vector<std::uint8_t> reply;
+  } port(Reply(q, kDeviceMac, q.gateway));
+  IPv4Address asked{};
+  BindMacLookup({[&](std::uint16_t chassis, std::uint8_t slot, std::uint8_t p, const IPv4Address& gateway)
+                     -> std::optional<ArpQuery> {
+                   asked = gateway;
+                   if (chassis != q.chassis || slot != q.slot || p != q.port) return std::nullopt;
+                   return q;
+                 },
+                 &port});
+  std::uint32_t gateway = 0;
+  std::memcpy(&gateway, q.gateway.data(), 4);  // the four bytes as stored
+  MacAddress result{};
+  result.fill(0x77);
+  EXPECT_EQ(QoAPI_GetMAC(q.chassis, q.slot, q.port, gateway, result.data()), 0u);
+  EXPECT_EQ(result, kDeviceMac);
+  EXPECT_EQ(asked, q.gateway);
+  // A port the binding cannot ask for: all zero.
+  result.fill(0x77);
+  EXPECT_EQ(QoAPI_GetMAC(q.chassis, 9, 1, gateway, result.data()), 1u);
+  EXPECT_EQ(result, MacAddress{});
+  BindMacLookup({});
+  EXPECT_EQ(QoAPI_GetMAC(q.chassis, q.slot, q.port, gateway, result.data()), 1u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -82,4 +83,22 @@ class DutMacLookup {
   int requestsSent_ = 0;
 };
 
+// What the program's look-up uses: the port's own addresses for a query (nothing when the
+// port cannot ask, e.g. it has no IPv4 address) and the chassis through which it asks.
+struct MacLookupBinding {
+  std::function<std::optional<ArpQuery>(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port,
+                                        const IPv4Address& gateway)>
+      query;
+  ArpPort* port = nullptr;
+};
+// Replaces the binding (an empty one ends the look-ups). GUI thread.
+void BindMacLookup(MacLookupBinding binding);
+
 }  // namespace qo::ports
+
+// The look-up as the protocol grid calls it: the gateway's four bytes as stored; the result's
+// six bytes stay all zero when no device answered. Returns 0 when found, 1 otherwise.
+std::uint32_t QoAPI_GetMAC(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port, std::uint32_t gateway,
+                           std::uint8_t* result);
+// Every received server message while the look-up may run; any thread.
+void QoAPI_GetMAC_Receiver(const std::uint8_t* buffer, std::size_t length);
