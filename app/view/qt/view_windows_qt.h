@@ -1,9 +1,10 @@
 #pragma once
 // The receive callback's windows in the program: the main frame's server messages, and the
-// module identity reports and lock states in the module information grid. The DUT MAC
-// look-up is not built yet: its receiver does nothing here.
+// module identity reports and lock states in the module information grid, and the DUT MAC
+// look-up's receiver.
 #include <QPointer>
 
+#include "qo/ports/dut_mac_lookup.h"
 #include "qo/shell/main_frame.h"
 #include "view/startup/module_reports.h"
 #include "view/view_windows.h"
@@ -19,7 +20,10 @@ class ViewWindowsQt final : public ViewWindows {
   void ShowServerMessage(const std::string& text) override;
   void ShowServerDisconnected() override;
   void SetModuleLockState(std::uint8_t slot, bool locked) override;
-  void MacLookupReceive(std::span<const std::uint8_t>) override {}
+  // Any thread.
+  void MacLookupReceive(std::span<const std::uint8_t> message) override {
+    QoAPI_GetMAC_Receiver(message.data(), message.size());
+  }
   void ModuleVersionReport(std::span<const std::uint8_t> message) override { reports_.OnVersionReport(message); }
   void ModuleEepromReport(std::span<const std::uint8_t> message) override { reports_.OnEepromReport(message); }
 

@@ -19,9 +19,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstring>
 
 #include "grid/grid_ctrl.h"
 #include "modal_driver.h"
+#include "qo/ports/dut_mac_lookup.h"
 #include "qo/resources/language.h"
 #include "qo/resources/string_table.h"
 #include "qo/shell/app_object.h"
@@ -237,6 +239,48 @@ TEST_F(LanguageSwitchTest, ChineseScreenshot) {
   View().NavTree()->setCurrentItem(View().NavItem(3));
   shell::WaitWithPump(300);
   EXPECT_TRUE(Frame().grab().save(shot, "PNG"));
+}
+
+// The receive callback's messages reach the program's DUT MAC look-up.
+TEST_F(LanguageSwitchTest, ReceivedMessagesReachTheDutMacLookUp) {
+  ports::ArpQuery query;
+  query.chassis = 127;
+  query.slot = 5;
+  query.port = 1;
+  query.portMac = {0x06, 0xD4, 0xB1, 0, 0, 1};
+  query.portIp = {10, 0, 0, 2};
+  query.gateway = {10, 0, 0, 1};
+  const ports::MacAddress device = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+  std::vector<std::uint8_t> reply(ports::kReportFrameAt, 0);
+  reply[0] = 0x02;
+  reply[ports::kReportChassisAt + 1] = 127;
+  reply[ports::kReportSlotAt] = 5;
+  reply[ports::kReportPortAt] = 1;
+  reply.insert(reply.end(), query.portMac.begin(), query.portMac.end());
+  reply.insert(reply.end(), device.begin(), device.end());
+  reply.insert(reply.end(), {0x08, 0x06, 0, 1, 0x08, 0x00, 6, 4, 0, 2});
+  reply.insert(reply.end(), device.begin(), device.end());
+  reply.insert(reply.end(), query.gateway.begin(), query.gateway.end());
+  reply.insert(reply.end(), query.portMac.begin(), query.portMac.end());
+  reply.insert(reply.end(), query.portIp.begin(), query.portIp.end());
+  struct Port final : ports::ArpPort {
+    bool StartCapture(const ports::ArpQuery&) override { return true; }
+    bool SendFrame(const ports::ArpQuery&, std::span<const std::uint8_t>) override { return true; }
+    void StopCapture(const ports::ArpQuery&) override {}
+    void Wait(double) override { View().Decoder().Services().windows.MacLookupReceive(*message); }
+    const std::vector<std::uint8_t>* message = nullptr;
+  } port;
+  port.message = &reply;
+  ports::BindMacLookup({[&](std::uint16_t, std::uint8_t, std::uint8_t, const ports::IPv4Address&) {
+                          return std::optional<ports::ArpQuery>(query);
+                        },
+                        &port});
+  ports::MacAddress result{};
+  std::uint32_t gateway = 0;
+  std::memcpy(&gateway, query.gateway.data(), 4);
+  EXPECT_EQ(QoAPI_GetMAC(127, 5, 1, gateway, result.data()), 0u);
+  EXPECT_EQ(result, device);
+  ports::BindMacLookup({});
 }
 
 // The View menu's dialogs on the whole window.
