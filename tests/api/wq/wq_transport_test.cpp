@@ -169,6 +169,9 @@ Bytes Answer(const Bytes& requery, std::uint16_t card, std::uint32_t word) {
 }
 
 TEST_F(WqTransportTest, AConfirmedRequeryMakesTheCallSucceed) {
+  // Each case needs its answer inside the re-query's acknowledgement wait; an answer that comes
+  // late would confirm the next case's re-query instead. Longer waits keep that so under load.
+  qo::platform::SetTimeScale(0.25);
   struct Case {
     const char* name;
     std::function<std::uint32_t()> call;
