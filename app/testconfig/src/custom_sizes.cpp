@@ -165,6 +165,10 @@ CustomSizeLists::EditResult CustomSizeLists::FinishEdit(int column, int row, con
     if (c != ' ') trimmed.push_back(c);
   }
   if (trimmed.empty()) return {false, previous};
+  if (column == 0 && row > 0 && text == kShortLong) {
+    SetValue(0, row, 0);
+    return {true, {}};
+  }
   double value = CellNumber(trimmed);
   if (column == 5) {
     // Whole frames only; the editor takes digits alone.

@@ -295,6 +295,38 @@ void PairingModel::OfferPorts() {
   FillOffered({});
 }
 
+void PairingModel::OfferPort(const std::string& text) {
+  const auto shown = [&](const PortList& list) { return list.Find(text) >= 0; };
+  {
+    auto lock = Guard();
+    for (const PortRelation_T& r : *data_.relations) {
+      if (SourceText(r) == text || DestinationText(r) == text) return;
+    }
+  }
+  switch (topology_) {
+    case model::kOneToOne:
+      if (shown(sources_) || shown(destinations_)) return;
+      sources_.Append(text);
+      destinations_.Append(text);
+      break;
+    case model::kOneToMany:
+    case model::kManyToOne:
+      if (shown(onePort_) || shown(many_) || shown(available_)) return;
+      onePort_.Append(text);
+      available_.Append(text);
+      break;
+    case model::kRotate:
+      if (shown(rotatePorts_) || shown(members_)) return;
+      rotatePorts_.Append(text);
+      break;
+    case model::kFullyMeshed:
+      if (std::any_of(mesh_.begin(), mesh_.end(), [&](const MeshItem& i) { return i.text == text; })) return;
+      mesh_.push_back({text, false});
+      break;
+    default: break;
+  }
+}
+
 // ---------------------------------------------------------------- One to One
 
 void PairingModel::SelectSource(int index) {

@@ -92,25 +92,44 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
       welcome_(new TitlePageStandIn(QString(kProgramTitle))),
       systemInfo_(new SystemInfoStandIn),
       portSettings_(new PortSettingsStandIn(data_)),
-      testConfig_(new TestConfigStandIn),
+      testConfig_(new testconfig::CRFC2544TestSettingDlg(
+          data_, [this](const std::string& line) { LogPrintf(log_, "%s", line.c_str()); })),
       report_(new TitlePageStandIn(resources::LoadString(3015))),
       reports_(data_, systemInfo_->ModuleText(), systemInfo_->SystemText(), log_, &AcceptEveryVersion),
       windows_(frame, reports_, systemInfo_->ModuleText()),
       decoder_(data_, ViewServices{log_, *testConfig_, *portSettings_, windows_, liveMonitor_}),
       navigation_(*this, *this),
-      statusBridge_(data_, frame) {
+      statusBridge_(data_, frame),
+      reservation_(data_, [this](const std::string& text) { testConfig_->AppendPort(text); }) {
   G_mParent = this;
   setObjectName("CQoApps2544KdView");
   BuildControls();
   frame_.SetCommandHandler(shell::cmd::kReport, [this] { OnReportPage(); });
   frame_.SetCommandHandler(shell::cmd::kPortConfig, [this] { OnPortConfigPage(); });
   frame_.SetCommandHandler(shell::cmd::kTestConfig, [this] { OnTestConfigPage(); });
+  ConfigFlow::ViewHooks hooks;
+  hooks.setBenchmarkMask = [this](std::int32_t mask) {
+    {
+      auto lock = data_.Lock();
+      data_.BenchmarkMask = mask;
+    }
+    for (int benchmark = 0; benchmark < model::kBenchmarkCount; ++benchmark) {
+      SetItemTicked(benchmark + 5, (mask & (1 << benchmark)) != 0);
+    }
+  };
+  hooks.selectProtocol = [this](int) { ApplyProtocolChoice(); };
+  hooks.fillPortGrids = [this] { FillPortGrids(data_, testConfig_->TestProtocol(), *portSettings_, *portSettings_); };
+  hooks.log = [this](const std::string& line) { LogPrintf(log_, "%s", line.c_str()); };
+  configFlow_ = std::make_unique<ConfigFlow>(data_, *testConfig_, *portSettings_, reservation_, std::move(hooks), this);
+  frame_.SetCommandHandler(shell::cmd::kFileOpen, [this] { configFlow_->OpenFromMenu(); });
+  frame_.SetCommandHandler(shell::cmd::kNewConfiguration, [this] { configFlow_->NewFromMenu(); });
   qApp->installEventFilter(this);
 }
 
 CQoApps2544KdView::~CQoApps2544KdView() {
   qApp->removeEventFilter(this);
-  for (int command : {shell::cmd::kReport, shell::cmd::kPortConfig, shell::cmd::kTestConfig}) {
+  for (int command : {shell::cmd::kReport, shell::cmd::kPortConfig, shell::cmd::kTestConfig, shell::cmd::kFileOpen,
+                      shell::cmd::kNewConfiguration}) {
     frame_.SetCommandHandler(command, {});
   }
   if (G_mParent == this) G_mParent = nullptr;

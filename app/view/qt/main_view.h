@@ -16,10 +16,13 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <array>
+#include <memory>
 
 #include "grid/flicker_free_controls.h"
 #include "qo/shell/main_frame.h"
 #include "view/benchmark_selection.h"
+#include "testconfig/qt/test_setting_page.h"
+#include "view/qt/config_flow_qt.h"
 #include "view/qt/shell_view_log.h"
 #include "view/qt/standin_pages_qt.h"
 #include "view/qt/view_status_bridge.h"
@@ -81,7 +84,8 @@ class CQoApps2544KdView final : public QFrame,
   // The stand-ins of the pages that do not exist yet.
   SystemInfoStandIn& SystemInfo() { return *systemInfo_; }
   PortSettingsStandIn& PortSettingsPageWidget() { return *portSettings_; }
-  TestConfigStandIn& TestConfigPageWidget() { return *testConfig_; }
+  testconfig::CRFC2544TestSettingDlg& TestConfigPageWidget() { return *testConfig_; }
+  ConfigFlow& Configuration() { return *configFlow_; }
 
   // --- StartupPages ---
   void SetUpDescriptionPane() override;
@@ -101,8 +105,8 @@ class CQoApps2544KdView final : public QFrame,
   }
   void SetModuleRowsHidden(int firstRow, int lastRow) override { systemInfo_->SetModuleRowsHidden(firstRow, lastRow); }
   void ShowMainWindow() override;
-  // The configuration selection dialog is not built yet: nothing to choose.
-  void RunConfigSelection() override {}
+  // Select Config, modal.
+  void RunConfigSelection() override { configFlow_->RunConfigSelection(); }
   int OneToOnePairCount() override { return testConfig_->OneToOnePairCount(); }
   void EnablePairRemoveButtons() override { testConfig_->EnablePairRemoveButtons(); }
   void CloseDebugConsole() override;
@@ -139,7 +143,7 @@ class CQoApps2544KdView final : public QFrame,
   TitlePageStandIn* welcome_;
   SystemInfoStandIn* systemInfo_;
   PortSettingsStandIn* portSettings_;
-  TestConfigStandIn* testConfig_;
+  testconfig::CRFC2544TestSettingDlg* testConfig_;
   TitlePageStandIn* report_;
   StandInLiveMonitor liveMonitor_;
   ModuleReports reports_;
@@ -147,6 +151,8 @@ class CQoApps2544KdView final : public QFrame,
   ServerEventDecoder decoder_;
   ViewNavigation navigation_;
   ViewStatusBridge statusBridge_;
+  StandInReservationFlow reservation_;
+  std::unique_ptr<ConfigFlow> configFlow_;
 
   shell::CMyTreeCtrl* navTree_ = nullptr;
   shell::CMyTreeCtrl* reportTree_ = nullptr;

@@ -23,8 +23,6 @@ using shell::GridCell;
 
 constexpr int kTextChassisId = 3142;
 constexpr int kTextPortNo = 3187;
-constexpr int kTextRemovePair = 3103;  // "<"
-constexpr std::array<int, 4> kBenchmarkTabTexts = {3037, 3038, 3039, 3004};
 
 constexpr int kFirstSystemRowTitle = 3146;   // "Model" .. "Manufacture Date"
 constexpr int kFirstModuleColumnTitle = 3130;  // "Slot No." .. "MAC Address"
@@ -226,71 +224,6 @@ void PortSettingsStandIn::SetCell(int column, int row, const ProtocolCell& c) {
       break;
   }
   protocolGrid_->Model().SetCell(column, row, cell);
-}
-
-// ---------------------------------------------------------------- test configuration
-
-TestConfigStandIn::TestConfigStandIn()
-    : benchmarkTabs_(new QTabBar(this)),
-      topologyPorts_(new QComboBox(this)),
-      meshTree_(new QTreeWidget(this)),
-      oneToOnePairs_(new QListWidget(this)),
-      removePair_(new QPushButton(Text(kTextRemovePair, "<"), this)),
-      removeAllPairs_(new QPushButton(QStringLiteral("<<"), this)) {
-  for (int text : kBenchmarkTabTexts) benchmarkTabs_->addTab(resources::LoadString(text));
-  auto* lists = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    auto* list = new QListWidget(this);
-    list->setObjectName(QString("PortList%1").arg(i));
-    listBoxes_.push_back(list);
-    lists->addWidget(list);
-  }
-  meshTree_->setHeaderHidden(true);
-  oneToOnePairs_->setObjectName("OneToOnePairs");
-  removePair_->setObjectName("RemovePair");
-  removeAllPairs_->setObjectName("RemoveAllPairs");
-  // Enabled once the One to One pair list holds a pair.
-  removePair_->setEnabled(false);
-  removeAllPairs_->setEnabled(false);
-  auto* pairButtons = new QVBoxLayout;
-  pairButtons->addWidget(removePair_);
-  pairButtons->addWidget(removeAllPairs_);
-  pairButtons->addStretch(1);
-  auto* right = new QVBoxLayout;
-  right->addWidget(topologyPorts_);
-  right->addWidget(meshTree_, 1);
-  lists->addLayout(pairButtons);
-  lists->addWidget(oneToOnePairs_);
-  lists->addLayout(right);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(benchmarkTabs_);
-  layout->addLayout(lists, 1);
-}
-
-int TestConfigStandIn::SelectedBenchmarkTab() const { return benchmarkTabs_->currentIndex(); }
-
-void TestConfigStandIn::SelectBenchmarkTab(int benchmark) { benchmarkTabs_->setCurrentIndex(benchmark); }
-
-int TestConfigStandIn::OneToOnePairCount() const { return oneToOnePairs_->count(); }
-
-void TestConfigStandIn::EnablePairRemoveButtons() {
-  removePair_->setEnabled(true);
-  removeAllPairs_->setEnabled(true);
-}
-
-void TestConfigStandIn::AppendPort(const std::string& text) {
-  const QString t = QString::fromStdString(text);
-  for (QListWidget* list : listBoxes_) list->addItem(t);
-  topologyPorts_->addItem(t);
-  new QTreeWidgetItem(meshTree_, QStringList{t});
-}
-
-void TestConfigStandIn::MarkMeshItems(const std::string& text) {
-  const QString t = QString::fromStdString(text);
-  for (int i = 0; i < meshTree_->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = meshTree_->topLevelItem(i);
-    if (item->text(0) == t) item->setCheckState(0, Qt::Unchecked);
-  }
 }
 
 }  // namespace qo::view

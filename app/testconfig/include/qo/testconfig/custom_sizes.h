@@ -39,7 +39,8 @@ class CustomSizeLists {
 
   // The end of a cell edit: an empty text brings back `previous`; a value outside the cell's
   // range is corrected into it. Either way the edit is not accepted and the editor shows
-  // `editorText`. An accepted value of row 0 goes into every data row.
+  // `editorText`. An accepted value of row 0 goes into every data row. A data row's frame
+  // size may be given as "Short-Long".
   struct EditResult {
     bool accepted = false;
     std::string editorText;

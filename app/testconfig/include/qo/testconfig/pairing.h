@@ -118,8 +118,10 @@ class PairingModel {
   // The topology combo. Returns whether the topology changed (a No to the results question
   // keeps the old one).
   bool SelectTopology(int topology);
-  // Offers the ports of the topology in force again, with no pairs (start-up, reservation).
+  // Offers the ports of the topology in force again, with no pairs (reservation).
   void OfferPorts();
+  // Offers one more port unless the page shows it already or a pair uses it.
+  void OfferPort(const std::string& text);
 
   void SelectSource(int index);
   void SelectDestination(int index);
