@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMessageBox>
+#include <QTimer>
+#include <iostream>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -160,6 +163,16 @@ TEST_F(ConfigRoundTrip, AGivenFileIsOpenedAndWrittenFromThePages) {
   const QString in = qEnvironmentVariable("QO_ROUNDTRIP_IN");
   const QString out = qEnvironmentVariable("QO_ROUNDTRIP_OUT");
   if (in.isEmpty() || out.isEmpty()) GTEST_SKIP() << "QO_ROUNDTRIP_IN and QO_ROUNDTRIP_OUT name the files";
+  // A file made for another chassis brings the loader's messages: each is shown and answered.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || box->property("answered").toBool()) return;
+    box->setProperty("answered", true);
+    std::cout << "message: " << box->text().toStdString() << "\n";
+    box->buttons().value(0)->click();
+  });
+  answer.start(5);
   Open(in.toStdString());
   const testconfig::SaveResult saved =
       testconfig::WriteConfigFile(out.toStdString(), program_->View().Configuration().CurrentSnapshot());
