@@ -393,6 +393,7 @@ void CRFC2544TestSettingDlg::ShowTab(int benchmark) {
   bidirection_->setChecked(r.Select_Bidirect != 0);
   ApplyControlStates();
   RefreshPairing();
+  if (tabShown_) tabShown_(benchmark);
 }
 
 void CRFC2544TestSettingDlg::ApplyControlStates() {

@@ -96,6 +96,9 @@ class CRFC2544TestSettingDlg final : public QWidget,
   QPushButton* RemovePairButton() const { return removePair_; }
   QPushButton* RemoveAllPairsButton() const { return removeAllPairs_; }
 
+  // Called with the benchmark whenever a tab is shown: the view's description and tree follow.
+  void SetTabShownHook(std::function<void(int benchmark)> hook) { tabShown_ = std::move(hook); }
+
   // Runs the custom frame-size dialog; `run` replaces the modal run in tests.
   using DialogRunner = std::function<int(QDialog&)>;
   void SetDialogRunner(DialogRunner run) { runDialog_ = std::move(run); }
@@ -137,6 +140,7 @@ class CRFC2544TestSettingDlg final : public QWidget,
   bool writing_ = false;
   bool refreshing_ = false;
   DialogRunner runDialog_;
+  std::function<void(int)> tabShown_;
 
   QComboBox* topology_ = nullptr;
   QPushButton* reset_ = nullptr;

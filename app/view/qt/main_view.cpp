@@ -121,6 +121,11 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
   hooks.fillPortGrids = [this] { FillPortGrids(data_, testConfig_->TestProtocol(), *portSettings_, *portSettings_); };
   hooks.log = [this](const std::string& line) { LogPrintf(log_, "%s", line.c_str()); };
   configFlow_ = std::make_unique<ConfigFlow>(data_, *testConfig_, *portSettings_, reservation_, std::move(hooks), this);
+  testConfig_->SetTabShownHook([this](int benchmark) {
+    if (data_.StartupComplete == 0) return;
+    navigation_.ShowTestDescription(benchmark);
+    SelectItem(benchmark + 5);
+  });
   frame_.SetCommandHandler(shell::cmd::kFileOpen, [this] { configFlow_->OpenFromMenu(); });
   frame_.SetCommandHandler(shell::cmd::kNewConfiguration, [this] { configFlow_->NewFromMenu(); });
   qApp->installEventFilter(this);
