@@ -1331,6 +1331,58 @@ Frame Gap</source>
 <context>
     <name>TestConfigPage</name>
     <message>
+        <source>This Configuration File is not belong to QoApps-2544-Kd, Please select the correct file or Create New Testing Configuration.</source>
+        <translation>此配置文件不属于 QoApps-2544-Kd，请选择正确的文件或新建测试配置。</translation>
+    </message>
+    <message>
+        <source>No any Test Port Pair exist in this configuration file!</source>
+        <translation>此配置文件中没有任何测试端口对！</translation>
+    </message>
+    <message>
+        <source>Please Open another Configuration file or Create New Testing Configuration</source>
+        <translation>请打开其他配置文件或新建测试配置</translation>
+    </message>
+    <message>
+        <source>Avaliable ports are not enough !</source>
+        <translation>可用端口不足！</translation>
+    </message>
+    <message>
+        <source>Avaliable 1G-Cooper ports are not enough !</source>
+        <translation>可用的 1G 电口不足！</translation>
+    </message>
+    <message>
+        <source>Avaliable 1G-Fiber ports are not enough !</source>
+        <translation>可用的 1G 光口不足！</translation>
+    </message>
+    <message>
+        <source>Avaliable 100M-Cooper ports are not enough !</source>
+        <translation>可用的 100M 电口不足！</translation>
+    </message>
+    <message>
+        <source>Avaliable 100M-Fiber ports are not enough !</source>
+        <translation>可用的 100M 光口不足！</translation>
+    </message>
+    <message>
+        <source>Avaliable 100M-Fiber(POF) ports are not enough !</source>
+        <translation>可用的 100M 光口(POF)不足！</translation>
+    </message>
+    <message>
+        <source>Available Vz-Kd667(Vz-Kd667-5) on the Chassis are not enough.</source>
+        <translation>机箱上可用的 Vz-Kd667(Vz-Kd667-5) 不足。</translation>
+    </message>
+    <message>
+        <source>Available Vz-Kd617 on the Chassis are not enough.</source>
+        <translation>机箱上可用的 Vz-Kd617 不足。</translation>
+    </message>
+    <message>
+        <source>Available Vz-Kd497 on the Chassis are not enough.</source>
+        <translation>机箱上可用的 Vz-Kd497 不足。</translation>
+    </message>
+    <message>
+        <source>Available Vz-Kd665 on the Chassis are not enough.</source>
+        <translation>机箱上可用的 Vz-Kd665 不足。</translation>
+    </message>
+    <message>
         <source>Source Ports</source>
         <translation>源端口</translation>
     </message>

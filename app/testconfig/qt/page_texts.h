@@ -4,6 +4,8 @@
 // logic's own messages (pairing, parameter rules) included.
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
+#include <string>
 
 namespace qo::testconfig {
 
@@ -37,7 +39,35 @@ inline constexpr const char* kLogicTexts[] = {
     QT_TRANSLATE_NOOP("TestConfigPage", "No Group has been selected to cancel"),
 };
 
+// The configuration loader's messages, translated line by line.
+inline constexpr const char* kLoaderTexts[] = {
+    QT_TRANSLATE_NOOP("TestConfigPage",
+                      "This Configuration File is not belong to QoApps-2544-Kd, Please select the correct file or "
+                      "Create New Testing Configuration."),
+    QT_TRANSLATE_NOOP("TestConfigPage", "No any Test Port Pair exist in this configuration file!"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "Please Open another Configuration file or Create New Testing Configuration"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "Avaliable ports are not enough !"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "Avaliable 1G-Cooper ports are not enough !"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "Avaliable 1G-Fiber ports are not enough !"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "Avaliable 100M-Cooper ports are not enough !"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "Avaliable 100M-Fiber ports are not enough !"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "Avaliable 100M-Fiber(POF) ports are not enough !"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "Available Vz-Kd667(Vz-Kd667-5) on the Chassis are not enough."),
+    QT_TRANSLATE_NOOP("TestConfigPage", "Available Vz-Kd617 on the Chassis are not enough."),
+    QT_TRANSLATE_NOOP("TestConfigPage", "Available Vz-Kd497 on the Chassis are not enough."),
+    QT_TRANSLATE_NOOP("TestConfigPage", "Available Vz-Kd665 on the Chassis are not enough."),
+};
+
 // The text in the language in force.
 inline QString Text(const char* source) { return QCoreApplication::translate(kTextContext, source); }
+
+// A message of several lines, each translated on its own (lines without a translation stay).
+inline QString TextByLines(const std::string& message) {
+  QStringList lines = QString::fromStdString(message).split('\n');
+  for (QString& line : lines) {
+    if (!line.isEmpty()) line = Text(line.toUtf8().constData());
+  }
+  return lines.join('\n');
+}
 
 }  // namespace qo::testconfig

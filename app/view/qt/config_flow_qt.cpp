@@ -126,7 +126,7 @@ void ConfigFlow::ApplyLoadedConfiguration(testconfig::LoadedConfig& loaded) {
 
 void ConfigFlow::ShowMessage(const std::string& text) {
   QMessageBox::information(dialog_->isVisible() ? static_cast<QWidget*>(dialog_) : &page_,
-                           resources::LoadString(kTextMessage), QString::fromStdString(text));
+                           resources::LoadString(kTextMessage), testconfig::TextByLines(text));
 }
 
 void ConfigFlow::CopyPortSettingsAndRefresh(const testconfig::LoadedConfig& loaded) {

@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "qo/resources/language.h"
 #include "qt_test_support.h"
+#include "testconfig/qt/page_texts.h"
 #include "testconfig/qt/custom_size_dialog.h"
 #include "testconfig/qt/test_setting_page.h"
 
@@ -148,6 +150,37 @@ TEST_F(TestPageQt, PairButtonsFollowTheListsAndEnterLeavesThePageOpen) {
   EXPECT_FALSE(page->SelectBidirect(0));
   EXPECT_EQ(page->RotatePortList()->count(), 4);
   EXPECT_TRUE(data.Ports_Relation.empty());
+}
+
+TEST(TestPageTexts, EveryTextOfThePagesHasItsChineseTranslation) {
+  EnsureApplication();
+  ASSERT_TRUE(resources::InstallLanguage(resources::kLanguageSimplifiedChinese));
+  std::vector<const char*> texts(std::begin(kLogicTexts), std::end(kLogicTexts));
+  texts.insert(texts.end(), std::begin(kLoaderTexts), std::end(kLoaderTexts));
+  for (const char* text : {kSourcePorts, kSelectAll, kSelectNone, kAllRows, kRowCountLabel, kConfigFileFilter}) {
+    texts.push_back(text);
+  }
+  for (const ParamEditInfo& info : ParamEdits()) {
+    if (*info.toolTip != '\0') texts.push_back(info.toolTip);
+  }
+  for (const char* text : texts) {
+    const QString translated = Text(text);
+    // Range hints read the same in both languages; every other text changes.
+    const bool sameAllowed = QString(text).contains('~') || QString(text).startsWith(">=");
+    if (!sameAllowed) EXPECT_NE(translated, QString(text)) << text;
+    EXPECT_FALSE(QCoreApplication::translate(kTextContext, text).isEmpty()) << text;
+  }
+  // The texts that the logic shows are in the list the translations are kept for.
+  for (const char* message : {kJumboNotice, kEnterPositiveInteger, kEnterNumber}) {
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(), [&](const char* t) { return std::string(t) == message; }),
+              texts.end())
+        << message;
+  }
+  // A loader message of several lines is translated line by line.
+  const QString shortage = TextByLines("Avaliable 1G-Fiber ports are not enough !\nAvailable Vz-Kd617 on the Chassis are not enough.\n");
+  EXPECT_EQ(shortage.count('\n'), 2);
+  EXPECT_FALSE(shortage.contains("Avaliable"));
+  resources::InstallLanguage(resources::kLanguageEnglish);
 }
 
 }  // namespace
