@@ -123,6 +123,11 @@ ParsedText ParseEditText(ParamEdit edit, std::string_view text) {
     parsed.number = static_cast<double>(value);
     return parsed;
   }
+  // A sign or point alone is a number being typed.
+  if (body == "-" || body == "+" || body == "." || body == "-." || body == "+.") {
+    parsed.empty = true;
+    return parsed;
+  }
   for (const char c : body) {
     if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') {
       return parsed;

@@ -93,6 +93,8 @@ TEST(TestPageRules, TextsThatAreNoNumbersAreRefused) {
     EXPECT_FALSE(parsed.empty);
   }
   EXPECT_TRUE(ParseEditText(kEditTrials, "  ").empty);
+  EXPECT_TRUE(ParseEditText(kEditDelayTransmit, "-").empty);  // "-1" on its way
+  EXPECT_FALSE(ParseEditText(kEditDuration, "-").valid);
   EXPECT_STREQ(RefusalFor(kEditDuration), "Enter a positive integer.");
   EXPECT_STREQ(RefusalFor(kEditRateMin), "Enter a number.");
   EXPECT_STREQ(RefusalFor(kEditDelayLearning), "Enter a number.");

@@ -76,7 +76,8 @@ inline constexpr const char* kEnterNumber = "Enter a number.";
 
 // Reads an edit's text. Integer edits take blanks around digits only; number edits a decimal
 // number, signed. Nothing for a text that is not one (the caller shows the refusal);
-// an empty text is reported apart, it is the edit being retyped.
+// an empty text, or a number edit's sign or point alone, is reported apart: it is the edit
+// being retyped.
 struct ParsedText {
   bool empty = false;
   bool valid = false;
