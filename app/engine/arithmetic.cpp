@@ -98,4 +98,9 @@ std::string FormatLatencyTriple(double a, double b, double c) {
   return FormatLatencyValue(a) + "/" + FormatLatencyValue(b) + "/" + FormatLatencyValue(c);
 }
 
+double DemoLatencyTerm(int frameSize) {
+  const int d = frameSize - 64;
+  return (d / 4) * 0.4 - (d / 32) * 0.4 - (d / 64) * 0.4 - (frameSize >= 1000 ? 0.8 : 0.0);
+}
+
 }  // namespace qo::engine

@@ -25,5 +25,8 @@ const char* GetTopologyName(int topology);
 // "(n/a)" from 510000 µs; "%.2f" below 100, "%.1f" below 1000, else "%.0f".
 std::string FormatLatencyValue(double microseconds);
 std::string FormatLatencyTriple(double a, double b, double c);
+// The frame-size term of a demo latency sample, with d = frameSize - 64 and truncating
+// divisions: 0.4 (d / 4) - 0.4 (d / 32) - 0.4 (d / 64), less 0.8 from 1000 bytes.
+double DemoLatencyTerm(int frameSize);
 
 }  // namespace qo::engine

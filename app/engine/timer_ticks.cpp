@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "engine/arithmetic.h"
 #include "engine/engine_texts.h"
 #include "engine/module_records.h"
 #include "engine/test_engine.h"
@@ -42,16 +43,14 @@ void TestEngine::OnTrialSecond() {
 
 void TestEngine::AddDemoLatencySamples() {
   if (!Running() || !Demo()) return;
-  const int f = LatencyFrameSize.load();
-  const double a = ((f - 64) / 4) * 0.4;
-  const double b = ((f - 64) / 32) * 0.4;
-  const double c = ((f - 64) / 64) * 0.4;
-  const double d = f >= 1000 ? 0.8 : 0.0;
-  std::minstd_rand random(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+  const double term = DemoLatencyTerm(LatencyFrameSize.load());
+  // Seeded with the current second, as the demo's samples always were.
+  std::mt19937 random(static_cast<unsigned>(
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()));
   const auto sample = [&] {
     int sum = 0;
     for (int i = 0; i < kDemoSampleValues; ++i) sum += 40 + static_cast<int>(random() % 6);
-    return static_cast<double>(sum) / kDemoSampleValues / 5 + a - b - c - d;
+    return static_cast<double>(sum) / kDemoSampleValues / 5 + term;
   };
   auto lock = s_.data.Lock();
   for (PortRelation_T& pair : s_.data.Ports_Relation) {

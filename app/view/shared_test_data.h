@@ -104,6 +104,7 @@ class SharedTestData {
   std::uint8_t ConfigLoading = 0;
   std::uint8_t FirstReservation = 1;
   std::uint8_t OpenFromMenu = 0;
+  int ConfigPageStep = 0;  // above 0 once the reservation page was confirmed
 
   // Port table helpers (callers hold the lock or let these take it).
   // Appends a port built from `record` to DetectedPorts; a null record is logged and ignored.

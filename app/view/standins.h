@@ -11,28 +11,42 @@
 #include "view/live_monitor_rows.h"
 #include "view/port_media.h"
 #include "view/port_settings_page.h"
+#include "view/reservation_flow.h"
 #include "view/shared_test_data.h"
-#include "view/test_page.h"
 #include "view/view_windows.h"
 
 namespace qo::view {
 
-// The test configuration page's values before the page exists: One to One, Layer 2.
-class StandInTestConfigPage : public TestConfigPage {
+// The reservation and remapping pages before they exist: every free port counts as
+// reserved (the start-up locks them), and a configuration's ports are taken as they are.
+class StandInReservationFlow final : public ReservationFlow {
  public:
-  int TestTopology() const override { return topology; }
-  std::uint8_t TestProtocol() const override { return protocol; }
-  int MeshPortCount() const override { return meshPortCount; }
-  bool SelectBidirect(int benchmark) const override {
-    return benchmark >= 0 && benchmark < model::kBenchmarkCount && bidirectional[benchmark];
+  // `offered`: a reserved port's text goes to the test configuration page.
+  StandInReservationFlow(SharedTestData& data, std::function<void(const std::string&)> offered)
+      : data_(data), offered_(std::move(offered)) {}
+  void RunReservationPage() override {
+    std::vector<std::string> texts;
+    {
+      auto lock = data_.Lock();
+      for (PortInfo_T& port : data_.Port_Info) {
+        if (port.PortLocked != 0) continue;
+        port.SelectedForTest = 1;
+        texts.push_back("(" + std::to_string(port.Chassis_ID) + ", " + std::to_string(port.Board_ID) + ", " +
+                        std::to_string(port.Port_ID) + ")");
+      }
+    }
+    data_.ConfigPageStep = 1;
+    data_.FirstReservation = 0;
+    if (offered_) {
+      for (const std::string& text : texts) offered_(text);
+    }
   }
-  bool RelearnEnabled() const override { return relearn; }
+  void RunRemapPage(testconfig::LoadedConfig&) override {}
+  void ReleaseReservedPorts() override {}
 
-  int topology = kOneToOne;
-  std::uint8_t protocol = model::kLayer2;
-  int meshPortCount = 0;
-  bool bidirectional[model::kBenchmarkCount] = {};
-  bool relearn = false;
+ private:
+  SharedTestData& data_;
+  std::function<void(const std::string&)> offered_;
 };
 
 // The port configuration grid's media requests before the grid exists: a port's desired media

@@ -48,10 +48,16 @@ TEST(StartupDemo, DemoChoiceReachesReadyWithTheDemoChassis) {
   EXPECT_EQ(mainView.PortSettingsPageWidget().PortGrid().Model().QuickGetText(-1, 0), "(127,5,1)");
   EXPECT_EQ(mainView.PortSettingsPageWidget().ProtocolGridCtrl().Model().QuickGetText(-1, 8), "(127,12,4)");
   EXPECT_EQ(mainView.PortSettingsPageWidget().ProtocolGridCtrl().Model().QuickGetText(0, 1), "Layer 2");
-  for (QListWidget* list : mainView.TestConfigPageWidget().PortListBoxes()) EXPECT_EQ(list->count(), 8);
-  EXPECT_EQ(mainView.TestConfigPageWidget().TopologyPorts()->count(), 8);
-  EXPECT_EQ(mainView.TestConfigPageWidget().MeshTree()->topLevelItemCount(), 8);
-  EXPECT_EQ(mainView.TestConfigPageWidget().MeshTree()->topLevelItem(0)->checkState(0), Qt::Unchecked);
+  testconfig::CRFC2544TestSettingDlg& testPage = mainView.TestConfigPageWidget();
+  EXPECT_EQ(testPage.SourceList()->count(), 8);
+  EXPECT_EQ(testPage.DestinationList()->count(), 8);
+  testPage.SelectTopology(model::kOneToMany);
+  EXPECT_EQ(testPage.OnePortCombo()->count(), 8);
+  EXPECT_EQ(testPage.AvailableList()->count(), 8);
+  testPage.SelectTopology(model::kFullyMeshed);
+  EXPECT_EQ(testPage.MeshTree()->topLevelItemCount(), 8);
+  EXPECT_EQ(testPage.MeshTree()->topLevelItem(0)->checkState(0), Qt::Unchecked);
+  testPage.SelectTopology(model::kOneToOne);
 
   const auto& system = mainView.SystemInfo().SystemGrid().Model();
   EXPECT_EQ(system.QuickGetText(0, view::kSysModel), "--");

@@ -79,6 +79,7 @@ TEST(StartupServer, ProgramStartsTheEmulatorAsLocalServerAndShowsTheChassis) {
   EXPECT_EQ(outcome, view::StartupOutcome::Ready);
   EXPECT_NE(started, 0);
   EXPECT_EQ(driver.demoOffers, 0) << driver.lastOfferText;
+  EXPECT_EQ(driver.configSelections, 1);  // Select Config, left by Cancel
   EXPECT_EQ(program->Data().DemoMode, 0);
   EXPECT_EQ(frame.windowTitle(), "QoApps-2544-Kd");
   EXPECT_EQ(frame.PaneText(shell::CMainFrame::kPaneConnection), "Connected");

@@ -1650,4 +1650,151 @@ Frame Gap</source>
         <translation>请输入服务器的 IPv4 地址，例如 192.168.1.10。</translation>
     </message>
 </context>
+<context>
+    <name>TestConfigPage</name>
+    <message>
+        <source>This Configuration File is not belong to QoApps-2544-Kd, Please select the correct file or Create New Testing Configuration.</source>
+        <translation>此配置文件不属于 QoApps-2544-Kd，请选择正确的文件或新建测试配置。</translation>
+    </message>
+    <message>
+        <source>No any Test Port Pair exist in this configuration file!</source>
+        <translation>此配置文件中没有任何测试端口对！</translation>
+    </message>
+    <message>
+        <source>Please Open another Configuration file or Create New Testing Configuration</source>
+        <translation>请打开其他配置文件或新建测试配置</translation>
+    </message>
+    <message>
+        <source>Avaliable ports are not enough !</source>
+        <translation>可用端口不足！</translation>
+    </message>
+    <message>
+        <source>Avaliable 1G-Cooper ports are not enough !</source>
+        <translation>可用的 1G 电口不足！</translation>
+    </message>
+    <message>
+        <source>Avaliable 1G-Fiber ports are not enough !</source>
+        <translation>可用的 1G 光口不足！</translation>
+    </message>
+    <message>
+        <source>Avaliable 100M-Cooper ports are not enough !</source>
+        <translation>可用的 100M 电口不足！</translation>
+    </message>
+    <message>
+        <source>Avaliable 100M-Fiber ports are not enough !</source>
+        <translation>可用的 100M 光口不足！</translation>
+    </message>
+    <message>
+        <source>Avaliable 100M-Fiber(POF) ports are not enough !</source>
+        <translation>可用的 100M 光口(POF)不足！</translation>
+    </message>
+    <message>
+        <source>Available Vz-Kd667(Vz-Kd667-5) on the Chassis are not enough.</source>
+        <translation>机箱上可用的 Vz-Kd667(Vz-Kd667-5) 不足。</translation>
+    </message>
+    <message>
+        <source>Available Vz-Kd617 on the Chassis are not enough.</source>
+        <translation>机箱上可用的 Vz-Kd617 不足。</translation>
+    </message>
+    <message>
+        <source>Available Vz-Kd497 on the Chassis are not enough.</source>
+        <translation>机箱上可用的 Vz-Kd497 不足。</translation>
+    </message>
+    <message>
+        <source>Available Vz-Kd665 on the Chassis are not enough.</source>
+        <translation>机箱上可用的 Vz-Kd665 不足。</translation>
+    </message>
+    <message>
+        <source>Source Ports</source>
+        <translation>源端口</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Select none</source>
+        <translation>全不选</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>number of different packet size</source>
+        <translation>不同帧长的数目</translation>
+    </message>
+    <message>
+        <source>QoApps-2544-Kd Configuration Files (*.xml);;All Files (*.*)</source>
+        <translation>QoApps-2544-Kd 配置文件 (*.xml);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Enter a positive integer.</source>
+        <translation>请输入正整数。</translation>
+    </message>
+    <message>
+        <source>Enter a number.</source>
+        <translation>请输入数字。</translation>
+    </message>
+    <message>
+        <source>1 ~ 300000</source>
+        <translation>1 ~ 300000</translation>
+    </message>
+    <message>
+        <source>1 ~ 100</source>
+        <translation>1 ~ 100</translation>
+    </message>
+    <message>
+        <source>0.01 ~ 100</source>
+        <translation>0.01 ~ 100</translation>
+    </message>
+    <message>
+        <source>&gt;= 0</source>
+        <translation>&gt;= 0</translation>
+    </message>
+    <message>
+        <source>60 ~ 16100 (IPv6: Min. from 80)</source>
+        <translation>60 ~ 16100 (IPv6: 最小 80)</translation>
+    </message>
+    <message>
+        <source>1 ~ 10</source>
+        <translation>1 ~ 10</translation>
+    </message>
+    <message>
+        <source>0.5 ~ 30</source>
+        <translation>0.5 ~ 30</translation>
+    </message>
+    <message>
+        <source>0 ~ 30</source>
+        <translation>0 ~ 30</translation>
+    </message>
+    <message>
+        <source>Notice : Kd-2xx series will not Support Jumbo frame larger than 2032</source>
+        <translation>注意：Kd-2xx 系列不支持大于 2032 的巨型帧</translation>
+    </message>
+    <message>
+        <source>The Source Port should be selected first</source>
+        <translation>请先选择源端口</translation>
+    </message>
+    <message>
+        <source>The Destination Port should be selected first</source>
+        <translation>请先选择目的端口</translation>
+    </message>
+    <message>
+        <source>No Available Ports has been selected</source>
+        <translation>未选择可用端口</translation>
+    </message>
+    <message>
+        <source>In Many to One Test, The limitation of Source ports are less than 32 ports</source>
+        <translation>多对一测试中，源端口数不能超过 32 个</translation>
+    </message>
+    <message>
+        <source>At least two Ports nedded to make a rotate combination</source>
+        <translation>轮转组合至少需要两个端口</translation>
+    </message>
+    <message>
+        <source>No Group has been selected to cancel</source>
+        <translation>未选择要取消的组</translation>
+    </message>
+</context>
 </TS>

@@ -106,13 +106,15 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
       welcome_(new CSloganDlg(data_)),
       systemInfo_(new CSystemInfoDlg(data_)),
       portSettings_(new PortSettingsStandIn(data_)),
-      testConfig_(new TestConfigStandIn),
+      testConfig_(new testconfig::CRFC2544TestSettingDlg(
+          data_, [this](const std::string& line) { LogPrintf(log_, "%s", line.c_str()); })),
       report_(new TitlePageStandIn(kReportText)),
       reports_(data_, systemInfo_->ModuleText(), systemInfo_->SystemText(), log_, &AcceptEveryVersion),
       windows_(frame, reports_, systemInfo_->ModuleText()),
       decoder_(data_, ViewServices{log_, *testConfig_, *portSettings_, windows_, liveMonitor_}),
       navigation_(*this, *this),
-      statusBridge_(data_, frame) {
+      statusBridge_(data_, frame),
+      reservation_(data_, [this](const std::string& text) { testConfig_->AppendPort(text); }) {
   G_mParent = this;
   setObjectName("CQoApps2544KdView");
   BuildControls();
@@ -122,6 +124,27 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
   frame_.SetCommandHandler(shell::cmd::kDutInformation, [this] { OnDutInformation(); });
   frame_.SetCommandHandler(shell::cmd::kModuleInformation, [this] { OnModuleInformation(); });
   frame_.SetLanguageHooks({[this] { ReTextWindows(); }, [this] { return data_.StartupComplete != 0; }});
+  ConfigFlow::ViewHooks hooks;
+  hooks.setBenchmarkMask = [this](std::int32_t mask) {
+    {
+      auto lock = data_.Lock();
+      data_.BenchmarkMask = mask;
+    }
+    for (int benchmark = 0; benchmark < model::kBenchmarkCount; ++benchmark) {
+      SetItemTicked(benchmark + 5, (mask & (1 << benchmark)) != 0);
+    }
+  };
+  hooks.selectProtocol = [this](int) { ApplyProtocolChoice(); };
+  hooks.fillPortGrids = [this] { FillPortGrids(data_, testConfig_->TestProtocol(), *portSettings_, *portSettings_); };
+  hooks.log = [this](const std::string& line) { LogPrintf(log_, "%s", line.c_str()); };
+  configFlow_ = std::make_unique<ConfigFlow>(data_, *testConfig_, *portSettings_, reservation_, std::move(hooks), this);
+  testConfig_->SetTabShownHook([this](int benchmark) {
+    if (data_.StartupComplete == 0) return;
+    navigation_.ShowTestDescription(benchmark);
+    SelectItem(benchmark + 5);
+  });
+  frame_.SetCommandHandler(shell::cmd::kFileOpen, [this] { configFlow_->OpenFromMenu(); });
+  frame_.SetCommandHandler(shell::cmd::kNewConfiguration, [this] { configFlow_->NewFromMenu(); });
   qApp->installEventFilter(this);
 }
 
@@ -129,7 +152,7 @@ CQoApps2544KdView::~CQoApps2544KdView() {
   qApp->removeEventFilter(this);
   frame_.SetLanguageHooks({});
   for (int command : {shell::cmd::kReport, shell::cmd::kPortConfig, shell::cmd::kTestConfig, shell::cmd::kDutInformation,
-                      shell::cmd::kModuleInformation}) {
+                      shell::cmd::kModuleInformation, shell::cmd::kFileOpen, shell::cmd::kNewConfiguration}) {
     frame_.SetCommandHandler(command, {});
   }
   if (G_mParent == this) G_mParent = nullptr;

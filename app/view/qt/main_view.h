@@ -17,11 +17,14 @@
 #include <QTextEdit>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "grid/flicker_free_controls.h"
 #include "qo/shell/main_frame.h"
 #include "view/benchmark_selection.h"
 #include "view/qt/info_panels.h"
+#include "testconfig/qt/test_setting_page.h"
+#include "view/qt/config_flow_qt.h"
 #include "view/qt/shell_view_log.h"
 #include "view/qt/standin_pages_qt.h"
 #include "view/qt/view_status_bridge.h"
@@ -84,7 +87,8 @@ class CQoApps2544KdView final : public QFrame,
   CSystemInfoDlg& SystemInfo() { return *systemInfo_; }
   CSloganDlg& Welcome() { return *welcome_; }
   PortSettingsStandIn& PortSettingsPageWidget() { return *portSettings_; }
-  TestConfigStandIn& TestConfigPageWidget() { return *testConfig_; }
+  testconfig::CRFC2544TestSettingDlg& TestConfigPageWidget() { return *testConfig_; }
+  ConfigFlow& Configuration() { return *configFlow_; }
 
   // --- StartupPages ---
   void SetUpDescriptionPane() override;
@@ -104,8 +108,8 @@ class CQoApps2544KdView final : public QFrame,
   }
   void SetModuleRowsHidden(int firstRow, int lastRow) override { systemInfo_->SetModuleRowsHidden(firstRow, lastRow); }
   void ShowMainWindow() override;
-  // The configuration selection dialog is not built yet: nothing to choose.
-  void RunConfigSelection() override {}
+  // Select Config, modal.
+  void RunConfigSelection() override { configFlow_->RunConfigSelection(); }
   int OneToOnePairCount() override { return testConfig_->OneToOnePairCount(); }
   void EnablePairRemoveButtons() override { testConfig_->EnablePairRemoveButtons(); }
   void CloseDebugConsole() override;
@@ -153,7 +157,7 @@ class CQoApps2544KdView final : public QFrame,
   CSloganDlg* welcome_;
   CSystemInfoDlg* systemInfo_;
   PortSettingsStandIn* portSettings_;
-  TestConfigStandIn* testConfig_;
+  testconfig::CRFC2544TestSettingDlg* testConfig_;
   TitlePageStandIn* report_;
   StandInLiveMonitor liveMonitor_;
   ModuleReports reports_;
@@ -161,6 +165,8 @@ class CQoApps2544KdView final : public QFrame,
   ServerEventDecoder decoder_;
   ViewNavigation navigation_;
   ViewStatusBridge statusBridge_;
+  StandInReservationFlow reservation_;
+  std::unique_ptr<ConfigFlow> configFlow_;
 
   shell::CMyTreeCtrl* navTree_ = nullptr;
   shell::CMyTreeCtrl* reportTree_ = nullptr;

@@ -23,8 +23,6 @@ namespace {
 using shell::GridCell;
 
 constexpr int kTextPortNo = 3187;
-constexpr int kTextRemovePair = 3103;  // "<"
-constexpr std::array<int, 4> kBenchmarkTabTexts = {3037, 3038, 3039, 3004};
 
 // The port grid's columns until the port settings page exists.
 constexpr std::array<int, 3> kPortColumnTitles = {3158, 3136, 3137};  // card type, link state, lock state
@@ -194,79 +192,6 @@ void PortSettingsStandIn::SetCell(int column, int row, const ProtocolCell& c) {
       break;
   }
   protocolGrid_->Model().SetCell(column, row, cell);
-}
-
-// ---------------------------------------------------------------- test configuration
-
-TestConfigStandIn::TestConfigStandIn()
-    : benchmarkTabs_(new QTabBar(this)),
-      topologyPorts_(new QComboBox(this)),
-      meshTree_(new QTreeWidget(this)),
-      oneToOnePairs_(new QListWidget(this)),
-      removePair_(new QPushButton(Text(kTextRemovePair, "<"), this)),
-      removeAllPairs_(new QPushButton(QStringLiteral("<<"), this)) {
-  for (std::size_t tab = 0; tab < kBenchmarkTabTexts.size(); ++tab) benchmarkTabs_->addTab(QString());
-  auto* lists = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    auto* list = new QListWidget(this);
-    list->setObjectName(QString("PortList%1").arg(i));
-    listBoxes_.push_back(list);
-    lists->addWidget(list);
-  }
-  meshTree_->setHeaderHidden(true);
-  oneToOnePairs_->setObjectName("OneToOnePairs");
-  removePair_->setObjectName("RemovePair");
-  removeAllPairs_->setObjectName("RemoveAllPairs");
-  // Enabled once the One to One pair list holds a pair.
-  removePair_->setEnabled(false);
-  removeAllPairs_->setEnabled(false);
-  auto* pairButtons = new QVBoxLayout;
-  pairButtons->addWidget(removePair_);
-  pairButtons->addWidget(removeAllPairs_);
-  pairButtons->addStretch(1);
-  auto* right = new QVBoxLayout;
-  right->addWidget(topologyPorts_);
-  right->addWidget(meshTree_, 1);
-  lists->addLayout(pairButtons);
-  lists->addWidget(oneToOnePairs_);
-  lists->addLayout(right);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(benchmarkTabs_);
-  layout->addLayout(lists, 1);
-  ReText();
-}
-
-void TestConfigStandIn::ReText() {
-  for (std::size_t tab = 0; tab < kBenchmarkTabTexts.size(); ++tab) {
-    benchmarkTabs_->setTabText(static_cast<int>(tab), resources::LoadString(kBenchmarkTabTexts[tab]));
-  }
-  removePair_->setText(Text(kTextRemovePair, "<"));
-}
-
-int TestConfigStandIn::SelectedBenchmarkTab() const { return benchmarkTabs_->currentIndex(); }
-
-void TestConfigStandIn::SelectBenchmarkTab(int benchmark) { benchmarkTabs_->setCurrentIndex(benchmark); }
-
-int TestConfigStandIn::OneToOnePairCount() const { return oneToOnePairs_->count(); }
-
-void TestConfigStandIn::EnablePairRemoveButtons() {
-  removePair_->setEnabled(true);
-  removeAllPairs_->setEnabled(true);
-}
-
-void TestConfigStandIn::AppendPort(const std::string& text) {
-  const QString t = QString::fromStdString(text);
-  for (QListWidget* list : listBoxes_) list->addItem(t);
-  topologyPorts_->addItem(t);
-  new QTreeWidgetItem(meshTree_, QStringList{t});
-}
-
-void TestConfigStandIn::MarkMeshItems(const std::string& text) {
-  const QString t = QString::fromStdString(text);
-  for (int i = 0; i < meshTree_->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = meshTree_->topLevelItem(i);
-    if (item->text(0) == t) item->setCheckState(0, Qt::Unchecked);
-  }
 }
 
 }  // namespace qo::view

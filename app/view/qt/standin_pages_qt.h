@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the view's pages that do not exist yet, as far as the start-up and the receive
-// callback fill them: the port configuration page with its port and protocol grids, the test
-// configuration page with its port lists, and a plain report page. Each goes when its real page lands (see
+// callback fill them: the port configuration page with its port and protocol grids and a plain
+// report page. Each goes when its real page lands (see
 // CQoApps2544KdView::InstallPage).
 #include <QLabel>
 #include <QWidget>
@@ -82,46 +82,6 @@ class PortSettingsStandIn final : public QWidget, public PortSettingsPage, publi
   // Read for every server message, also by the run worker's demo counters.
   std::atomic<int> protocolTabShown_{0};
   int capturedCount_ = 0;
-};
-
-// Page 3: the benchmark tabs, the port lists, the Fully Meshed port tree and the One to One
-// pair list with its buttons "<" (1026) and "<<" (1027); the test values are the stand-in's.
-class TestConfigStandIn final : public QWidget,
-                                public StandInTestConfigPage,
-                                public AvailablePortLists,
-                                public LanguageTexts {
- public:
-  TestConfigStandIn();
-  // The benchmark tabs and the pair button.
-  void ReText() override;
-
-  // The benchmark tab shown (0 to 3); selecting one runs the page's tab change.
-  int SelectedBenchmarkTab() const;
-  void SelectBenchmarkTab(int benchmark);
-
-  int OneToOnePairCount() const;
-  void EnablePairRemoveButtons();
-
-  // AvailablePortLists
-  void AppendPort(const std::string& text) override;
-  void MarkMeshItems(const std::string& text) override;
-
-  QTabBar* BenchmarkTabs() const { return benchmarkTabs_; }
-  const std::vector<QListWidget*>& PortListBoxes() const { return listBoxes_; }
-  QComboBox* TopologyPorts() const { return topologyPorts_; }
-  QTreeWidget* MeshTree() const { return meshTree_; }
-  QListWidget* OneToOnePairs() const { return oneToOnePairs_; }
-  QPushButton* RemovePairButton() const { return removePair_; }
-  QPushButton* RemoveAllPairsButton() const { return removeAllPairs_; }
-
- private:
-  QTabBar* benchmarkTabs_;
-  std::vector<QListWidget*> listBoxes_;
-  QComboBox* topologyPorts_;
-  QTreeWidget* meshTree_;
-  QListWidget* oneToOnePairs_;
-  QPushButton* removePair_;
-  QPushButton* removeAllPairs_;
 };
 
 }  // namespace qo::view

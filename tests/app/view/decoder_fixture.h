@@ -9,6 +9,7 @@
 #include "qo/model/port_helpers.h"
 #include "qo/wire/byte_order.h"
 #include "view/server_event_decoder.h"
+#include "fake_test_page.h"
 #include "view/standins.h"
 
 namespace qo::view::testing {
@@ -122,7 +123,7 @@ class DecoderTest : public ::testing::Test {
 
   SharedTestData data;
   CapturingLog log;
-  StandInTestConfigPage testPage;
+  FakeTestConfigPage testPage;
   RecordingPortSettings portSettings;
   RecordingWindows windows;
   FakeLiveMonitor monitor;

@@ -133,7 +133,7 @@ TEST_F(LanguageSwitchTest, ChineseReachesEveryPartAndEnglishRestoresEveryText) {
   View().OnTestConfigPage();
   View().TestConfigPageWidget().SelectBenchmarkTab(2);
   View().Navigation().ShowTestDescription(2);
-  QListWidget* ports = View().TestConfigPageWidget().PortListBoxes().at(0);
+  QListWidget* ports = View().TestConfigPageWidget().SourceList();
   ASSERT_GT(ports->count(), 1);
   ports->setCurrentRow(1);
   View().NavTree()->setCurrentItem(View().NavItem(7));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "testconfig/qt/select_config.h"
 #include "view/startup/qt/connect_server_dlg.h"
 
 namespace qo::test {
@@ -25,6 +26,7 @@ class ModalDriver {
   std::string lastOfferText;
   int connectDialogs = 0;
   int discoveredServers = -1;
+  int configSelections = 0;
 
  private:
   void Poll() {
@@ -36,6 +38,12 @@ class ModalDriver {
       ++connectDialogs;
       discoveredServers = dialog->ServerList()->count();
       onConnect_(*dialog);
+    } else if (auto* select = dynamic_cast<testconfig::RFC2544SelectConfig*>(modal)) {
+      // Select Config: Cancel keeps the ports the start-up reserves.
+      if (select->property("answered").toBool()) return;
+      select->setProperty("answered", true);
+      ++configSelections;
+      select->accept();
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       if (box->objectName() != "DemoOffer" || box->property("answered").toBool()) return;
       box->setProperty("answered", true);

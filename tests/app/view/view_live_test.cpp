@@ -19,6 +19,7 @@
 #include "view/port_helpers.h"
 #include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/server_event_pump.h"
+#include "fake_test_page.h"
 #include "view/standins.h"
 
 namespace qo::view {
@@ -92,7 +93,7 @@ class ViewWithLibrary : public ::testing::Test {
   std::unique_ptr<qoemu::Emulator> emulator_;
   SharedTestData data;
   NullViewLog log;
-  StandInTestConfigPage testPage;
+  FakeTestConfigPage testPage;
   ThreadNotingPage page;
   ThreadNotingWindows windows;
   StandInLiveMonitor monitor;

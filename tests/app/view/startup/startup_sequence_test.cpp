@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <future>
 
+#include "../fake_test_page.h"
 #include "startup_fakes.h"
 #include "view/startup/module_reports.h"
 
@@ -26,7 +27,7 @@ class StartupTest : public ::testing::Test {
   SharedTestData data;
   FakeWorld world{data};
   NullViewLog log;
-  StandInTestConfigPage testPage;
+  FakeTestConfigPage testPage;
   StandInViewWindows windows;
   StandInLiveMonitor monitor;
   ServerEventDecoder decoder{data, ViewServices{log, testPage, world.portPage, windows, monitor}};

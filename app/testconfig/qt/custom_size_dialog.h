@@ -1,0 +1,51 @@
+#pragma once
+// The custom frame-size dialog: one benchmark's list in a grid over working copies of the
+// four lists (CustomSizeLists), written back only on OK.
+#include <QDialog>
+
+#include "grid/grid_ctrl.h"
+#include "qo/testconfig/custom_sizes.h"
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace qo::testconfig {
+
+class CPacketCustomGrid final : public shell::GridCtrl {
+ public:
+  explicit CPacketCustomGrid(CustomSizeLists& lists, QWidget* parent = nullptr);
+  // Rows and cells from the working list.
+  void FillGrid();
+
+  bool OnEditStart(int column, int row) override;
+  bool OnEditVerify(int column, int row, QChar* key) override;
+  bool OnEditFinish(int column, int row, QString* text, bool cancelled) override;
+  int OnCellTypeNotify(int cellType, int column, int row, int code, const QVariant& param) override;
+
+ private:
+  CustomSizeLists& lists_;
+  QString textBeforeEdit_;
+};
+
+class CPacketCustomDlg final : public QDialog {
+ public:
+  CPacketCustomDlg(const BenchmarkSettings& settings, int benchmark, int protocol, QWidget* parent = nullptr);
+
+  CustomSizeLists& Lists() { return lists_; }
+  CPacketCustomGrid& Grid() { return *grid_; }
+  QLineEdit* RowCountEdit() const { return rowCount_; }
+  QPushButton* DefaultButton() const { return default_; }
+
+ private:
+  void SetRowCount(int rows);
+
+  CustomSizeLists lists_;
+  CPacketCustomGrid* grid_;
+  QLineEdit* rowCount_;
+  QToolButton* up_;
+  QToolButton* down_;
+  QPushButton* default_;
+};
+
+}  // namespace qo::testconfig

@@ -1,0 +1,187 @@
+// The test configuration page as the user works it, offscreen: refused texts, the custom
+// frame-size grid's corrections, Reset and the pair buttons.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "qo/resources/language.h"
+#include "qt_test_support.h"
+#include "testconfig/qt/page_texts.h"
+#include "testconfig/qt/custom_size_dialog.h"
+#include "testconfig/qt/test_setting_page.h"
+
+namespace qo::testconfig::testing {
+namespace {
+
+PortInfo_T Port(std::uint8_t slot, std::uint8_t port) {
+  PortInfo_T p;
+  p.Chassis_ID = 1;
+  p.Board_ID = slot;
+  p.Port_ID = port;
+  p.Cardtype = 53;
+  p.SelectedForTest = 1;
+  return p;
+}
+
+class TestPageQt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    for (std::uint8_t p = 1; p <= 4; ++p) data.Port_Info.push_back(Port(2, p));
+    page = std::make_unique<CRFC2544TestSettingDlg>(data, [this](const std::string& line) { log.push_back(line); });
+    page->OfferReservedPorts();
+  }
+  void MakeOnePair() {
+    page->SourceList()->setCurrentRow(0);
+    page->DestinationList()->setCurrentRow(0);
+    page->AddPairButton()->click();
+  }
+
+  view::SharedTestData data;
+  std::vector<std::string> log;
+  std::unique_ptr<CRFC2544TestSettingDlg> page;
+};
+
+TEST_F(TestPageQt, APastedTextThatIsNoNumberIsRefusedAndChangesNothing) {
+  MessageBoxAnswers answers(QMessageBox::Ok);
+  QLineEdit* duration = page->Edit(kEditDuration);
+  duration->selectAll();
+  duration->insert("12a");
+  EXPECT_EQ(answers.texts, (std::vector<std::string>{"Enter a positive integer."}));
+  EXPECT_EQ(duration->text(), "3");
+  EXPECT_EQ(page->Benchmarks().configs[0].Duration, 3);
+
+  QLineEdit* rate = page->Edit(kEditRateInit);
+  rate->selectAll();
+  rate->insert("x");
+  EXPECT_EQ(answers.texts.back(), "Enter a number.");
+  EXPECT_EQ(rate->text(), "50.00");
+}
+
+TEST_F(TestPageQt, TypedValuesReachTheSelectedRecordAndTheLeaveRuleClamps) {
+  page->SelectBenchmarkTab(1);
+  QLineEdit* start = page->Edit(kEditFrameStart);
+  start->setText("40");
+  EXPECT_EQ(start->text(), "40");  // typed values stay while typing
+  EXPECT_EQ(page->Benchmarks().configs[1].FrameSize_Start, 40);
+  emit start->editingFinished();
+  EXPECT_EQ(start->text(), "60");
+  EXPECT_EQ(page->Benchmarks().configs[1].FrameSize_Start, 60);
+  EXPECT_EQ(page->Benchmarks().configs[0].FrameSize_Start, 64);  // other tabs untouched
+  page->SpinButton(kEditFrameStart, true)->click();
+  EXPECT_EQ(start->text(), "61");
+  // The latency tab has no resolution or acceptable loss.
+  EXPECT_FALSE(page->Edit(kEditResolution)->isEnabled());
+  page->SelectBenchmarkTab(0);
+  EXPECT_TRUE(page->Edit(kEditResolution)->isEnabled());
+}
+
+TEST_F(TestPageQt, CustomGridPutsTheSmallestSizeIntoTheOpenEditor) {
+  bool checked = false;
+  page->SetDialogRunner([&](QDialog& d) {
+    auto& dialog = static_cast<CPacketCustomDlg&>(d);
+    dialog.show();
+    CPacketCustomGrid& grid = dialog.Grid();
+    EXPECT_TRUE(grid.StartEdit(0, 1));
+    auto* editor = grid.findChild<QLineEdit*>();
+    if (editor == nullptr) {
+      ADD_FAILURE() << "no editor";
+      return int{QDialog::Rejected};
+    }
+    editor->setText("50");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(editor->text(), "60");
+    EXPECT_TRUE(editor->isVisible());  // still open for the user to confirm
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(dialog.Lists().CellText(0, 1), "60");
+    checked = true;
+    return int{QDialog::Accepted};
+  });
+  page->CustomBox()->click();
+  page->EditCustomButton()->click();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(page->Benchmarks().customThroughput[0].Frame_Size, 60);
+}
+
+TEST_F(TestPageQt, ResetAfterNoToTheResultsQuestionKeepsTheParameters) {
+  MakeOnePair();
+  ASSERT_EQ(page->PairList()->count(), 1);
+  QLineEdit* duration = page->Edit(kEditDuration);
+  duration->setText("10");
+  data.ResultsUnsaved = 1;
+  MessageBoxAnswers answers(QMessageBox::No);
+  page->ResetButton()->click();
+  EXPECT_EQ(answers.texts.size(), 1u);
+  EXPECT_EQ(page->Benchmarks().configs[0].Duration, 10);
+  EXPECT_EQ(duration->text(), "10");
+  EXPECT_EQ(page->PairList()->count(), 1);
+  EXPECT_EQ(data.Ports_Relation.size(), 1u);
+
+  answers.Answer(QMessageBox::Yes);
+  page->ResetButton()->click();
+  EXPECT_EQ(page->Benchmarks().configs[0].Duration, 3);
+  EXPECT_EQ(duration->text(), "3");
+  EXPECT_EQ(page->PairList()->count(), 0);
+  EXPECT_TRUE(data.Ports_Relation.empty());
+  EXPECT_EQ(data.ResultsUnsaved, 0);
+}
+
+TEST_F(TestPageQt, PairButtonsFollowTheListsAndEnterLeavesThePageOpen) {
+  EXPECT_FALSE(page->RemovePairButton()->isEnabled());
+  MakeOnePair();
+  EXPECT_EQ(page->PairList()->item(0)->text(), "(1, 2, 1)-->(1, 2, 2)");
+  EXPECT_TRUE(page->RemoveAllPairsButton()->isEnabled());
+  page->BidirectionBox()->click();
+  EXPECT_EQ(page->PairList()->item(0)->text(), "(1, 2, 1)<->(1, 2, 2)");
+  page->show();
+  QTest::keyClick(page->Edit(kEditTrials), Qt::Key_Escape);
+  QTest::keyClick(page->Edit(kEditTrials), Qt::Key_Return);
+  EXPECT_TRUE(page->isVisible());
+  page->TopologyCombo()->setCurrentIndex(model::kRotate);
+  emit page->TopologyCombo()->activated(model::kRotate);
+  EXPECT_EQ(page->TestTopology(), model::kRotate);
+  EXPECT_FALSE(page->BidirectionBox()->isEnabled());
+  EXPECT_FALSE(page->SelectBidirect(0));
+  EXPECT_EQ(page->RotatePortList()->count(), 4);
+  EXPECT_TRUE(data.Ports_Relation.empty());
+}
+
+TEST(TestPageTexts, EveryTextOfThePagesHasItsChineseTranslation) {
+  EnsureApplication();
+  ASSERT_TRUE(resources::InstallLanguage(resources::kLanguageSimplifiedChinese));
+  std::vector<const char*> texts(std::begin(kLogicTexts), std::end(kLogicTexts));
+  texts.insert(texts.end(), std::begin(kLoaderTexts), std::end(kLoaderTexts));
+  for (const char* text : {kSourcePorts, kSelectAll, kSelectNone, kAllRows, kRowCountLabel, kConfigFileFilter}) {
+    texts.push_back(text);
+  }
+  for (const ParamEditInfo& info : ParamEdits()) {
+    if (*info.toolTip != '\0') texts.push_back(info.toolTip);
+  }
+  for (const char* text : texts) {
+    const QString translated = Text(text);
+    // Range hints read the same in both languages; every other text changes.
+    const bool sameAllowed = QString(text).contains('~') || QString(text).startsWith(">=");
+    if (!sameAllowed) EXPECT_NE(translated, QString(text)) << text;
+    EXPECT_FALSE(QCoreApplication::translate(kTextContext, text).isEmpty()) << text;
+  }
+  // The texts that the logic shows are in the list the translations are kept for.
+  for (const char* message : {kJumboNotice, kEnterPositiveInteger, kEnterNumber}) {
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(), [&](const char* t) { return std::string(t) == message; }),
+              texts.end())
+        << message;
+  }
+  // A loader message of several lines is translated line by line.
+  const QString shortage = TextByLines("Avaliable 1G-Fiber ports are not enough !\nAvailable Vz-Kd617 on the Chassis are not enough.\n");
+  EXPECT_EQ(shortage.count('\n'), 2);
+  EXPECT_FALSE(shortage.contains("Avaliable"));
+  resources::InstallLanguage(resources::kLanguageEnglish);
+}
+
+}  // namespace
+}  // namespace qo::testconfig::testing
