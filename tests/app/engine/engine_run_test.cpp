@@ -36,7 +36,7 @@ TEST_F(DriverTest, WalksSizesAndLoadsAsTheStoreCountsThem) {
   const std::vector<std::pair<std::uint16_t, double>> expected = {
       {64, 10}, {64, 35}, {64, 60}, {64, 85}, {64, 100}, {1518, 10}, {1518, 35}, {1518, 60}, {1518, 85}, {1518, 100}};
   EXPECT_EQ(walked, expected);
-  EXPECT_EQ(engine.ResultSlot, 10);
+  EXPECT_EQ(engine.ResultSlot.load(), 10);
 }
 
 // Random ranges of sizes and loads, including steps that add up with rounding errors: the
@@ -63,7 +63,7 @@ TEST_F(DriverTest, EntriesEqualDriverCalls) {
     engine.RunBenchmark(k);
     ASSERT_EQ(static_cast<int>(walked.size()), engine.Results().EntryCount[static_cast<std::size_t>(k)])
         << "case " << i << ": loads " << c.Rate_Init << ".." << c.Rate_Max << " step " << c.Rate_Min;
-    ASSERT_EQ(engine.ResultSlot, static_cast<int>(walked.size()));
+    ASSERT_EQ(engine.ResultSlot.load(), static_cast<int>(walked.size()));
     ASSERT_FALSE(engine.Results().HasSlot(k, engine.ResultSlot));
   }
 }
@@ -74,7 +74,7 @@ TEST_F(DriverTest, ResultCursorMovesByBlocksOfSeven) {
   tp.FrameSize_Step = 64;
   tp.FrameSize_Stop = 512;  // eight sizes
   std::vector<std::pair<int, int>> cursor;
-  engine.trialLoopProbe = [&](std::uint16_t, double) { cursor.emplace_back(engine.ResultColumn, engine.ResultBlockRow); };
+  engine.trialLoopProbe = [&](std::uint16_t, double) { cursor.emplace_back(engine.ResultColumn.load(), engine.ResultBlockRow.load()); };
   Run(model::kThroughput);
   engine.RunThroughputTest();
   ASSERT_EQ(cursor.size(), 8u);
@@ -169,6 +169,9 @@ TEST_F(RunTest, DemoRunCompletesEveryBenchmarkWithoutHardware) {
   const std::vector<std::string> statuses = ui.Statuses();
   EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Back-to-back test completed"), statuses.end());
   EXPECT_TRUE(log.Contains("EndThread(0)"));
+  const TestEngine::LocalTime started = engine.BenchmarkStartTime();
+  EXPECT_GE(started.year, 2024);
+  EXPECT_EQ(ui.GridCellText(EngineGrid::kBackToBack, 4, 6).substr(0, 5), std::to_string(started.year) + "/");
 }
 
 // The engine over real waits (this test runs at a tenth of the design times).
