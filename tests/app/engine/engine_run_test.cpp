@@ -37,6 +37,17 @@ TEST_F(DriverTest, WalksSizesAndLoadsAsTheStoreCountsThem) {
       {64, 10}, {64, 35}, {64, 60}, {64, 85}, {64, 100}, {1518, 10}, {1518, 35}, {1518, 60}, {1518, 85}, {1518, 100}};
   EXPECT_EQ(walked, expected);
   EXPECT_EQ(engine.ResultSlot.load(), 10);
+
+  // Back-to-back notes each size's end and the added stop size.
+  context.TestConfigs[model::kBackToBack] = loss;
+  context.TestConfigs[model::kBackToBack].FrameSize_Step = 1000;
+  Run(model::kBackToBack);
+  engine.RunBacktobackTest();
+  const std::vector<std::string> lines = log.Lines();
+  std::vector<std::string> notes;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(notes),
+               [](const std::string& l) { return l.rfind("stop ", 0) == 0 || l == "enter"; });
+  EXPECT_EQ(notes, (std::vector<std::string>{"stop 1454   i:64", "stop 454   i:1064", "enter"}));
 }
 
 // Random ranges of sizes and loads, including steps that add up with rounding errors: the
