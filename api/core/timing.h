@@ -51,6 +51,8 @@ inline constexpr TimingConstant kVzAckWait{"VzAckWait", 4000};
 inline constexpr TimingConstant kVzMediaPause{"VzMediaPause", 3000};
 inline constexpr TimingConstant kVzPauseControlPause{"VzPauseControlPause", 3000};
 inline constexpr TimingConstant kVzWritePhyPause{"VzWritePhyPause", 4000};
+// The load modules: the pause after an acknowledged EEPROM image read.
+inline constexpr TimingConstant kPoeEepromReadPause{"PoeEepromReadPause", 500};
 
 // Wq families: the acknowledgement wait, a re-query's wait and the pause before its answer
 // is read, and the pause after an acknowledged EEPROM read.

@@ -1463,6 +1463,9 @@ QOAPI_CONTROLLER_FAMILIES(QOAPI_CTRL_DECLARE_FAMILY)
 // ---- Vz traffic-module families and Vz module downloads ----------------------------------
 #include "qoapi_vz.h"
 
+// ---- Power-over-Ethernet load-module families ----------------------------------------------
+#include "qoapi_poe.h"
+
 // ---- Logs -----------------------------------------------------------------------------
 // Writes the error list to "DebugLog.txt" in the current directory; 1, or 0 when the file
 // cannot be opened. The list keeps its entries.

@@ -1,5 +1,6 @@
 // Every per-model family reaches only ports of its own card type: one hand-written row per
-// family. LinkStatus needs no reservation, so a row shows the card-type test alone.
+// family. LinkStatus needs no reservation, so a row shows the card-type test alone (the load
+// modules have no link status: their BoardStatus needs none either).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,6 +31,10 @@ const FamilyRoute kRoutes[] = {
     {"Kd6675", 84, &Qo_Kd6675_LinkStatus}, {"Kd6675L", 100, &Qo_Kd6675L_LinkStatus},
     {"Kd667", 88, &Qo_Kd667_LinkStatus},   {"Kd667L", 102, &Qo_Kd667L_LinkStatus},
     {"Kd617", 89, &Qo_Kd617_LinkStatus},   {"Kd617L", 103, &Qo_Kd617L_LinkStatus},
+    {"Vz5LE7A_28", 46, &Qo_Vz5LE7A_28_BoardStatus}, {"Vz5LE5", 31, &Qo_Vz5LE5_BoardStatus},
+    {"Vz5LE5A_53", 43, &Qo_Vz5LE5A_53_BoardStatus}, {"Vz5LE5A_98", 44, &Qo_Vz5LE5A_98_BoardStatus},
+    {"Vz5LE5A_08", 45, &Qo_Vz5LE5A_08_BoardStatus}, {"Vz5LE5T_53", 92, &Qo_Vz5LE5T_53_BoardStatus},
+    {"Vz5LE5T_98", 93, &Qo_Vz5LE5T_98_BoardStatus}, {"Vz5LE5T_08", 94, &Qo_Vz5LE5T_08_BoardStatus},
 };
 constexpr std::size_t kRouteCount = sizeof kRoutes / sizeof kRoutes[0];
 
