@@ -53,6 +53,10 @@ inline constexpr TimingConstant kVzPauseControlPause{"VzPauseControlPause", 3000
 inline constexpr TimingConstant kVzWritePhyPause{"VzWritePhyPause", 4000};
 // The load modules: the pause after an acknowledged EEPROM image read.
 inline constexpr TimingConstant kPoeEepromReadPause{"PoeEepromReadPause", 500};
+// The load-module group tester: the wait for every member's acknowledgement, longer for
+// groups of more than 32 ports.
+inline constexpr TimingConstant kJcAckWait{"JcAckWait", 4000};
+inline constexpr TimingConstant kJcLargeGroupAckWait{"JcLargeGroupAckWait", 8000};
 
 // Wq families: the acknowledgement wait, a re-query's wait and the pause before its answer
 // is read, and the pause after an acknowledged EEPROM read.

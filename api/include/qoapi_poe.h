@@ -236,10 +236,36 @@ static_assert(sizeof(VzPoE_EEPROMWRITE_T) == 262, "PoE record");
 #define QOAPI_POE_IMAGE_FAMILIES(X) \
   X(Vz5LE7A_28) X(Vz5LE5A_53) X(Vz5LE5A_98) X(Vz5LE5A_08) X(Vz5LE5T_53) X(Vz5LE5T_98) X(Vz5LE5T_08)
 
+// The group tester: the key (a group of the core's group setup) in place of the port; 1 when
+// every port of the group locked by this client acknowledged. Key 0xFF, or no such port: 0
+// and nothing sent. Every command, the EEPROM read included, needs the lock.
+#define QOAPI_JC_OP0(OP, name) OP(Jc_PoE, name, name, (uint8_t key), (key))
+#define QOAPI_JC_OP1(OP, name, type) OP(Jc_PoE, name, name, (uint8_t key, type value), (key, value))
+#define QOAPI_JC_OPS(OP)                                                    \
+  QOAPI_JC_OP1(OP, SetConfiguration, VzPoE_CONFIGURATION_T)                 \
+  QOAPI_JC_OP1(OP, SetNormalSampleTestCfg, VzPoE_NORMALSAMPLETESTCFG_T)     \
+  QOAPI_JC_OP1(OP, SetConnectTestCfg, VzPoE_CONNECTTESTCFG_T)               \
+  QOAPI_JC_OP1(OP, SetDisconnectTestCfg, VzPoE_DISCONNECTTESTCFG_T)         \
+  QOAPI_JC_OP1(OP, SetOverLoadTestCfg, VzPoE_OVERLOADTESTCFG_T)             \
+  QOAPI_JC_OP1(OP, SetShortCircuitTestCfg, VzPoE_SHORTCIRCUITTESTCFG_T)     \
+  QOAPI_JC_OP1(OP, SetDynamicLoadingTestCfg, VzPoE_DYNAMICLOADINGTESTCFG_T) \
+  QOAPI_JC_OP1(OP, StartNormalSampleTest, uint32_t)                         \
+  QOAPI_JC_OP1(OP, StartConnectTest, uint32_t)                              \
+  QOAPI_JC_OP1(OP, StartDisconnectTest, uint32_t)                           \
+  QOAPI_JC_OP1(OP, StartOverLoadTest, uint32_t)                             \
+  QOAPI_JC_OP1(OP, StartShortCircuitTest, uint32_t)                         \
+  QOAPI_JC_OP1(OP, StartDynamicLoadingTest, uint32_t)                       \
+  QOAPI_JC_OP0(OP, StartLoading)                                            \
+  QOAPI_JC_OP0(OP, StopLoading)                                             \
+  QOAPI_JC_OP0(OP, GetCalibrateReport)                                      \
+  QOAPI_JC_OP1(OP, EEPROMRead, VzPoE_EEPROMREAD_T)                          \
+  QOAPI_JC_OP1(OP, EEPROMWrite, VzPoE_EEPROMWRITE_T)
+
 // ---- Declarations -----------------------------------------------------------------------
 #define QOAPI_POE_DECLARE(model, name, implementation, params, args) QOAPI_EXPORT uint32_t Qo_##model##_##name params;
 #define QOAPI_POE_DECLARE_FAMILY(model) QOAPI_POE_IMAGE_FAMILY(model, QOAPI_POE_DECLARE)
 QOAPI_POE_IMAGE_FAMILIES(QOAPI_POE_DECLARE_FAMILY)
 QOAPI_POE_OPS_Vz5LE5(Vz5LE5, QOAPI_POE_DECLARE)
+QOAPI_JC_OPS(QOAPI_POE_DECLARE)
 #undef QOAPI_POE_DECLARE_FAMILY
 #undef QOAPI_POE_DECLARE

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "command_peer.h"
 #include "core_state.h"
@@ -81,6 +82,30 @@ TEST_F(FamilyRoutingTest, LinkStatusReachesOnlyTheFamilysCardType) {
     EXPECT_EQ(route.linkStatus(1, SlotOf(other), 1), 0u) << "on a port of " << kRoutes[other].name;
     EXPECT_EQ(peer_->Count(), before + 1);
   }
+}
+
+// The group tester addresses a group key: held members are reached, a group of none is not.
+TEST_F(FamilyRoutingTest, JcReachesOnlyGroupsOfHeldPorts) {
+  constexpr std::uint8_t kHeld = 3, kFree = 4;
+  api::PortTable& ports = api::Core().ports;
+  for (std::size_t i : {0, 1}) {
+    ports[i].group_key = kHeld;
+    ports[i].lock_state = api::kLockedByMe;
+  }
+  ports[2].group_key = kFree;
+  peer_->SetGroupResponder([](const std::vector<std::uint8_t>& packet) {
+    std::vector<PortEntry> members;
+    for (std::size_t i = 0; i < kRouteCount; ++i) {
+      const api::PortRecord& r = api::Core().ports[i];
+      if (r.group_key == packet[19] && r.lock_state == api::kLockedByMe) members.push_back({1, r.slot, 1, 0, 2});
+    }
+    return members;
+  });
+  EXPECT_EQ(Qo_Jc_PoE_StartLoading(kHeld), 1u);
+  ASSERT_EQ(peer_->Count(), 1u);
+  EXPECT_EQ(peer_->Packets().back()[19], kHeld);
+  EXPECT_EQ(Qo_Jc_PoE_StartLoading(kFree), 0u);
+  EXPECT_EQ(peer_->Count(), 1u);
 }
 
 }  // namespace
