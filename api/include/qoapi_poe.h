@@ -153,6 +153,42 @@ typedef struct VzPoE_EEPROMWRITE_T {
   uint8_t count;      // sent as given; all 256 data bytes are sent
   uint8_t data[256];  // two bytes per word, high byte first
 } VzPoE_EEPROMWRITE_T;
+
+// The power outlet (Vz5WL7): settings sent as part of the device's whole record.
+typedef struct VzOutlet_DEVICECTRL_T {
+  QO_SYS_SIMPLE_TYPE_T address;
+  uint16_t control;  // 2 also sets the store flag
+  uint16_t control_second;
+  uint32_t value1;
+  uint32_t value2;
+  uint32_t value3;
+  uint32_t value4;
+  uint32_t value5;
+} VzOutlet_DEVICECTRL_T;
+
+typedef struct VzOutlet_DATALOG_T {
+  QO_SYS_SIMPLE_TYPE_T address;
+  uint32_t data_log;
+} VzOutlet_DATALOG_T;
+
+typedef struct VzOutlet_ALARMTHRESHOLD_T {
+  QO_SYS_SIMPLE_TYPE_T address;
+  uint32_t selection;  // bits 0 to 5 enable the six alarms
+  double threshold[6];
+} VzOutlet_ALARMTHRESHOLD_T;
+
+typedef struct VzOutlet_ALARMNOTIFY_T {
+  QO_SYS_SIMPLE_TYPE_T address;
+  uint32_t first;
+  uint32_t second;
+} VzOutlet_ALARMNOTIFY_T;
+
+typedef struct VzOutlet_CONFIG_T {
+  VzOutlet_DEVICECTRL_T device;
+  VzOutlet_DATALOG_T data_log;
+  VzOutlet_ALARMTHRESHOLD_T threshold;
+  VzOutlet_ALARMNOTIFY_T notify;
+} VzOutlet_CONFIG_T;
 #pragma pack(pop)
 
 #ifdef __cplusplus
@@ -171,6 +207,11 @@ static_assert(sizeof(Vz5LE5_SHORTCIRCUITTESTCFG_T) == 12, "PoE record");
 static_assert(sizeof(Vz5LE5_DYNAMICLOADINGTESTCFG_T) == 64, "PoE record");
 static_assert(sizeof(VzPoE_EEPROMREAD_T) == 20, "PoE record");
 static_assert(sizeof(VzPoE_EEPROMWRITE_T) == 262, "PoE record");
+static_assert(sizeof(VzOutlet_DEVICECTRL_T) == 28, "outlet record");
+static_assert(sizeof(VzOutlet_DATALOG_T) == 8, "outlet record");
+static_assert(sizeof(VzOutlet_ALARMTHRESHOLD_T) == 56, "outlet record");
+static_assert(sizeof(VzOutlet_ALARMNOTIFY_T) == 12, "outlet record");
+static_assert(sizeof(VzOutlet_CONFIG_T) == 104, "outlet record");
 #endif
 
 // ---- Operation lists --------------------------------------------------------------------
@@ -261,11 +302,33 @@ static_assert(sizeof(VzPoE_EEPROMWRITE_T) == 262, "PoE record");
   QOAPI_JC_OP1(OP, EEPROMRead, VzPoE_EEPROMREAD_T)                          \
   QOAPI_JC_OP1(OP, EEPROMWrite, VzPoE_EEPROMWRITE_T)
 
+// The power outlet. The library keeps one whole record per device (50 devices; a new one
+// starts from the defaults, and Qo_SYS_Init forgets them all); a setting sends the record
+// with its change and keeps the change only when the device acknowledged it. A 51st device:
+// 0. SetAlarmThreshold refuses thresholds out of range (NaN included) without sending.
+// SyncAPI puts the low 16 bits of value into the kept record's device-control word and sends
+// nothing.
+#define QOAPI_OUTLET_OPS(m, OP)                                                                                    \
+  QOAPI_POE_OP1(m, OP, SetDataLogCfg, VzOutlet_DATALOG_T)                                                         \
+  QOAPI_POE_OP1(m, OP, SetAlarmNotification, VzOutlet_ALARMNOTIFY_T)                                              \
+  QOAPI_POE_OP1(m, OP, SetAlarmThreshold, VzOutlet_ALARMTHRESHOLD_T)                                              \
+  QOAPI_POE_OP1(m, OP, SetDeviceCtrl, VzOutlet_DEVICECTRL_T)                                                      \
+  QOAPI_POE_OP1(m, OP, WriteConfig, VzOutlet_CONFIG_T)                                                            \
+  QOAPI_POE_OP1(m, OP, PasteConfig, VzOutlet_CONFIG_T)                                                            \
+  QOAPI_POE_OP0(m, OP, ReadConfig)                                                                                \
+  OP(m, SyncAPI, SyncAPI, (QOAPI_POE_PORT, QO_SYS_SIMPLE_TYPE_T address, uint32_t value),                         \
+     (chassis, slot, port, address, value))                                                                       \
+  QOAPI_POE_OP1(m, OP, StartCounterStatistics, uint32_t)                                                          \
+  QOAPI_POE_OP0(m, OP, StopCounterStatistics)                                                                     \
+  QOAPI_POE_OP0(m, OP, BoardStatus)                                                                               \
+  QOAPI_POE_OP1(m, OP, DBGRead, Vz_DBGREAD_T)
+
 // ---- Declarations -----------------------------------------------------------------------
 #define QOAPI_POE_DECLARE(model, name, implementation, params, args) QOAPI_EXPORT uint32_t Qo_##model##_##name params;
 #define QOAPI_POE_DECLARE_FAMILY(model) QOAPI_POE_IMAGE_FAMILY(model, QOAPI_POE_DECLARE)
 QOAPI_POE_IMAGE_FAMILIES(QOAPI_POE_DECLARE_FAMILY)
 QOAPI_POE_OPS_Vz5LE5(Vz5LE5, QOAPI_POE_DECLARE)
 QOAPI_JC_OPS(QOAPI_POE_DECLARE)
+QOAPI_OUTLET_OPS(Vz5WL7, QOAPI_POE_DECLARE)
 #undef QOAPI_POE_DECLARE_FAMILY
 #undef QOAPI_POE_DECLARE

@@ -60,6 +60,11 @@ inline constexpr PoeTraits kVz5LE5T_98{"Vz5LE5T_98", PoeHeader(93, &ExemptBoardS
     "Vz5LE5T_98", true, false};
 inline constexpr PoeTraits kVz5LE5T_08{"Vz5LE5T_08", PoeHeader(94, &ExemptBoardStatusAndEepromRead), PoeForm::kBx,
     "Vz5LE5T_08", false, false};
+// The power outlet shares the counter, board-status and debug-read bodies; its header has no
+// sub-command.
+inline constexpr PoeTraits kVz5WL7{"Vz5WL7",
+    {{CardTypeCheck::kEqual, 30, HeaderCardType::kFamily, &ExemptBoardStatus}, SubcommandForm::kNone}, PoeForm::kBx,
+    nullptr, false, false};
 // clang-format on
 
 // Conversions of the load modules' real values (built without contraction or

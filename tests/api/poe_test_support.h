@@ -27,14 +27,15 @@ using qo::test::vz::Wire;
 // Ports 1 and 2 of each slot are this client's, port 3 another's.
 inline constexpr Model kLE7A_28{"Vz5LE7A_28", 2, 46}, kLE5{"Vz5LE5", 3, 31}, kLE5A_53{"Vz5LE5A_53", 4, 43},
     kLE5T_98{"Vz5LE5T_98", 5, 93}, kLE5A_98{"Vz5LE5A_98", 6, 44}, kLE5A_08{"Vz5LE5A_08", 7, 45},
-    kLE5T_53{"Vz5LE5T_53", 8, 92}, kLE5T_08{"Vz5LE5T_08", 9, 94};
+    kLE5T_53{"Vz5LE5T_53", 8, 92}, kLE5T_08{"Vz5LE5T_08", 9, 94}, kOutlet{"Vz5WL7", 10, 30};
 inline constexpr std::uint8_t kMine = 1, kOthers = 3;
 
 #define QO_POE_SLOT(m) \
   {1, m.slot, 1, m.cardType, 2}, {1, m.slot, 2, m.cardType, 2}, { 1, m.slot, 3, m.cardType, 1 }
 inline const std::initializer_list<PortEntry> kPoeChassis = {
     QO_POE_SLOT(kLE7A_28), QO_POE_SLOT(kLE5),     QO_POE_SLOT(kLE5A_53), QO_POE_SLOT(kLE5T_98),
-    QO_POE_SLOT(kLE5A_98), QO_POE_SLOT(kLE5A_08), QO_POE_SLOT(kLE5T_53), QO_POE_SLOT(kLE5T_08)};
+    QO_POE_SLOT(kLE5A_98), QO_POE_SLOT(kLE5A_08), QO_POE_SLOT(kLE5T_53), QO_POE_SLOT(kLE5T_08),
+    QO_POE_SLOT(kOutlet)};
 #undef QO_POE_SLOT
 
 inline constexpr std::uint8_t FF = 0xFF, EE = 0xEE;
