@@ -64,6 +64,8 @@ inline constexpr TimingConstant kWqAckWait{"WqAckWait", 2000};
 inline constexpr TimingConstant kWqRequeryAckWait{"WqRequeryAckWait", 1000};
 inline constexpr TimingConstant kWqRequeryAnswerPause{"WqRequeryAnswerPause", 100};
 inline constexpr TimingConstant kWqEepromReadPause{"WqEepromReadPause", 500};
+// Fy families: the wait of a command and of each of its re-queries.
+inline constexpr TimingConstant kFyAckWait{"FyAckWait", 4000};
 
 // Waits and polls.
 inline constexpr TimingConstant kFlagPoll{"FlagPoll", 200};

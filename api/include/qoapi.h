@@ -1544,3 +1544,4 @@ QOAPI_EXPORT extern uint8_t Hm_T087_eeprom_93c56[256];
 // ---- Per-model module families --------------------------------------------------------------
 #include "qoapi_kd_families.h"
 #include "qoapi_wq.h"
+#include "qoapi_fy.h"

@@ -25,8 +25,7 @@ constexpr std::uint16_t kDebugRead = 0x16;
 constexpr std::uint16_t kSampleReport = 0x51;
 constexpr std::uint8_t kLastWord = 127;
 
-// The course of every command: abort test, the family's header, payload, send
-// and wait.
+// The course of every command: abort test, the family's header, payload, send and wait.
 template <std::size_t Size, typename Fill>
 U32 Run(const PoeTraits& t, std::uint16_t command, std::uint16_t subcommand, Chassis c, U8 s, U8 p, Fill&& fill) {
   const auto outcome = vz::RunCommand<Size>(t.header, command, subcommand, c, s, p,
@@ -54,8 +53,7 @@ bool ExemptBoardStatusAndEepromRead(std::uint16_t command) {
 }
 bool ExemptBoardStatus(std::uint16_t command) { return command == cmd::kBoardStatus; }
 
-// ---- Configurations
-// -------------------------------------------------------------------------
+// ---- Configurations -----------------------------------------------------------------------------
 
 U32 SetConfiguration(const PoeTraits& t, Chassis c, U8 s, U8 p, const VzPoE_CONFIGURATION_T& r) {
   return Run<196>(t, t.ConfigCommand(), kGeneralConfiguration, c, s, p,
@@ -86,8 +84,7 @@ U32 SetDynamicLoadingTestCfg(const PoeTraits& t, Chassis c, U8 s, U8 p, const Vz
                   [&](std::uint8_t* packet) { return PutDynamicLoading(packet, r); });
 }
 
-// ---- The older module's configurations
-// ----------------------------------------------------------
+// ---- The older module's configurations ----------------------------------------------------------
 
 // Sent without waiting: 1 once the packet left.
 U32 SetConfiguration(const PoeTraits& t, Chassis c, U8 s, U8 p, const Vz5LE5_CONFIGURATION_T& r) {
@@ -148,8 +145,7 @@ U32 SetDynamicLoadingTestCfg(const PoeTraits& t, Chassis c, U8 s, U8 p, const Vz
   });
 }
 
-// ---- Tests, loading, counters and reports
-// ---------------------------------------------------------
+// ---- Tests, loading, counters and reports -------------------------------------------------------
 
 U32 StartNormalSampleTest(const PoeTraits& t, Chassis c, U8 s, U8 p, U32 word) {
   return TestStart(t, kNormalSampleTest, c, s, p, word);
@@ -207,8 +203,7 @@ U32 DBGRead(const PoeTraits& t, Chassis c, U8 s, U8 p, const Vz_DBGREAD_T& r) {
   });
 }
 
-// ---- EEPROM
-// -----------------------------------------------------------------------------------
+// ---- EEPROM -------------------------------------------------------------------------------------
 
 U32 EEPROMRead(const PoeTraits& t, Chassis c, U8 s, U8 p, const VzPoE_EEPROMREAD_T& r) {
   return Run<42>(t, cmd::kEepromRead, 0, c, s, p, [&](std::uint8_t* packet) { return PutEepromRead(packet, r); });

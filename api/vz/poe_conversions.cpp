@@ -1,6 +1,5 @@
-// The load modules' value conversions. Every rounding step is an explicit cast;
-// the file is built with -ffp-contract=off so that no product is fused into a
-// sum.
+// The load modules' value conversions. Every rounding step is an explicit cast; the file is built with
+// -ffp-contract=off so that no product is fused into a sum.
 #include <array>
 #include <cmath>
 #include <limits>
@@ -12,9 +11,8 @@ namespace qo::api::poe {
 
 namespace {
 
-// Truncation toward zero; a value the integer cannot hold (or NaN) gives the
-// type's lowest value, as the processor's conversion does, instead of undefined
-// behaviour.
+// Truncation toward zero; a value the integer cannot hold (or NaN) gives the type's lowest value, as the processor's
+// conversion does, instead of undefined behaviour.
 template <typename Int>
 Int Truncate(double value) {
   constexpr double kLow = static_cast<double>(std::numeric_limits<Int>::min());
@@ -54,8 +52,7 @@ std::int32_t LoadCodeFromReal(float value) {
   if (value == kLoadCodes.front().x) return 0;
   std::size_t i = 0;
   while (i < kLoadCodes.size() && kLoadCodes[i].x < value) ++i;
-  // Above the last point, below the first (nothing to interpolate from) and
-  // NaN: 0.
+  // Above the last point, below the first (nothing to interpolate from) and NaN: 0.
   if (i == kLoadCodes.size() || i == 0 || std::isnan(value)) return 0;
   const double xa = kLoadCodes[i - 1].x, ya = kLoadCodes[i - 1].code;
   const double xb = kLoadCodes[i].x, yb = kLoadCodes[i].code;

@@ -1,5 +1,4 @@
-// The exports of the load-module families, one line each, generated from the
-// lists in qoapi_poe.h.
+// The exports of the load-module families, one line each, generated from the lists in qoapi_poe.h.
 #include "jc_operations.h"
 #include "outlet_operations.h"
 #include "poe_operations.h"

@@ -1,5 +1,4 @@
-// The load modules' payloads: numbers big-endian, doubles as their eight bytes
-// reversed, the end marker FF EE.
+// The load modules' payloads: numbers big-endian, doubles as their eight bytes reversed, the end marker FF EE.
 #include "poe_forms.h"
 
 #include <bit>

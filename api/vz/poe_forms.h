@@ -1,7 +1,6 @@
 #pragma once
-// The load modules' payloads from byte 24 on, shared by the per-port families
-// and the port group tester. Each writes into a zeroed packet and returns the
-// length to send.
+// The load modules' payloads from byte 24 on, shared by the per-port families and the port group tester. Each writes
+// into a zeroed packet and returns the length to send.
 #include <cstdint>
 
 #include "qoapi.h"
@@ -32,8 +31,7 @@ std::uint32_t PutDynamicLoading(std::uint8_t* packet, const VzPoE_DYNAMICLOADING
 
 // The test word and end marker of a test start (30 bytes).
 std::uint32_t PutTestWord(std::uint8_t* packet, std::uint32_t word);
-// The loading switch: the media-type command with type 4 (on) or 255 (off) and
-// mask 7.
+// The loading switch: the media-type command with type 4 (on) or 255 (off) and mask 7.
 std::uint32_t PutLoading(std::uint8_t* packet, bool on);
 // The end marker alone at 24.
 std::uint32_t PutMarkerOnly(std::uint8_t* packet);

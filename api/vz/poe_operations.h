@@ -1,6 +1,6 @@
 #pragma once
-// The operation bodies of the load-module families, compiled once: each takes
-// the family's row first. qoapi_poe.h lists which family exports which of them.
+// The operation bodies of the load-module families, compiled once: each takes the family's row first. qoapi_poe.h lists
+// which family exports which of them.
 #include <cstdint>
 
 #include "poe_traits.h"

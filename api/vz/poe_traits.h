@@ -1,7 +1,6 @@
 #pragma once
-// The power-over-Ethernet load-module families: one row per family over the Vz
-// transport. The bodies (poe_*.cpp) are compiled once and take the family's
-// row; the export lists are in qoapi_poe.h.
+// The power-over-Ethernet load-module families: one row per family over the Vz transport. The bodies (poe_*.cpp) are
+// compiled once and take the family's row; the export lists are in qoapi_poe.h.
 #include <cstdint>
 
 #include "vz_transport.h"
@@ -22,10 +21,8 @@ struct PoeTraits {
   VzHeader header;
   PoeForm form;
   const char* image;            // the family's EEPROM image; null: none
-  bool connectNumeratorSingle;  // the connect code's numerator rounded to single
-                                // precision
-  bool shortOverload;           // SetOverLoadTestCfg leaves out its last two words (66
-                                // bytes)
+  bool connectNumeratorSingle;  // the connect code's numerator rounded to single precision
+  bool shortOverload;           // SetOverLoadTestCfg leaves out its last two words (66 bytes)
 
   constexpr std::uint16_t CardType() const { return header.rules.cardType; }
   constexpr std::uint16_t ConfigCommand() const { return form == PoeForm::kBx ? 0xB1 : 0x81; }
@@ -42,8 +39,8 @@ constexpr VzHeader PoeHeader(std::uint16_t cardType, bool (*exempt)(std::uint16_
 }
 
 // clang-format off
-// model, header (card type, commands without the lock), form, image, connect-code numerator in single
-// precision, short overload configuration.
+// model, header (card type, commands without the lock), form, image, connect-code numerator in single precision, short
+// overload configuration.
 inline constexpr PoeTraits kVz5LE7A_28{"Vz5LE7A_28", PoeHeader(46, &ExemptBoardStatusAndEepromRead), PoeForm::k8x,
     "Vz5LE7A_28", false, true};
 inline constexpr PoeTraits kVz5LE5{"Vz5LE5", PoeHeader(31, &ExemptBoardStatus), PoeForm::kOlder,
@@ -60,16 +57,14 @@ inline constexpr PoeTraits kVz5LE5T_98{"Vz5LE5T_98", PoeHeader(93, &ExemptBoardS
     "Vz5LE5T_98", true, false};
 inline constexpr PoeTraits kVz5LE5T_08{"Vz5LE5T_08", PoeHeader(94, &ExemptBoardStatusAndEepromRead), PoeForm::kBx,
     "Vz5LE5T_08", false, false};
-// The power outlet shares the counter, board-status and debug-read bodies; its header has no
-// sub-command.
+// The power outlet shares the counter, board-status and debug-read bodies; its header has no sub-command.
 inline constexpr PoeTraits kVz5WL7{"Vz5WL7",
     {{CardTypeCheck::kEqual, 30, HeaderCardType::kFamily, &ExemptBoardStatus}, SubcommandForm::kNone}, PoeForm::kBx,
     nullptr, false, false};
 // clang-format on
 
-// Conversions of the load modules' real values (built without contraction or
-// fast math). scale-16: times 10 rounded to single precision, truncated to 32
-// bits.
+// Conversions of the load modules' real values (built without contraction or fast math). scale-16: times 10 rounded to
+// single precision, truncated to 32 bits.
 std::int32_t ScaleRounded(float value);
 // scale-32: times 10 in double precision, truncated to 64 bits.
 std::int64_t ScaleTruncated(float value);

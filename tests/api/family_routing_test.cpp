@@ -36,7 +36,8 @@ const FamilyRoute kRoutes[] = {
     {"Vz5LE5A_53", 43, &Qo_Vz5LE5A_53_BoardStatus}, {"Vz5LE5A_98", 44, &Qo_Vz5LE5A_98_BoardStatus},
     {"Vz5LE5A_08", 45, &Qo_Vz5LE5A_08_BoardStatus}, {"Vz5LE5T_53", 92, &Qo_Vz5LE5T_53_BoardStatus},
     {"Vz5LE5T_98", 93, &Qo_Vz5LE5T_98_BoardStatus}, {"Vz5LE5T_08", 94, &Qo_Vz5LE5T_08_BoardStatus},
-    {"Vz5WL7", 30, &Qo_Vz5WL7_BoardStatus},
+    {"Vz5WL7", 30, &Qo_Vz5WL7_BoardStatus},         {"Fy500GG", 56, &Qo_Fy500GG_LinkStatus},
+    {"Fy500GN", 69, &Qo_Fy500GN_LinkStatus},
 };
 constexpr std::size_t kRouteCount = sizeof kRoutes / sizeof kRoutes[0];
 

@@ -172,7 +172,7 @@ TEST_F(OutletTest, ThresholdsOutOfRangeSendNothing) {
       SCOPED_TRACE(testing::Message() << "threshold " << i + 1 << " = " << bad);
       const std::size_t before = Sent();
       EXPECT_EQ(Qo_Vz5WL7_SetAlarmThreshold(1, S, kMine, alarm), 0u);
-      EXPECT_EQ(PacketsOnceThere(before + 1).size(), before);
+      EXPECT_EQ(Sent(), before);  // a sent record would have been acknowledged by now
     }
   }
   // The record was created with the defaults and is otherwise untouched.

@@ -1,6 +1,5 @@
-// The load modules' rules beyond the packets: which ports each command reaches,
-// the older module's unacknowledged configuration, the EEPROM image operations
-// and the converters.
+// The load modules' rules beyond the packets: which ports each command reaches, the older module's unacknowledged
+// configuration, the EEPROM image operations and the converters.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -16,8 +15,7 @@ namespace {
 class PoeBehaviourTest : public PoePeerTest {};
 
 TEST_F(PoeBehaviourTest, LockAndCardTypeRules) {
-  // Board status and the EEPROM reads reach another client's port; nothing else
-  // does.
+  // Board status and the EEPROM reads reach another client's port; nothing else does.
   EXPECT_EQ(Qo_Vz5LE5A_53_BoardStatus(1, 4, kOthers), 1u);
   EXPECT_EQ(Qo_Vz5LE5_BoardStatus(1, 3, kOthers), 1u);
   EXPECT_EQ(Qo_Vz5LE7A_28_EEPROMRead(1, 2, kOthers, VzPoE_EEPROMREAD_T{}), 1u);
@@ -46,8 +44,7 @@ TEST_F(PoeBehaviourTest, AbortSendsNothing) {
 
 TEST_F(PoeBehaviourTest, OlderConfigurationIsNotAcknowledged) {
   Mute();
-  // The general configuration counts once sent; the test configurations wait
-  // and fail.
+  // The general configuration counts once sent; the test configurations wait and fail.
   EXPECT_EQ(Qo_Vz5LE5_SetConfiguration(1, 3, kMine, {{}, 1.0f, 0, 0, 0}), 1u);
   EXPECT_EQ(Qo_Vz5LE5_SetConnectTestCfg(1, 3, kMine, {}), 0u);
   EXPECT_EQ(Qo_Vz5LE5A_53_SetConfiguration(1, 4, kMine, {}), 0u);
@@ -61,8 +58,7 @@ TEST_F(PoeBehaviourTest, ImageWriteCutsAtTheLastWord) {
   ExpectPacket([] { return Qo_Vz5LE5A_98_93C56_Write(1, 6, 1, 120, 20); },
                {0xE1, 0, kLE5A_98, 42, {{24, {120, 8}}, {26, words}}});
   ExpectPacket([] { return Qo_Vz5LE5A_98_93C56_Write(1, 6, 1, 3, 0); }, {0xE1, 0, kLE5A_98, 26, {{24, {3, 0}}}});
-  // A start beyond the EEPROM is refused before the abort test and spends no
-  // number.
+  // A start beyond the EEPROM is refused before the abort test and spends no number.
   qo::api::Core().abortEvent.Set();
   const std::uint32_t seq = Seq();
   EXPECT_EQ(Qo_Vz5LE5A_98_93C56_Write(1, 6, 1, 128, 1), 0u);
@@ -115,8 +111,7 @@ TEST(PoeConversionsTest, ScalesAndOutOfRangeValues) {
   EXPECT_EQ(ScaleTruncated(0.7f), 6);
   EXPECT_EQ(ScaleRounded(-1.25f), -12);
   EXPECT_EQ(ScaleTruncated(1e9f), 10000000000LL);
-  // Beyond the integer, and NaN: the lowest value rather than undefined
-  // behaviour.
+  // Beyond the integer, and NaN: the lowest value rather than undefined behaviour.
   EXPECT_EQ(ScaleRounded(1e9f), INT32_MIN);
   EXPECT_EQ(ScaleRounded(NAN), INT32_MIN);
   EXPECT_EQ(ScaleTruncated(INFINITY), INT64_MIN);

@@ -1,5 +1,5 @@
-// The load modules' packets, one table per operation shape: expected bytes
-// written out by hand from the packet descriptions.
+// The load modules' packets, one table per operation shape: expected bytes written out by hand from the packet
+// descriptions.
 #include <bit>
 #include <cstring>
 
@@ -194,8 +194,7 @@ TEST_F(PoePacketsTest, DynamicLoadingSteps) {
          {104, at104},
          {108, {0, 0, 0, 0x6C, FF, EE}}}};
   };
-  // Enables 1, 0, 7, 0 set bits 0 and 2; with the switch off the word at 104 is
-  // 0.
+  // Enables 1, 0, 7, 0 set bits 0 and 2; with the switch off the word at 104 is 0.
   ExpectPacket([&] { return Qo_Vz5LE5A_53_SetDynamicLoadingTestCfg(1, 4, 1, r); }, expected({0, 0, 0, 0}));
   r.value_104_switch = 2;
   ExpectPacket([&] { return Qo_Vz5LE5A_53_SetDynamicLoadingTestCfg(1, 4, 1, r); }, expected({0, 0, 0, 0x68}));

@@ -1,7 +1,6 @@
 #pragma once
-// What the load-module tests share: a chassis with one slot per load-module
-// family and a fixture whose loopback peer acknowledges every command unless
-// muted.
+// What the load-module tests share: a chassis with one slot per load-module family and a fixture whose loopback peer
+// acknowledges every command unless muted.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -59,8 +58,7 @@ class PoePeerTest : public ::testing::Test {
     peer_->SetAcknowledge([](const Bytes&) { return false; });
   }
 
-  // Runs the call and expects `result` and exactly this packet with the next
-  // sequence number.
+  // Runs the call and expects `result` and exactly this packet with the next sequence number.
   template <typename Call>
   void ExpectPacket(Call&& call, const Wire& expected, std::uint32_t result = 1) {
     const std::uint32_t seq = Seq();
@@ -70,8 +68,8 @@ class PoePeerTest : public ::testing::Test {
     ASSERT_EQ(packets.size(), before + 1);
     EXPECT_EQ(packets.back(), expected.Build(seq));
   }
-  // Runs the call and expects 0, no sequence number spent and nothing sent: an
-  // acknowledged command afterwards is the only packet the peer gets.
+  // Runs the call and expects 0, no sequence number spent and nothing sent: an acknowledged command afterwards is the
+  // only packet the peer gets.
   template <typename Call>
   void ExpectNothingSent(Call&& call) {
     const std::uint32_t seq = Seq();
@@ -82,8 +80,8 @@ class PoePeerTest : public ::testing::Test {
     EXPECT_EQ(Sent(), before + 1);
   }
 
-  // The packets once `count` have arrived (an unacknowledged send returns
-  // before the peer has read it), or after two seconds.
+  // The packets once `count` have arrived (an unacknowledged send returns before the peer has read it), or after two
+  // seconds.
   std::vector<Bytes> PacketsOnceThere(std::size_t count) const {
     for (int i = 0; i < 200 && Sent() < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return peer_->Packets();
