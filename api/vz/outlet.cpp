@@ -156,13 +156,6 @@ std::uint16_t NotificationWord(const VzOutlet_ALARMNOTIFY_T& r) {
   return static_cast<std::uint16_t>((r.first != 0 ? 4 : 0) + (r.second != 0 ? 8 : 0));
 }
 
-std::uint32_t AlarmBits(std::uint32_t selection, std::uint32_t kept) {
-  for (std::size_t i = 0; i < 6; ++i) {
-    kept &= ~kAlarmBits[i];
-    if ((selection >> i & 1u) != 0) kept |= kAlarmBits[i];
-  }
-  return kept;
-}
 
 bool ThresholdsInRange(const double (&t)[6]) {
   // Written so that NaN fails every test.
@@ -225,7 +218,7 @@ U32 SendWhole(const PoeTraits& t, Chassis c, U8 s, U8 p, const VzOutlet_CONFIG_T
     record[3] = p;
     PutDeviceControl(record, r.device);
     wire::PutU32BE(record + at::kDataLog, r.data_log.data_log);
-    wire::PutU32BE(record + at::kAlarmEnable, AlarmBits(r.threshold.selection, 0));
+    wire::PutU32BE(record + at::kAlarmEnable, AlarmEnableBits(r.threshold.selection, 0));
     PutThresholds(record, r.threshold.threshold);
     wire::PutU16BE(record + at::kNotify, NotificationWord(r.notify));
     record[at::kStore] = store;
@@ -234,6 +227,14 @@ U32 SendWhole(const PoeTraits& t, Chassis c, U8 s, U8 p, const VzOutlet_CONFIG_T
 }
 
 }  // namespace
+
+std::uint32_t AlarmEnableBits(std::uint32_t selection, std::uint32_t kept) {
+  for (std::size_t i = 0; i < 6; ++i) {
+    kept &= ~kAlarmBits[i];
+    if ((selection >> i & 1u) != 0) kept |= kAlarmBits[i];
+  }
+  return kept;
+}
 
 OutletSettings ReadOutletSettings(const std::string& directory) {
   OutletSettings settings;
@@ -297,7 +298,7 @@ U32 SetAlarmNotification(const PoeTraits& t, Chassis c, U8 s, U8 p, const VzOutl
 U32 SetAlarmThreshold(const PoeTraits& t, Chassis c, U8 s, U8 p, const VzOutlet_ALARMTHRESHOLD_T& r) {
   return SendRecord(t, c, s, p, kSettingSub, Keep::kWholeRecord, [&](std::uint8_t* record) {
     if (!ThresholdsInRange(r.threshold)) return false;
-    wire::PutU32BE(record + at::kAlarmEnable, AlarmBits(r.selection, wire::GetU32BE(record + at::kAlarmEnable)));
+    wire::PutU32BE(record + at::kAlarmEnable, AlarmEnableBits(r.selection, wire::GetU32BE(record + at::kAlarmEnable)));
     PutThresholds(record, r.threshold);
     record[at::kStore] = 0;
     return true;

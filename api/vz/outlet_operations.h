@@ -32,6 +32,9 @@ OutletSettings ReadOutletSettings(const std::string& directory = {});
 // Where Qo_SYS_Init looks for the settings file (empty: beside the host program).
 void SetOutletSettingsDirectory(const std::string& directory);
 
+// The alarm-enable word: the six alarm bits from the selection (bits 0 to 5), the others kept.
+std::uint32_t AlarmEnableBits(std::uint32_t selection, std::uint32_t kept);
+
 // The default record of a device under the current settings.
 OutletRecord DefaultOutletRecord(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port);
 // A copy of the kept record of the device, if there is one.

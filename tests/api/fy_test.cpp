@@ -25,7 +25,6 @@ constexpr std::uint8_t GG = 2, GN = 3;  // slots of the card types 56 and 69
 constexpr std::uint8_t kMine = 1, kOthers = 2;
 
 std::uint16_t Sub(const Bytes& p) { return wire::GetU16BE(p.data() + 10); }
-std::uint32_t SeqOf(const Bytes& p) { return wire::GetU32BE(p.data() + 4); }
 
 class FyTest : public ::testing::Test {
  protected:
@@ -176,11 +175,10 @@ TEST_F(FyTest, OnlyALostStartIsRequeried) {
   // The first re-query asks about the start, the second about the first re-query.
   for (std::size_t i = 1; i <= 2; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(packets[i], Expected(0x04, 0x80, 56, 60, seq + static_cast<std::uint32_t>(i), GG, kMine)
-                              .At(24, {0, 0, 0, static_cast<std::uint8_t>(seq + i - 1)})
-                              .At(20, {0, 1})
+    const auto asked = static_cast<std::uint32_t>(seq + i - 1);
+    EXPECT_EQ(packets[i], Expected(0x04, 0x80, 56, 60, asked + 1, GG, kMine)
+                              .At(24, {Lo(asked >> 24), Lo(asked >> 16), Lo(asked >> 8), Lo(asked)})
                               .bytes);
-    EXPECT_EQ(SeqOf(packets[i]) - 1, wire::GetU32BE(packets[i].data() + 24));
   }
   // The start stays outstanding on the port.
   EXPECT_EQ(Port(GG, kMine).cmd_done.load(), 0);

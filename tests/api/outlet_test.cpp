@@ -161,6 +161,14 @@ TEST_F(OutletTest, AlarmSelectionReplacesOnlyItsSixBits) {
   EXPECT_EQ(last[20 + 580], 0);
 }
 
+TEST(OutletAlarmBits, SelectionReplacesTheSixBitsOnly) {
+  using qo::api::poe::AlarmEnableBits;
+  EXPECT_EQ(AlarmEnableBits(0x01, 0x1001), 0x0021u);  // a setting on a kept word
+  EXPECT_EQ(AlarmEnableBits(0x01, 0), 0x0020u);       // WriteConfig: the selection alone
+  EXPECT_EQ(AlarmEnableBits(0x3F, 0), 0x19E0u);
+  EXPECT_EQ(AlarmEnableBits(0xC0, 0xFFFFFFFF), 0xFFFFE61Fu);  // bits above 5 of the selection ignored
+}
+
 TEST_F(OutletTest, ThresholdsOutOfRangeSendNothing) {
   const double good[6] = {90, 300, 6, 6, 850, 850};
   for (std::size_t i = 0; i < 6; ++i) {
