@@ -6,6 +6,7 @@
 #include "core_state.h"
 #include "dhcp_settings.h"
 #include "discovery.h"
+#include "init_hooks.h"
 #include "pump.h"
 #include "sends_and_waits.h"
 #include "server_link.h"
@@ -47,6 +48,7 @@ void Session::Init(RxPacketCallback callback, std::uint8_t flag) {
   initFlag_ = flag;
   DhcpSettings::Instance().ResetToDefaults();
   SetServerPorts(kDefaultCommandPort, kDefaultReceivePort);
+  RunInitHooks();
 }
 
 void Session::InitApi() {

@@ -51,6 +51,12 @@ inline constexpr TimingConstant kVzAckWait{"VzAckWait", 4000};
 inline constexpr TimingConstant kVzMediaPause{"VzMediaPause", 3000};
 inline constexpr TimingConstant kVzPauseControlPause{"VzPauseControlPause", 3000};
 inline constexpr TimingConstant kVzWritePhyPause{"VzWritePhyPause", 4000};
+// The load modules: the pause after an acknowledged EEPROM image read.
+inline constexpr TimingConstant kPoeEepromReadPause{"PoeEepromReadPause", 500};
+// The load-module group tester: the wait for every member's acknowledgement, longer for
+// groups of more than 32 ports.
+inline constexpr TimingConstant kJcAckWait{"JcAckWait", 4000};
+inline constexpr TimingConstant kJcLargeGroupAckWait{"JcLargeGroupAckWait", 8000};
 
 // Wq families: the acknowledgement wait, a re-query's wait and the pause before its answer
 // is read, and the pause after an acknowledged EEPROM read.
@@ -58,6 +64,8 @@ inline constexpr TimingConstant kWqAckWait{"WqAckWait", 2000};
 inline constexpr TimingConstant kWqRequeryAckWait{"WqRequeryAckWait", 1000};
 inline constexpr TimingConstant kWqRequeryAnswerPause{"WqRequeryAnswerPause", 100};
 inline constexpr TimingConstant kWqEepromReadPause{"WqEepromReadPause", 500};
+// Fy families: the wait of a command and of each of its re-queries.
+inline constexpr TimingConstant kFyAckWait{"FyAckWait", 4000};
 
 // Waits and polls.
 inline constexpr TimingConstant kFlagPoll{"FlagPoll", 200};

@@ -1463,6 +1463,9 @@ QOAPI_CONTROLLER_FAMILIES(QOAPI_CTRL_DECLARE_FAMILY)
 // ---- Vz traffic-module families and Vz module downloads ----------------------------------
 #include "qoapi_vz.h"
 
+// ---- Power-over-Ethernet load-module families ----------------------------------------------
+#include "qoapi_poe.h"
+
 // ---- Logs -----------------------------------------------------------------------------
 // Writes the error list to "DebugLog.txt" in the current directory; 1, or 0 when the file
 // cannot be opened. The list keeps its entries.
@@ -1541,3 +1544,4 @@ QOAPI_EXPORT extern uint8_t Hm_T087_eeprom_93c56[256];
 // ---- Per-model module families --------------------------------------------------------------
 #include "qoapi_kd_families.h"
 #include "qoapi_wq.h"
+#include "qoapi_fy.h"

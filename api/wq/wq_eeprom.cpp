@@ -58,10 +58,12 @@ std::uint32_t EepromRead(const WqTraits& t, std::uint16_t chassis, std::uint8_t 
 std::uint32_t EepromWrite(const WqTraits& t, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port,
                           std::uint8_t start, std::uint8_t count) {
   RequeryOf(t).no_requery = kNoRequery;
-  if (start > kLastWord) return 0;
-  const std::uint8_t words = std::min<std::uint8_t>(count, static_cast<std::uint8_t>(kLastWord + 1 - start));
+  if (start > kLastWord && !t.eepromStartAfterHeader) return 0;
+  const std::uint8_t words =
+      start > kLastWord ? 0 : std::min<std::uint8_t>(count, static_cast<std::uint8_t>(kLastWord + 1 - start));
   return RunCommand(t, kNoRequery, cmd::kEepromWrite, 0, chassis, slot, port,
                     [&](std::uint8_t* packet, PortRecord&) -> std::uint32_t {
+                      if (start > kLastWord) return 0;
                       packet[24] = start;
                       packet[25] = words;
                       WithImage(ImageOf(t), [&](std::uint8_t* image, std::size_t) {

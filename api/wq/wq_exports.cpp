@@ -1,5 +1,6 @@
 // The exports of the ten Wq families, generated from the lists in qoapi_wq.h: each passes
 // its arguments and the family's traits row to the operation.
+#include "fy_traits.h"
 #include "qoapi.h"
 #include "wq_operations.h"
 
@@ -12,4 +13,5 @@
 
 extern "C" {
 QOAPI_WQ_FAMILIES(QO_WQ_DEFINE_FAMILY)
+QOAPI_FY_FAMILIES(QO_WQ_DEFINE_FAMILY)
 }

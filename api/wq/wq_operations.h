@@ -122,7 +122,8 @@ inline constexpr FieldCopy kNicSendLayout[] = {Be16(4, 24), Raw(8, 28, kNicFrame
   X(NicModeSet, Wq_NICSET_T, Fixed(0x28, 1, kNicModeSetLayout, 51))                                    \
   X(NicModeSend, Wq_NICSEND_T, Fixed(0x28, 2, kNicSendLayout, 1542))                                   \
   X(NicModifySend, Wq_NICMODIFY_T, Fixed(0x28, 3, kNicModifySendLayout, 15208))                        \
-  X(NicModePgSend, Wq_NICPGSEND_T, OfSet(0x28, 4, &WqForms::nicPgSend))
+  X(NicModePgSend, Wq_NICPGSEND_T, OfSet(0x28, 4, &WqForms::nicPgSend))                                \
+  X(NicModePgSend, Fy_NICPGSEND_T, OfSet(0x28, 4, &WqForms::nicPgSend))
 
 #define QO_WQ_DEFINE_RECORD(name, type, command)                                                         \
   inline std::uint32_t name(const WqTraits& t, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port, \
@@ -173,6 +174,10 @@ inline std::uint32_t TxConfig(const WqTraits& t, std::uint16_t chassis, std::uin
 }
 inline std::uint32_t TxConfig(const WqTraits& t, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port,
                               const Wq_TXCONFIG_57_T& r) {
+  return TxConfig(t, chassis, slot, port, static_cast<const void*>(&r));
+}
+inline std::uint32_t TxConfig(const WqTraits& t, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port,
+                              const Fy_TXCONFIG_T& r) {
   return TxConfig(t, chassis, slot, port, static_cast<const void*>(&r));
 }
 std::uint32_t ModifyEntry(const WqTraits& t, std::uint16_t chassis, std::uint8_t slot, std::uint8_t port,

@@ -16,9 +16,13 @@ namespace qo::api::wq {
 struct WqTransport {
   const qo::platform::TimingConstant* ackWait;
   const qo::platform::TimingConstant* requeryAckWait;
+  // The port's ready byte is 0 while a StartTxPkt is outstanding and 1 after every
+  // acknowledged command.
+  bool tracksReady = false;
 };
 
 inline constexpr WqTransport kWqTransport{&timing::kWqAckWait, &timing::kWqRequeryAckWait};
+inline constexpr WqTransport kFyTransport{&timing::kFyAckWait, &timing::kFyAckWait, true};
 
 // The family's re-query permission as the operations set it.
 inline constexpr std::uint8_t kRequeryAllowed = 0;
@@ -34,6 +38,7 @@ struct WqTraits {
   std::uint8_t addEntryNoRequery;
   std::uint8_t startTxNoRequery;
   bool showDataForbidsRequery;  // 93C56_ShowData sets the permission to 1
+  bool eepromStartAfterHeader = false;  // 93C56_Write refuses a start above 127 once the header is built
 };
 
 // The nine coded families each have a re-query record that only their builder writes.

@@ -1,6 +1,7 @@
 #include "wq_transport.h"
 
 #include "qo/wire/byte_order.h"
+#include "qo/wire/module_commands.h"
 
 namespace qo::api::wq {
 
@@ -19,8 +20,13 @@ bool SendArmed(std::uint8_t* packet, std::uint32_t length, int index, std::uint1
 
 std::uint32_t WqSendCommand(const WqTraits& t, std::uint8_t* packet, std::uint32_t length, int index,
                             std::uint16_t replyId) {
+  PortRecord& r = Core().ports[static_cast<std::size_t>(index)];
+  if (t.transport->tracksReady && replyId == wire::ReplyId(wire::cmd::kStartTx)) r.cmd_done = 0;
   if (!SendArmed(packet, length, index, replyId)) return 0;
-  if (WaitPortAck(index, t.transport->ackWait->Ms())) return 1;
+  if (WaitPortAck(index, t.transport->ackWait->Ms())) {
+    if (t.transport->tracksReady) r.cmd_done = 1;
+    return 1;
+  }
   RequeryRecord& state = RequeryOf(t);
   if (state.no_requery != 0) return 0;
   // Each re-query stores the same address and command again.

@@ -1,8 +1,10 @@
 // Every per-model family reaches only ports of its own card type: one hand-written row per
-// family. LinkStatus needs no reservation, so a row shows the card-type test alone.
+// family. LinkStatus needs no reservation, so a row shows the card-type test alone (the load
+// modules have no link status: their BoardStatus needs none either).
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "command_peer.h"
 #include "core_state.h"
@@ -30,6 +32,12 @@ const FamilyRoute kRoutes[] = {
     {"Kd6675", 84, &Qo_Kd6675_LinkStatus}, {"Kd6675L", 100, &Qo_Kd6675L_LinkStatus},
     {"Kd667", 88, &Qo_Kd667_LinkStatus},   {"Kd667L", 102, &Qo_Kd667L_LinkStatus},
     {"Kd617", 89, &Qo_Kd617_LinkStatus},   {"Kd617L", 103, &Qo_Kd617L_LinkStatus},
+    {"Vz5LE7A_28", 46, &Qo_Vz5LE7A_28_BoardStatus}, {"Vz5LE5", 31, &Qo_Vz5LE5_BoardStatus},
+    {"Vz5LE5A_53", 43, &Qo_Vz5LE5A_53_BoardStatus}, {"Vz5LE5A_98", 44, &Qo_Vz5LE5A_98_BoardStatus},
+    {"Vz5LE5A_08", 45, &Qo_Vz5LE5A_08_BoardStatus}, {"Vz5LE5T_53", 92, &Qo_Vz5LE5T_53_BoardStatus},
+    {"Vz5LE5T_98", 93, &Qo_Vz5LE5T_98_BoardStatus}, {"Vz5LE5T_08", 94, &Qo_Vz5LE5T_08_BoardStatus},
+    {"Vz5WL7", 30, &Qo_Vz5WL7_BoardStatus},         {"Fy500GG", 56, &Qo_Fy500GG_LinkStatus},
+    {"Fy500GN", 69, &Qo_Fy500GN_LinkStatus},
 };
 constexpr std::size_t kRouteCount = sizeof kRoutes / sizeof kRoutes[0];
 
@@ -76,6 +84,30 @@ TEST_F(FamilyRoutingTest, LinkStatusReachesOnlyTheFamilysCardType) {
     EXPECT_EQ(route.linkStatus(1, SlotOf(other), 1), 0u) << "on a port of " << kRoutes[other].name;
     EXPECT_EQ(peer_->Count(), before + 1);
   }
+}
+
+// The group tester addresses a group key: held members are reached, a group of none is not.
+TEST_F(FamilyRoutingTest, JcReachesOnlyGroupsOfHeldPorts) {
+  constexpr std::uint8_t kHeld = 3, kFree = 4;
+  api::PortTable& ports = api::Core().ports;
+  for (std::size_t i : {0, 1}) {
+    ports[i].group_key = kHeld;
+    ports[i].lock_state = api::kLockedByMe;
+  }
+  ports[2].group_key = kFree;
+  peer_->SetGroupResponder([](const std::vector<std::uint8_t>& packet) {
+    std::vector<PortEntry> members;
+    for (std::size_t i = 0; i < kRouteCount; ++i) {
+      const api::PortRecord& r = api::Core().ports[i];
+      if (r.group_key == packet[19] && r.lock_state == api::kLockedByMe) members.push_back({1, r.slot, 1, 0, 2});
+    }
+    return members;
+  });
+  EXPECT_EQ(Qo_Jc_PoE_StartLoading(kHeld), 1u);
+  ASSERT_EQ(peer_->Count(), 1u);
+  EXPECT_EQ(peer_->Packets().back()[19], kHeld);
+  EXPECT_EQ(Qo_Jc_PoE_StartLoading(kFree), 0u);
+  EXPECT_EQ(peer_->Count(), 1u);
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ PortAddress AddressOf(const wire::PacketHeader& h) { return PortAddress{h.chassi
 constexpr std::uint32_t kRequeryDone = 1;
 constexpr std::uint8_t kControllerSlot64 = 18;
 constexpr std::uint8_t kTgh533 = 200;
+// The load modules' sample request; the power outlet, whose command 3 carries its record.
+constexpr std::uint16_t kGetSampleReport = 0x51;
+constexpr std::uint8_t kOutlet = 30;
+// Fy modules answer a re-query with a packet of the command's own id before acknowledging it.
+bool AnswersRequery(std::uint8_t cardType) { return cardType == 56 || cardType == 69; }
 
 }  // namespace
 
@@ -172,6 +177,7 @@ const std::vector<ChassisModel::CommandRow>& ChassisModel::ModuleCommands() {
       {cmd::kPing, &ChassisModel::OnPing, true},
       {cmd::kAutoArpReply, &ChassisModel::OnAutoArp, true},
       {cmd::kNicMode, &ChassisModel::OnNicMode, true},
+      {kGetSampleReport, &ChassisModel::OnSampleReport, true},
   };
   return rows;
 }
@@ -210,12 +216,22 @@ void ChassisModel::HandlePortCommand(std::uint16_t clientId, const Packet& packe
   PortState* port = Responder(h);
   if (port == nullptr) return;
   if (h.subcmd == wire::kRequerySubcmd) {
+    if (AnswersRequery(port->config.card_type)) {
+      Packet word = BuildAck(h, clientId, port->config.card_type, port->config.address);
+      wire::PutU16BE(word.data(), h.cmd);
+      wire::PutU32BE(word.data() + wire::offset::kPayload, kRequeryDone);
+      out.Report(clientId, std::move(word));
+    }
     Packet answer = BuildAck(h, clientId, port->config.card_type, port->config.address);
     wire::PutU32BE(answer.data() + wire::offset::kPayload, kRequeryDone);
     out.Reply(clientId, h.cmd, port->config.address, std::move(answer));
     return;
   }
   const bool controller = IsControllerCardType(port->config.card_type);
+  if (port->config.card_type == kOutlet && h.cmd == cmd::kFillTxPacket) {
+    if (port->config.owner == clientId) OnAckOnly(clientId, h, packet, *port, out);
+    return;
+  }
   const auto& table = controller ? ControllerCommands() : ModuleCommands();
   const auto row = std::find_if(table.begin(), table.end(), [&](const CommandRow& r) { return r.cmd == h.cmd; });
   // Every other command of a module needs the reservation and is acknowledged as it is;
@@ -268,6 +284,13 @@ void ChassisModel::OnBoardStatus(std::uint16_t clientId, const wire::PacketHeade
                                  PortState& port, Outbox& out) {
   Acknowledge(clientId, h, port, out);
   out.Report(clientId, BuildVersionReport(port.config.address, port.config.card_type, *port.config.versions));
+}
+
+void ChassisModel::OnSampleReport(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&,
+                                  PortState& port, Outbox& out) {
+  // Two samples at the 60 scale: 30 and -60.
+  Acknowledge(clientId, h, port, out);
+  out.Report(clientId, BuildSampleReport(port.config.address, port.config.card_type, 0, {0x400000, 0x800000}));
 }
 
 void ChassisModel::OnEepromRead(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&, PortState& port,

@@ -130,6 +130,7 @@ class ChassisModel {
   void OnPing(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnAutoArp(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnNicMode(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnSampleReport(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
 
   // Transmissions (chassis_traffic.cpp).
   void StartTransmissions(const std::vector<PortState*>& ports, std::uint16_t clientId, Outbox& out);

@@ -62,6 +62,17 @@ Packet BuildEepromReport(PortAddress port, std::uint8_t cardType, const std::vec
   return packet;
 }
 
+Packet BuildSampleReport(PortAddress port, std::uint8_t cardType, std::uint32_t selector,
+                         const std::vector<std::uint32_t>& codes) {
+  constexpr std::uint16_t kSampleReport = 0x0110;
+  constexpr std::size_t kSelectorAt = 24, kCountAt = 40, kCodesAt = 44;
+  Packet packet = Skeleton(kSampleReport, kCodesAt + 4 * codes.size(), port, cardType);
+  wire::PutU32BE(packet.data() + kSelectorAt, selector);
+  wire::PutU32BE(packet.data() + kCountAt, static_cast<std::uint32_t>(codes.size()));
+  for (std::size_t i = 0; i < codes.size(); ++i) wire::PutU32BE(packet.data() + kCodesAt + 4 * i, codes[i]);
+  return packet;
+}
+
 Packet BuildVersionReport(PortAddress port, std::uint8_t cardType, const BoardVersions& v) {
   Packet packet = Skeleton(rep::kVersionReport, rep::kVersionReportSize, port, cardType);
   std::uint8_t* p = packet.data();

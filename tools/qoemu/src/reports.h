@@ -19,6 +19,9 @@ Packet BuildAck(const qo::wire::PacketHeader& request, std::uint16_t clientId, s
 Packet BuildTxEndReport(PortAddress port, std::uint8_t cardType);
 Packet BuildLinkStatusReport(PortAddress port, std::uint8_t cardType, std::uint8_t mediaByte, std::uint8_t linkCode);
 Packet BuildEepromReport(PortAddress port, std::uint8_t cardType, const std::vector<std::uint8_t>& image);
+// A load module's sample report: the scale selector at 24, the count at 40, 24-bit codes from 44.
+Packet BuildSampleReport(PortAddress port, std::uint8_t cardType, std::uint32_t selector,
+                         const std::vector<std::uint32_t>& codes);
 Packet BuildVersionReport(PortAddress port, std::uint8_t cardType, const BoardVersions& versions);
 Packet BuildCounterReport(PortAddress port, std::uint8_t cardType, const PortCounters& counters);
 // Status 0 (answered) and the reply frame from byte 32.
