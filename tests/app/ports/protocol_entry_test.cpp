@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "qo/ports/port_page_rules.h"
 #include "qo/ports/protocol_entry.h"
 
 namespace qo::ports {
@@ -233,6 +234,76 @@ TEST(ProtocolText, ConversionsSaturateAndWrapWhereTheyShould) {
   EXPECT_EQ(DecimalValue("-99999999999999999999"), INT64_MIN);
   EXPECT_EQ(DecimalValue("42abc"), 42);
   EXPECT_EQ(DecimalValue(""), 0);
+}
+
+TEST(TestProtocolSwitch, FrameSizesFollowTheProtocol) {
+  std::array<model::TestConfig, model::kBenchmarkCount> configs{};
+  configs[1].FrameSize_Stop = 64;                                   // 64..64
+  configs[2].FrameSize_Start = 100, configs[2].FrameSize_Stop = 70;  // start already past 80
+  configs[3].FrameSize_Start = 1000, configs[3].FrameSize_Stop = 1500;
+  EXPECT_EQ(AdjustFrameSizesForProtocol(model::kLayer3IPv6, configs).FrameSizeMin, 80);
+  const std::pair<int, int> ipv6[] = {{80, 128}, {80, 80}, {100, 70}, {1000, 1500}};
+  for (std::size_t b = 0; b < configs.size(); ++b) {
+    EXPECT_EQ(configs[b].FrameSize_Start, ipv6[b].first) << b;
+    EXPECT_EQ(configs[b].FrameSize_Stop, ipv6[b].second) << b;
+  }
+  for (const std::uint8_t protocol : {model::kLayer2, model::kLayer3IPv4}) {
+    const ProtocolFrameSizes sizes = AdjustFrameSizesForProtocol(protocol, configs);
+    EXPECT_EQ(sizes.FrameSizeMin, 60);
+    EXPECT_EQ(sizes.FrameSizeMax, 16100);
+    for (const model::TestConfig& c : configs) {
+      EXPECT_EQ(c.FrameSize_Start, 64);
+      EXPECT_EQ(c.FrameSize_Stop, 128);
+    }
+  }
+}
+
+TEST(MediaWaitEdits, LeavingAndSpinningKeepTheLimits) {
+  struct Case {
+    int edit;
+    MediaWaits typed;
+    MediaWaits expected;
+  };
+  const Case cases[] = {
+      {kEditMWT, {20, 12, 1}, {11, 12, 1}}, {kEditMWT, {0, 12, 1}, {1, 12, 1}},
+      {kEditMCT, {8, 5, 1}, {8, 9, 1}},     {kEditMCT, {8, 900, 1}, {8, 500, 1}},
+      {kEditLoopCount, {8, 12, 0}, {8, 12, 1}}, {kEditLoopCount, {8, 12, 99}, {8, 12, 30}},
+  };
+  for (const Case& c : cases) {
+    MediaWaits w = c.typed;
+    EXPECT_TRUE(ClampOnLeave(c.edit, w));
+    EXPECT_EQ(w.MWT, c.expected.MWT);
+    EXPECT_EQ(w.MCT, c.expected.MCT);
+    EXPECT_EQ(w.LoopCount, c.expected.LoopCount);
+  }
+  MediaWaits w{10, 12, 30};
+  EXPECT_TRUE(SpinStep(kEditMWT, +1, w));
+  EXPECT_FALSE(SpinStep(kEditMWT, +1, w)) << "MWT stops at MCT - 1";
+  EXPECT_EQ(w.MWT, 11);
+  EXPECT_FALSE(SpinStep(kEditMCT, -1, w));
+  EXPECT_FALSE(SpinStep(kEditLoopCount, +1, w));
+  w = {1, 500, 1};
+  EXPECT_FALSE(SpinStep(kEditMWT, -1, w));
+  EXPECT_FALSE(SpinStep(kEditMCT, +1, w));
+  EXPECT_FALSE(SpinStep(kEditLoopCount, -1, w));
+}
+
+TEST(ProtocolDefaults, AddressesFollowSlotAndPort) {
+  model::PortInfo_T p;
+  p.Chassis_ID = 1;
+  p.Board_ID = 3;
+  p.Port_ID = 2;
+  p.DHCP = 1;
+  p.Enable_VLAN = 1;
+  SetProtocolDefaults(p);
+  EXPECT_EQ(p.SMAC.ToString(0), "06D4B1010302");
+  EXPECT_EQ(p.Addr_IPv4.ToString(0), "192.168.3.2");
+  EXPECT_EQ(IPv6GroupsText(p.Addr_IPv6), "FE80:0000:0000:0000:0000:0000:C0A8:0302");
+  EXPECT_EQ(IPv6GroupsText(p.Gateway_IPv6), "FE80:0000:0000:0000:0000:0000:C0A8:01FE");
+  EXPECT_EQ(p.DHCP, 0);
+  EXPECT_EQ(p.Enable_VLAN, 0);
+  EXPECT_EQ(p.TTL, 128);
+  EXPECT_EQ(p.MASK_v6, 120);
 }
 
 }  // namespace
