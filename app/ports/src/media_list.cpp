@@ -4,6 +4,21 @@
 
 namespace qo::ports {
 
+PortMediaList& PortMediaList::operator=(const PortMediaList& other) {
+  if (this == &other) return *this;
+  TempMediaList.clear();
+  TempMediaList.reserve(other.TempMediaList.size());
+  for (const model::CTempMediatype& source : other.TempMediaList) {
+    model::CTempMediatype& entry = TempMediaList.emplace_back();
+    entry = source;
+    entry.changed = source.changed;
+    entry.desiredLinkMode = source.desiredLinkMode;
+  }
+  ShownRowList = other.ShownRowList;
+  ShownEntryList = other.ShownEntryList;
+  return *this;
+}
+
 void PortMediaList::Reload(const std::vector<model::PortInfo_T>& ports) {
   TempMediaList.clear();
   ShownRowList.clear();

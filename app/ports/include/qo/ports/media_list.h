@@ -11,6 +11,11 @@ namespace qo::ports {
 
 class PortMediaList {
  public:
+  PortMediaList() = default;
+  // Copies every field of every entry (an entry's own copy keeps neither port nor desire).
+  PortMediaList(const PortMediaList& other) { *this = other; }
+  PortMediaList& operator=(const PortMediaList& other);
+
   // Fresh entries from the port records; the desired media of each holds no code.
   void Reload(const std::vector<model::PortInfo_T>& ports);
   // The entry of the port (its list index), or -1.
