@@ -4,6 +4,7 @@
 #include <array>
 
 #include "qo/model/card_types.h"
+#include "qo/model/translatable.h"
 
 namespace qo::ports {
 namespace {
@@ -97,11 +98,16 @@ const char* FineGapText(std::uint8_t value) {
   return "";
 }
 
+constexpr const char* kSfpNormal = QT_TRANSLATE_NOOP("PortSettings", "Normal");
+constexpr const char* kSfpShadow = QT_TRANSLATE_NOOP("PortSettings", "Shadow");
+
 struct MdixName {
   const char* text;
   std::uint16_t value;
 };
-constexpr MdixName kMdix[] = {{"Force MDI-II", 0}, {"Auto", 1}, {"Force MDI-X", 2}};
+constexpr MdixName kMdix[] = {{QT_TRANSLATE_NOOP("PortSettings", "Force MDI-II"), 0},
+                              {"Auto", 1},
+                              {QT_TRANSLATE_NOOP("PortSettings", "Force MDI-X"), 2}};
 
 MediaCell Choice(std::string text, std::vector<std::string> choices) {
   MediaCell c;
@@ -179,7 +185,7 @@ MediaCell PaintMediaCell(int column, const CTempMediatype& e, const PortInfo_T& 
       return ReadOnly("");
     }
     case kColFlowControl:
-      return linkDown ? Greyed() : ReadOnly("Off");
+      return linkDown ? Greyed() : ReadOnly(QT_TRANSLATE_NOOP("PortSettings", "Off"));
     case kColAutoNegotiate: {
       if (linkDown) return Greyed();
       switch (card.autoNegCell(e, p)) {
@@ -205,7 +211,7 @@ MediaCell PaintMediaCell(int column, const CTempMediatype& e, const PortInfo_T& 
     }
     case kColSfpMode:
       if (!IsMultiGig(p.Cardtype)) return Greyed();
-      return Choice(e.sfpMode == 0 ? "Normal" : e.sfpMode == 1 ? "Shadow" : "", {"Normal", "Shadow"});
+      return Choice(e.sfpMode == 0 ? kSfpNormal : e.sfpMode == 1 ? kSfpShadow : "", {kSfpNormal, kSfpShadow});
     case kColElongatedGap: {
       if (HasFineGap(p.Cardtype)) {
         std::vector<std::string> choices;
