@@ -255,6 +255,12 @@ void CRFC2544PortSettingDlg::SetTestProtocol(std::uint8_t protocol) {
   dhcpButton_->setEnabled(protocol == model::kLayer3IPv4);
 }
 
+void CRFC2544PortSettingDlg::ShowTestProtocol(std::uint8_t protocol) {
+  for (int p = 0; p < 3; ++p) radios_[p]->setChecked(p == protocol);
+  protocolGrid_->ApplyProtocol(protocol);
+  OnTabChanged(currentTab_);
+}
+
 void CRFC2544PortSettingDlg::OnBnClickedBtnDefault() {
   if (!s_.dialogs.Confirm(TableText(kTextSureDefault), TableText(kTextMessage))) return;
   std::vector<model::PortInfo_T> ports;
@@ -432,9 +438,15 @@ void CRFC2544PortSettingDlg::CheckDesiredMediaReached(int portIndex, int linkCod
 
 void CRFC2544PortSettingDlg::RefreshPortRow(int portIndex, int flag) { portGrid_->RefreshPortRow(portIndex, flag != 0); }
 
-void CRFC2544PortSettingDlg::SetPortGridRowCounts(int rows) {
+void CRFC2544PortSettingDlg::SetPortGridRowCounts(int) {
+  // Both grids: a row per port record and row 0, whatever count the caller knows.
   portGrid_->InitPortRows();
-  protocolGrid_->Model().SetNumberRows(rows + 1);
+  std::size_t ports = 0;
+  {
+    auto lock = s_.data.Lock();
+    ports = s_.data.Port_Info.size();
+  }
+  protocolGrid_->Model().SetNumberRows(static_cast<int>(ports) + 1);
 }
 
 void CRFC2544PortSettingDlg::ReloadPorts() { portGrid_->ReloadPorts(); }

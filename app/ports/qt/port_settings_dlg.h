@@ -67,6 +67,9 @@ class CRFC2544PortSettingDlg final : public QWidget, public view::PortSettingsPa
   // A port the DHCP worker finished (posted); 0 for an index out of range.
   int OnMsgUpdateGridDHCP(int portIndex);
   void ReloadTexts(bool english);
+  // The test protocol the page shows (the configuration's, at start-up): its radio, columns
+  // and texts, without changing the test page.
+  void ShowTestProtocol(std::uint8_t protocol);
 
   // PortSettingsPage
   int ProtocolTabShown() const override { return protocolTabShown_.load(); }

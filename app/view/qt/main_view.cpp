@@ -91,9 +91,13 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
       frame_(frame),
       welcome_(new TitlePageStandIn(QString(kProgramTitle))),
       systemInfo_(new SystemInfoStandIn),
-      portSettings_(new PortSettingsStandIn(data_)),
       testConfig_(new TestConfigStandIn),
       report_(new TitlePageStandIn(resources::LoadString(3015))),
+      portDialogs_(this),
+      protocolRecords_([this](std::uint8_t protocol) { testConfig_->protocol = protocol; }),
+      portSettings_(new ports::CRFC2544PortSettingDlg(ports::PortSettingsServices{
+          data_, log_, viewHardware_, portDialogs_, protocolRecords_,
+          [this](const std::uint8_t* message, std::size_t length) { decoder_.OnServerMessage(message, length); }})),
       reports_(data_, systemInfo_->ModuleText(), systemInfo_->SystemText(), log_, &AcceptEveryVersion),
       windows_(frame, reports_, systemInfo_->ModuleText()),
       decoder_(data_, ViewServices{log_, *testConfig_, *portSettings_, windows_, liveMonitor_}),
@@ -332,14 +336,16 @@ void CQoApps2544KdView::BuildPages() {
   BuildTrees();
   reportTree_->hide();
   systemInfo_->BuildGrids();
-  portSettings_->BuildGrids();
   data_.ReportPath = FolderSetting(shell::kReportFolderValue, "Report");
   shell::LogPrintf("ReportPath: %s\n", data_.ReportPath.c_str());
   data_.ConfigPath = FolderSetting(shell::kConfigFolderValue, "Config");
   shell::LogPrintf("ConfigPath: %s\n", data_.ConfigPath.c_str());
 }
 
-void CQoApps2544KdView::ApplyProtocolChoice() { portSettings_->ApplyProtocolChoice(testConfig_->TestProtocol()); }
+void CQoApps2544KdView::ApplyProtocolChoice() {
+  protocolRecords_.protocol = testConfig_->TestProtocol();
+  portSettings_->ShowTestProtocol(testConfig_->TestProtocol());
+}
 
 void CQoApps2544KdView::ShowConnectionState(bool demo) {
   shell::CPictureEx* picture = demo ? frame_.LogoPicture() : frame_.StatusPicture();

@@ -20,6 +20,9 @@
 #include "grid/flicker_free_controls.h"
 #include "qo/shell/main_frame.h"
 #include "view/benchmark_selection.h"
+#include "ports/qt/port_settings_dlg.h"
+#include "ports/qt/program_dialogs.h"
+#include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/shell_view_log.h"
 #include "view/qt/standin_pages_qt.h"
 #include "view/qt/view_status_bridge.h"
@@ -80,7 +83,7 @@ class CQoApps2544KdView final : public QFrame,
 
   // The stand-ins of the pages that do not exist yet.
   SystemInfoStandIn& SystemInfo() { return *systemInfo_; }
-  PortSettingsStandIn& PortSettingsPageWidget() { return *portSettings_; }
+  ports::CRFC2544PortSettingDlg& PortSettingsPageWidget() { return *portSettings_; }
   TestConfigStandIn& TestConfigPageWidget() { return *testConfig_; }
 
   // --- StartupPages ---
@@ -89,7 +92,7 @@ class CQoApps2544KdView final : public QFrame,
   InfoGrid& ModuleInfoGrid() override { return systemInfo_->ModuleText(); }
   InfoGrid& SystemInfoGrid() override { return systemInfo_->SystemText(); }
   AvailablePortLists& PortLists() override { return *testConfig_; }
-  ProtocolGrid& Protocol() override { return *portSettings_; }
+  ProtocolGrid& Protocol() override { return portSettings_->ProtocolGrid(); }
   PortSettingsPage& PortSettings() override { return *portSettings_; }
   void ApplyProtocolChoice() override;
   void ShowConnectionState(bool demo) override;
@@ -138,9 +141,12 @@ class CQoApps2544KdView final : public QFrame,
   // The pages (parented by the page area); made first, the decoder and the reports use them.
   TitlePageStandIn* welcome_;
   SystemInfoStandIn* systemInfo_;
-  PortSettingsStandIn* portSettings_;
   TestConfigStandIn* testConfig_;
   TitlePageStandIn* report_;
+  QoApiViewHardware viewHardware_;
+  ports::ProgramPortDialogs portDialogs_;
+  ports::FollowedProtocolRecords protocolRecords_;
+  ports::CRFC2544PortSettingDlg* portSettings_;
   StandInLiveMonitor liveMonitor_;
   ModuleReports reports_;
   ViewWindowsQt windows_;

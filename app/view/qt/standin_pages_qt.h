@@ -62,44 +62,6 @@ class SystemInfoStandIn final : public QWidget {
   GridText moduleText_{*moduleGrid_};
 };
 
-// Page 2: the port grid and the protocol grid on two tabs.
-class PortSettingsStandIn final : public QWidget, public PortSettingsPage, public ProtocolGrid {
- public:
-  PortSettingsStandIn(SharedTestData& data);
-  void BuildGrids();
-  // Shows the address columns of the test protocol.
-  void ApplyProtocolChoice(std::uint8_t testProtocol);
-
-  // PortSettingsPage
-  int ProtocolTabShown() const override { return protocolTabShown_.load(); }
-  std::uint8_t DhcpClientIdle() const override { return 1; }
-  int AddCapturedPacket(std::vector<std::uint8_t>) override { return capturedCount_++; }
-  void PostCapturedDhcpPacket(int, int) override {}
-  void CheckDesiredMediaReached(int, int) override {}
-  void RefreshPortRow(int portIndex, int flag) override;
-  void SetPortGridRowCounts(int rows) override;
-  void ReloadPorts() override;
-  void SetProtocolRowHeight(int row, int height) override;
-  void RedrawProtocolGrid() override;
-
-  // ProtocolGrid
-  void SetRowHeading(int row, const std::string& text) override;
-  void SetCell(int column, int row, const ProtocolCell& cell) override;
-
-  QTabWidget* Tabs() const { return tabs_; }
-  shell::GridCtrl& PortGrid() { return *portGrid_; }
-  shell::GridCtrl& ProtocolGridCtrl() { return *protocolGrid_; }
-
- private:
-  SharedTestData& data_;
-  QTabWidget* tabs_;
-  shell::GridCtrl* portGrid_;
-  shell::GridCtrl* protocolGrid_;
-  // Read for every server message, also by the run worker's demo counters.
-  std::atomic<int> protocolTabShown_{0};
-  int capturedCount_ = 0;
-};
-
 // Page 3: the benchmark tabs, the port lists, the Fully Meshed port tree and the One to One
 // pair list with its buttons "<" (1026) and "<<" (1027); the test values are the stand-in's.
 class TestConfigStandIn final : public QWidget, public StandInTestConfigPage, public AvailablePortLists {

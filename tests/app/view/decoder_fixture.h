@@ -9,6 +9,7 @@
 #include "qo/model/port_helpers.h"
 #include "qo/wire/byte_order.h"
 #include "view/server_event_decoder.h"
+#include "quiet_port_settings.h"
 #include "view/standins.h"
 
 namespace qo::view::testing {
@@ -23,7 +24,7 @@ class CapturingLog final : public ViewLog {
   std::string text_;
 };
 
-class RecordingPortSettings final : public StandInPortSettingsPage {
+class RecordingPortSettings final : public QuietPortSettingsPage {
  public:
   int AddCapturedPacket(std::vector<std::uint8_t> record) override {
     captured.push_back(std::move(record));

@@ -20,12 +20,13 @@
 #include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/server_event_pump.h"
 #include "view/standins.h"
+#include "quiet_port_settings.h"
 
 namespace qo::view {
 namespace {
 
 // Notes the thread of every call the decoder makes into the pages.
-class ThreadNotingPage final : public StandInPortSettingsPage {
+class ThreadNotingPage final : public QuietPortSettingsPage {
  public:
   void SetPortGridRowCounts(int rows) override {
     threads.push_back(std::this_thread::get_id());
