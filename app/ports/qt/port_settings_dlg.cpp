@@ -7,6 +7,7 @@
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <random>
@@ -53,8 +54,27 @@ std::int16_t& WaitMember(view::SharedTestData& data, int edit) {
 
 CRFC2544PortSettingDlg::CRFC2544PortSettingDlg(PortSettingsServices services, QWidget* parent)
     : QWidget(parent), s_(std::move(services)) {
-  media_ = std::make_unique<PortMediaControl>(
-      s_.data, s_.log, s_.hardware, s_.serverCallback, [](std::uint32_t ms) { shell::WaitWithPump(ms); });
+  // A demo link report made on another thread (the run's media check) is posted to this one.
+  auto report = [this](const std::uint8_t* message, std::size_t length) {
+    if (!s_.serverCallback) return;
+    if (QThread::currentThread() == thread()) {
+      s_.serverCallback(message, length);
+      return;
+    }
+    QPointer<CRFC2544PortSettingDlg> self(this);
+    QMetaObject::invokeMethod(
+        this, [self, copy = std::vector<std::uint8_t>(message, message + length)] {
+          if (self) self->s_.serverCallback(copy.data(), copy.size());
+        },
+        Qt::QueuedConnection);
+  };
+  media_ = std::make_unique<PortMediaControl>(s_.data, s_.log, s_.hardware, report, [this](std::uint32_t ms) {
+    if (QThread::currentThread() == thread()) {
+      shell::WaitWithPump(ms);
+    } else {
+      QThread::msleep(ms);
+    }
+  });
   DhcpClientRun::Hooks hooks;
   hooks.addStatusLine = [this](const std::string& text) { s_.dialogs.StatusAddLine(QString::fromStdString(text)); };
   hooks.editStatusLine3 = [this](const std::string& text) {

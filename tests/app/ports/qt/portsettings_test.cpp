@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <thread>
+
 #include "page_fixture.h"
 #include "qo/ports/media_rules.h"
 #include "qo/ports/protocol_entry.h"
@@ -145,6 +147,25 @@ TEST_F(MediaGrid, DemoApplyShowsLinkDownThenTheMediumAndMarksItReached) {
   EXPECT_EQ(data.Port_Info[1].MediaReached, 1);
   EXPECT_EQ(data.Port_Info[0].MediaReached, 0);
   EXPECT_TRUE(hardware.calls.empty()) << "demo mode sends nothing";
+}
+
+TEST_F(MediaGrid, DemoReportsOfAnotherThreadAreShownOnThePagesThread) {
+  Build({{2, 1, kGig, true}});
+  data.DemoMode = 1;
+  page->RefreshPortRow(0, 1);
+  std::vector<std::thread::id> threads;
+  std::vector<QString> shown;
+  onReport = [&] {
+    threads.push_back(std::this_thread::get_id());
+    shown.push_back(Cell(grid(), kColSpeed, 1));
+  };
+  std::thread worker([this] { EXPECT_EQ(page->Media().ApplyDesiredMediatype(0), 1); });
+  worker.join();
+  EXPECT_TRUE(shown.empty()) << "nothing reaches the page from the worker itself";
+  QApplication::processEvents();
+  EXPECT_EQ(shown, (std::vector<QString>{"LinkDown", "1G"}));
+  for (const auto& id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+  EXPECT_EQ(data.Port_Info[0].MediaReached, 1);
 }
 
 TEST_F(MediaGrid, ApplyAndMdixGoToTheHardware) {
