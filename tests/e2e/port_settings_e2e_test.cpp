@@ -226,8 +226,17 @@ TEST_F(PortSettingsOverLibrary, ApplyChangesTheMediumAndMdixConfiguresThePort) {
   EXPECT_EQ(noting.speeds[0].front(), "LinkDown");
   EXPECT_EQ(noting.speeds[0].back(), "100M");
   EXPECT_EQ(Port(1).MediaReached, 0);
+  const auto changes = emulator->recorder().Matching(qoemu::WithCommand(wire::cmd::kMediaChange));
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].bytes[wire::offset::kPort], 1);
+  EXPECT_EQ(changes[0].bytes[25], 7) << "the medium's code";
+  EXPECT_EQ(wire::GetU16BE(changes[0].bytes.data() + 26), 15) << "its capability mask";
+  EXPECT_EQ(wire::GetU16BE(changes[0].bytes.data() + 28), 0) << "no master/slave word";
 
   ASSERT_TRUE(shell::SelectDropListChoice(grid.Model(), grid, kColMdix, 1, QStringLiteral("Force MDI-X")));
+  const auto configs = emulator->recorder().Matching(qoemu::WithCommand(wire::cmd::kPortConfig));
+  ASSERT_FALSE(configs.empty());
+  EXPECT_EQ(wire::GetU16BE(configs.back().bytes.data() + wire::cmd::kPortConfigMdix), 2);
   qoemu::PortSnapshot snapshot;
   ASSERT_TRUE(emulator->Snapshot({1, kSlot, 1}, &snapshot));
   EXPECT_EQ(snapshot.mdix, 2);
