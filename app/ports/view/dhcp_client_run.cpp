@@ -75,7 +75,7 @@ void DhcpClientRun::MirrorState(const Port& port) {
 }
 
 void DhcpClientRun::Work() {
-  view::LogPrintf(log_, "(DHCP_Process) start\n");
+  view::LogPrintfStamped(log_, "(DHCP_Process) start\n");
   const DhcpTimings timings{3, static_cast<int>(Timing::kDhcpReplyWait.Ms()), static_cast<int>(Timing::kDhcpPoll.Ms())};
   SteadyClock clock;
   for (Port& port : ports_) {
@@ -110,7 +110,7 @@ void DhcpClientRun::Work() {
     }
     if (hooks_.postResult) hooks_.postResult(port.index);
   }
-  view::LogPrintf(log_, "(DHCP_Process) end\n");
+  view::LogPrintfStamped(log_, "(DHCP_Process) end\n");
   done_ = 1;
 }
 
