@@ -15,6 +15,7 @@
 #include <string_view>
 #include <thread>
 
+#include "quiet_port_settings.h"
 #include "engine/fakes/fake_clock.h"
 #include "engine/fakes/recording_hardware.h"
 #include "engine/fakes/recording_ui.h"
@@ -190,7 +191,7 @@ void BM_EngineOverheadLibrary(benchmark::State& state) {
   QoApiHardware hardware;
   Rig rig(hardware);
   rig.waiter.realTxEndPoll = true;
-  view::StandInPortSettingsPage portPage;
+  view::QuietPortSettingsPage portPage;
   view::StandInViewWindows windows;
   view::StandInLiveMonitor monitor;
   view::ServerEventDecoder decoder(rig.data, view::ViewServices{rig.log, rig.context, portPage, windows, monitor});

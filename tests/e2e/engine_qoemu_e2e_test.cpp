@@ -28,6 +28,9 @@
 #include "qoemu/emulator.h"
 #include "tshark.h"
 #include "view/server_event_decoder.h"
+#include "ports/view/port_media_control.h"
+#include "quiet_port_settings.h"
+#include "view/qt/qoapi_view_hardware.h"
 #include "view/standins.h"
 
 namespace qo::engine {
@@ -50,19 +53,12 @@ qoemu::ChassisConfig FourPorts() { return qoemu::MakeChassis(1, kController, {{k
 class EngineOverLibrary : public ::testing::Test {
  protected:
   EngineOverLibrary()
-      : standInMedia(data, log,
-                     [this](const PortAddress& port, std::uint16_t code, std::uint16_t capability,
-                            std::uint16_t masterSlave) {
-                       KdModule_MEDIACHANGE_T record{};
-                       record.addr = {port.chassis, port.slot, port.port};
-                       record.med = code;
-                       record.cap = capability;
-                       record.manu = masterSlave;
-                       return hardware.KdModule_MediaTypeChange(port, record);
-                     }),
+      : portMedia(data, log, viewHardware, {}, {}),
         decoder(data, view::ViewServices{log, context, portPage, windows, monitor}),
-        engine(EngineServices{data, context, hardware, ui, waiter, timers, log, standInMedia, {}, {}}) {
-    portPage.media = &standInMedia;
+        engine(EngineServices{data, context, hardware, ui, waiter, timers, log, portMedia, {}, {}}) {
+    portPage.mediaReport = [this](int port, int code) {
+      portMedia.CheckDesiredMediaReached(port, static_cast<std::uint8_t>(code));
+    };
   }
 
   // The emulator with one module of `ports` ports; the program connected, the ports locked.
@@ -183,8 +179,9 @@ class EngineOverLibrary : public ::testing::Test {
   fakes::RecordingUi ui;
   ReportWindowWaiter waiter{data.TestRunning};
   fakes::FakeTimerHost timers;
-  view::StandInPortMedia standInMedia;
-  view::StandInPortSettingsPage portPage;
+  view::QoApiViewHardware viewHardware;
+  ports::PortMediaControl portMedia;
+  view::QuietPortSettingsPage portPage;
   view::StandInViewWindows windows;
   view::StandInLiveMonitor monitor;
   view::ServerEventDecoder decoder;
@@ -263,6 +260,9 @@ TEST_F(EngineOverLibrary, MediaReachedEndsTheCheckAndMediaNeverReachedAsks) {
   data.MWT = 1;
   data.MCT = 3;
   StartBenchmark(model::kThroughput);
+  // The grid filling records the media each port runs as its desire.
+  portMedia.Reload();
+  for (int entry = 0; entry < 4; ++entry) ASSERT_TRUE(portMedia.UpdateDesireMediatype(entry));
   // Both ports asked for the media they run: down at once, back after the media delay.
   OnWorker([this] { engine.CheckMediaType(); });
   EXPECT_TRUE(ui.Questions().empty());
@@ -274,6 +274,12 @@ TEST_F(EngineOverLibrary, MediaReachedEndsTheCheckAndMediaNeverReachedAsks) {
   PumpUntil([] { return false; }, 200);
   emulator->SetLinkCode({1, kSlot, 1}, 9);
   emulator->SetMediaNever({1, kSlot, 1}, true);
+  // The user picks auto 1G full again in the grid: the desire is recorded anew.
+  portMedia.UpdateDesireMediatype(0);
+  {
+    auto lock = data.Lock();
+    data.Port_Info[0].MediaReached = 0;
+  }
   ui.yesNo = [](const std::string&) { return false; };
   OnWorker([this] { engine.CheckMediaType(); });
   EXPECT_EQ(ui.Questions(), (std::vector<std::string>{"Media type change fail! Do you want to continue?"}));

@@ -27,6 +27,8 @@
 #include "qoapi.h"
 #include "qoemu/emulator.h"
 #include "view/server_event_decoder.h"
+#include "quiet_port_settings.h"
+#include "view/port_media.h"
 #include "view/standins.h"
 
 namespace qo::engine {
@@ -173,6 +175,12 @@ class TryNotingHardware final : public IHardware {
 
  private:
   std::function<void()> onStart_;
+};
+
+// The media check's grid: every media request is taken as sent; nothing goes to the ports.
+class AcceptingPortMedia final : public view::PortMediaGrid {
+ public:
+  int ApplyDesiredMediatype(int) override { return 1; }
 };
 
 class KnownAnswer : public ::testing::Test {
@@ -343,10 +351,8 @@ class KnownAnswer : public ::testing::Test {
   fakes::RecordingUi ui;
   ReportWindowWaiter waiter{data.TestRunning};
   fakes::FakeTimerHost timers;
-  view::StandInPortMedia standInMedia{data, log, [](const PortAddress&, std::uint16_t, std::uint16_t, std::uint16_t) {
-                                        return 1u;
-                                      }};
-  view::StandInPortSettingsPage portPage;
+  AcceptingPortMedia standInMedia;
+  view::QuietPortSettingsPage portPage;
   view::StandInViewWindows windows;
   view::StandInLiveMonitor monitor;
   view::ServerEventDecoder decoder{data, view::ViewServices{log, context, portPage, windows, monitor}};

@@ -44,10 +44,10 @@ TEST(StartupDemo, DemoChoiceReachesReadyWithTheDemoChassis) {
 
   view::CQoApps2544KdView& mainView = program.View();
   ASSERT_EQ(program.Data().Port_Info.size(), 8u);
-  EXPECT_EQ(mainView.PortSettingsPageWidget().PortGrid().Model().GetNumberRows(), 8);
-  EXPECT_EQ(mainView.PortSettingsPageWidget().PortGrid().Model().QuickGetText(-1, 0), "(127,5,1)");
-  EXPECT_EQ(mainView.PortSettingsPageWidget().ProtocolGridCtrl().Model().QuickGetText(-1, 8), "(127,12,4)");
-  EXPECT_EQ(mainView.PortSettingsPageWidget().ProtocolGridCtrl().Model().QuickGetText(0, 1), "Layer 2");
+  EXPECT_EQ(mainView.PortSettingsPageWidget().PortGrid().Model().GetNumberRows(), 9);
+  EXPECT_EQ(mainView.PortSettingsPageWidget().PortGrid().Model().QuickGetText(-1, 1), "(127,5,1)");
+  EXPECT_EQ(mainView.PortSettingsPageWidget().ProtocolGrid().Model().QuickGetText(-1, 8), "(127,12,4)");
+  EXPECT_EQ(mainView.PortSettingsPageWidget().ProtocolGrid().Model().QuickGetText(0, 1), "Layer 2");
   testconfig::CRFC2544TestSettingDlg& testPage = mainView.TestConfigPageWidget();
   EXPECT_EQ(testPage.SourceList()->count(), 8);
   EXPECT_EQ(testPage.DestinationList()->count(), 8);

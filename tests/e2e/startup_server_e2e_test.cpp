@@ -86,8 +86,8 @@ TEST(StartupServer, ProgramStartsTheEmulatorAsLocalServerAndShowsTheChassis) {
   EXPECT_EQ(frame.PaneText(shell::CMainFrame::kPaneMessage), "Ready");
   // examples/chassis.json (firmware 1.7.3 and FPGA 4.0.6 by default): 4 + 2 + 4 ports in slots 2 to 4, controller Vz5S73 in slot 1.
   view::CQoApps2544KdView& mainView = program->View();
-  EXPECT_EQ(mainView.PortSettingsPageWidget().PortGrid().Model().GetNumberRows(), 10);
-  EXPECT_EQ(mainView.PortSettingsPageWidget().PortGrid().Model().QuickGetText(-1, 0), "(1,2,1)");
+  EXPECT_EQ(mainView.PortSettingsPageWidget().PortGrid().Model().GetNumberRows(), 11);
+  EXPECT_EQ(mainView.PortSettingsPageWidget().PortGrid().Model().QuickGetText(-1, 1), "(1,2,1)");
   EXPECT_EQ(mainView.SystemInfo().SystemGrid().Model().QuickGetText(0, view::kSysModel), "QoStreams-233i(Vz-5S73)");
   EXPECT_EQ(mainView.SystemInfo().SystemGrid().Model().QuickGetText(0, view::kSysFirmwareVersion), "v1.7b003");
   EXPECT_EQ(mainView.SystemInfo().ModuleGrid().Model().QuickGetText(view::kColFirmware, 1), "v1.7b003");

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QVBoxLayout>
 
+#include "qo/ports/port_page_rules.h"
 #include "qo/resources/artwork.h"
 #include "qo/resources/string_table.h"
 #include "qo/shell/commands.h"
@@ -100,15 +101,28 @@ bool AcceptEveryVersion(std::uint16_t, const ModuleVersions&) { return true; }
 
 }  // namespace
 
+void TestPageProtocol::SwitchProtocol(std::uint8_t protocol) {
+  const int tab = page_.SelectedBenchmarkTab();
+  testconfig::BenchmarkSettings settings = page_.Benchmarks();
+  ports::AdjustFrameSizesForProtocol(protocol, settings.configs);
+  page_.SetBenchmarks(settings);
+  page_.SetTestProtocol(protocol);
+  page_.SelectBenchmarkTab(tab);
+}
+
 CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
     : QFrame(&frame),
       frame_(frame),
       welcome_(new CSloganDlg(data_)),
       systemInfo_(new CSystemInfoDlg(data_)),
-      portSettings_(new PortSettingsStandIn(data_)),
       testConfig_(new testconfig::CRFC2544TestSettingDlg(
           data_, [this](const std::string& line) { LogPrintf(log_, "%s", line.c_str()); })),
       report_(new TitlePageStandIn(kReportText)),
+      portDialogs_(this),
+      protocolRecords_(*testConfig_),
+      portSettings_(new ports::CRFC2544PortSettingDlg(ports::PortSettingsServices{
+          data_, log_, viewHardware_, portDialogs_, protocolRecords_,
+          [this](const std::uint8_t* message, std::size_t length) { decoder_.OnServerMessage(message, length); }})),
       reports_(data_, systemInfo_->ModuleText(), systemInfo_->SystemText(), log_, &AcceptEveryVersion),
       windows_(frame, reports_, systemInfo_->ModuleText()),
       decoder_(data_, ViewServices{log_, *testConfig_, *portSettings_, windows_, liveMonitor_}),
@@ -135,7 +149,7 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
     }
   };
   hooks.selectProtocol = [this](int) { ApplyProtocolChoice(); };
-  hooks.fillPortGrids = [this] { FillPortGrids(data_, testConfig_->TestProtocol(), *portSettings_, *portSettings_); };
+  hooks.fillPortGrids = [this] { FillPortGrids(data_, testConfig_->TestProtocol(), Protocol(), *portSettings_); };
   hooks.log = [this](const std::string& line) { LogPrintf(log_, "%s", line.c_str()); };
   configFlow_ = std::make_unique<ConfigFlow>(data_, *testConfig_, *portSettings_, reservation_, std::move(hooks), this);
   testConfig_->SetTabShownHook([this](int benchmark) {
@@ -374,14 +388,13 @@ void CQoApps2544KdView::BuildPages() {
   BuildTrees();
   reportTree_->hide();
   systemInfo_->BuildGrids();
-  portSettings_->BuildGrids();
   data_.ReportPath = FolderSetting(shell::kReportFolderValue, "Report");
   shell::LogPrintf("ReportPath: %s\n", data_.ReportPath.c_str());
   data_.ConfigPath = FolderSetting(shell::kConfigFolderValue, "Config");
   shell::LogPrintf("ConfigPath: %s\n", data_.ConfigPath.c_str());
 }
 
-void CQoApps2544KdView::ApplyProtocolChoice() { portSettings_->ApplyProtocolChoice(testConfig_->TestProtocol()); }
+void CQoApps2544KdView::ApplyProtocolChoice() { portSettings_->ShowTestProtocol(testConfig_->TestProtocol()); }
 
 void CQoApps2544KdView::ShowConnectionState(bool demo) {
   shell::CPictureEx* picture = demo ? frame_.LogoPicture() : frame_.StatusPicture();

@@ -25,6 +25,9 @@
 #include "view/qt/info_panels.h"
 #include "testconfig/qt/test_setting_page.h"
 #include "view/qt/config_flow_qt.h"
+#include "ports/qt/port_settings_dlg.h"
+#include "ports/qt/program_dialogs.h"
+#include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/shell_view_log.h"
 #include "view/qt/standin_pages_qt.h"
 #include "view/qt/view_status_bridge.h"
@@ -38,6 +41,18 @@
 class QTreeWidgetItem;
 
 namespace qo::view {
+
+// The port page's protocol radios act on the test configuration page: its records' frame
+// sizes, smallest frame size and custom lists follow the protocol.
+class TestPageProtocol final : public ports::TestProtocolTarget {
+ public:
+  explicit TestPageProtocol(testconfig::CRFC2544TestSettingDlg& page) : page_(page) {}
+  std::uint8_t Protocol() const override { return page_.TestProtocol(); }
+  void SwitchProtocol(std::uint8_t protocol) override;
+
+ private:
+  testconfig::CRFC2544TestSettingDlg& page_;
+};
 
 class CQoApps2544KdView final : public QFrame,
                                 public StartupPages,
@@ -86,7 +101,7 @@ class CQoApps2544KdView final : public QFrame,
   // The stand-ins of the pages that do not exist yet.
   CSystemInfoDlg& SystemInfo() { return *systemInfo_; }
   CSloganDlg& Welcome() { return *welcome_; }
-  PortSettingsStandIn& PortSettingsPageWidget() { return *portSettings_; }
+  ports::CRFC2544PortSettingDlg& PortSettingsPageWidget() { return *portSettings_; }
   testconfig::CRFC2544TestSettingDlg& TestConfigPageWidget() { return *testConfig_; }
   ConfigFlow& Configuration() { return *configFlow_; }
 
@@ -96,7 +111,7 @@ class CQoApps2544KdView final : public QFrame,
   InfoGrid& ModuleInfoGrid() override { return systemInfo_->ModuleText(); }
   InfoGrid& SystemInfoGrid() override { return systemInfo_->SystemText(); }
   AvailablePortLists& PortLists() override { return *testConfig_; }
-  ProtocolGrid& Protocol() override { return *portSettings_; }
+  ProtocolGrid& Protocol() override { return portSettings_->ProtocolGrid(); }
   PortSettingsPage& PortSettings() override { return *portSettings_; }
   void ApplyProtocolChoice() override;
   void ShowConnectionState(bool demo) override;
@@ -156,9 +171,12 @@ class CQoApps2544KdView final : public QFrame,
   // The pages (parented by the page area); made first, the decoder and the reports use them.
   CSloganDlg* welcome_;
   CSystemInfoDlg* systemInfo_;
-  PortSettingsStandIn* portSettings_;
   testconfig::CRFC2544TestSettingDlg* testConfig_;
   TitlePageStandIn* report_;
+  QoApiViewHardware viewHardware_;
+  ports::ProgramPortDialogs portDialogs_;
+  TestPageProtocol protocolRecords_;
+  ports::CRFC2544PortSettingDlg* portSettings_;
   StandInLiveMonitor liveMonitor_;
   ModuleReports reports_;
   ViewWindowsQt windows_;

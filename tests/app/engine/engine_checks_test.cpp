@@ -8,6 +8,9 @@
 #include "engine/timing.h"
 #include "engine_fixture.h"
 #include "view/server_event_decoder.h"
+#include "../view/quiet_port_settings.h"
+#include "ports/view/port_media_control.h"
+#include "qo/model/port_helpers.h"
 #include "view/standins.h"
 
 namespace qo::engine::testing {
@@ -237,20 +240,41 @@ TEST_F(ChecksTest, DelayAfterLearningCountsTenthsOfASecond) {
   }
 }
 
-TEST_F(ChecksTest, StandInMediaIsReachedWhenAReportShowsTheRequestedCode) {
-  MakeOneToOne(1);
-  PortAt(0).LinkMode = 11;
-  PortAt(1).LinkMode = 255;  // no link: no media to ask for
-  view::StandInPortMedia standIn(data, log, [this](const PortAddress& port, std::uint16_t code, std::uint16_t capability,
-                                                   std::uint16_t masterSlave) {
+// The view's media calls, made through the engine's hardware as the run makes its own.
+class EngineMediaHardware final : public view::ViewHardware {
+ public:
+  explicit EngineMediaHardware(IHardware& hardware) : hardware_(hardware) {}
+  std::uint32_t LinkStatus(std::uint16_t, std::uint8_t, std::uint8_t) override { return 1; }
+  std::uint32_t PortConfig(std::uint16_t, std::uint8_t, std::uint8_t, const view::PortConfigRecord&) override {
+    return 1;
+  }
+  std::uint32_t MediaTypeChange(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port, std::uint16_t media,
+                                std::uint16_t capability, std::uint16_t masterSlave) override {
     KdModule_MEDIACHANGE_T record{};
-    record.med = code;
+    record.addr = {chassis, slot, port};
+    record.med = media;
     record.cap = capability;
     record.manu = masterSlave;
-    return hardware.KdModule_MediaTypeChange(port, record);
-  });
-  view::StandInPortSettingsPage page;
-  page.media = &standIn;
+    return hardware_.KdModule_MediaTypeChange({chassis, slot, port}, record);
+  }
+
+ private:
+  IHardware& hardware_;
+};
+
+TEST_F(ChecksTest, PortMediaIsReachedWhenAReportShowsTheDesiredCode) {
+  MakeOneToOne(1);
+  model::ApplyLinkMode(PortAt(0), 11);
+  model::ApplyLinkMode(PortAt(1), 255);
+  PortAt(0).SelectedForTest = 1;
+  PortAt(1).SelectedForTest = 1;
+  EngineMediaHardware viewHardware(hardware);
+  ports::PortMediaControl media(data, log, viewHardware, {}, {});
+  media.Reload();
+  media.AssignFromPort(0, true);  // the grid filling records the media each port runs
+  media.AssignFromPort(1, true);
+  view::QuietPortSettingsPage page;
+  page.mediaReport = [&media](int port, int code) { media.CheckDesiredMediaReached(port, static_cast<std::uint8_t>(code)); };
   view::StandInViewWindows windows;
   view::StandInLiveMonitor monitor;
   view::ServerEventDecoder decoder(data, view::ViewServices{log, context, page, windows, monitor});
@@ -262,24 +286,31 @@ TEST_F(ChecksTest, StandInMediaIsReachedWhenAReportShowsTheRequestedCode) {
     decoder.OnServerMessage(m, sizeof m);
   };
 
-  EXPECT_EQ(standIn.ApplyDesiredMediatype(0), 1);
-  EXPECT_EQ(standIn.ApplyDesiredMediatype(1), 0);
-  EXPECT_EQ(standIn.ApplyDesiredMediatype(2), 0);
+  EXPECT_EQ(media.ApplyDesiredMediatype(0), 1);
+  EXPECT_EQ(media.ApplyDesiredMediatype(1), 1);
+  EXPECT_EQ(media.ApplyDesiredMediatype(2), 0);
   const auto changes = hardware.CallsOf("KdModule_MediaTypeChange");
-  ASSERT_EQ(changes.size(), 1u);
+  ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0].Trace(), Call("KdModule_MediaTypeChange", 1, 2, 1));
   EXPECT_EQ(changes[0].As<KdModule_MEDIACHANGE_T>().med, 11);
   EXPECT_EQ(changes[0].As<KdModule_MEDIACHANGE_T>().cap, 63);
+  EXPECT_EQ(changes[1].As<KdModule_MEDIACHANGE_T>().med, 255) << "link down is a medium too, with mask 0";
+  EXPECT_EQ(changes[1].As<KdModule_MEDIACHANGE_T>().cap, 0);
   EXPECT_TRUE(log.Contains("(1, 2, 1) change mediatype med:11, cap:63, manu:0\n"));
 
   report(2, 1, 255);
   EXPECT_EQ(PortAt(0).MediaReached, 0);
   report(2, 1, 11);
   EXPECT_EQ(PortAt(0).MediaReached, 1);
+  report(2, 1, 10);
+  EXPECT_EQ(PortAt(0).MediaReached, 1) << "a later report at another medium keeps the flag";
   report(2, 2, 255);
-  EXPECT_EQ(PortAt(1).MediaReached, 0);
-  // A new request clears the flag until the next report shows the code again.
-  standIn.ApplyDesiredMediatype(0);
+  EXPECT_EQ(PortAt(1).MediaReached, 1);
+  // Applying again keeps the flag; recording the desire again clears it until the next report.
+  media.ApplyDesiredMediatype(0);
+  EXPECT_EQ(PortAt(0).MediaReached, 1);
+  model::ApplyLinkMode(PortAt(0), 11);
+  media.AssignFromPort(0, true);
   EXPECT_EQ(PortAt(0).MediaReached, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "qo/wire/byte_order.h"
 #include "view/server_event_decoder.h"
 #include "fake_test_page.h"
+#include "quiet_port_settings.h"
 #include "view/standins.h"
 
 namespace qo::view::testing {
@@ -24,7 +25,7 @@ class CapturingLog final : public ViewLog {
   std::string text_;
 };
 
-class RecordingPortSettings final : public StandInPortSettingsPage {
+class RecordingPortSettings final : public QuietPortSettingsPage {
  public:
   int AddCapturedPacket(std::vector<std::uint8_t> record) override {
     captured.push_back(std::move(record));

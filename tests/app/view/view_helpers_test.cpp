@@ -40,7 +40,7 @@ class RecordingHardware final : public ViewHardware {
   std::vector<PortConfigRecord> records;
 };
 
-class RecordingGrids final : public StandInPortSettingsPage {
+class RecordingGrids final : public QuietPortSettingsPage {
  public:
   void ReloadPorts() override { ++reloads; }
   void SetProtocolRowHeight(int row, int height) override { heights.push_back({row, height}); }

@@ -21,12 +21,13 @@
 #include "view/qt/server_event_pump.h"
 #include "fake_test_page.h"
 #include "view/standins.h"
+#include "quiet_port_settings.h"
 
 namespace qo::view {
 namespace {
 
 // Notes the thread of every call the decoder makes into the pages.
-class ThreadNotingPage final : public StandInPortSettingsPage {
+class ThreadNotingPage final : public QuietPortSettingsPage {
  public:
   void SetPortGridRowCounts(int rows) override {
     threads.push_back(std::this_thread::get_id());

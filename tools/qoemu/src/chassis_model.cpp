@@ -178,6 +178,9 @@ const std::vector<ChassisModel::CommandRow>& ChassisModel::ModuleCommands() {
       {cmd::kAutoArpReply, &ChassisModel::OnAutoArp, true},
       {cmd::kNicMode, &ChassisModel::OnNicMode, true},
       {kGetSampleReport, &ChassisModel::OnSampleReport, true},
+      {cmd::kStartRxCapture, &ChassisModel::OnStartCapture, true},
+      {cmd::kStopRxCapture, &ChassisModel::OnStopCapture, true},
+      {cmd::kPortConfig, &ChassisModel::OnPortConfig, true},
   };
   return rows;
 }

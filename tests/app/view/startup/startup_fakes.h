@@ -10,6 +10,7 @@
 
 #include "qo/wire/slot_port_mask.h"
 #include "view/standins.h"
+#include "../quiet_port_settings.h"
 #include "view/startup/module_reports.h"
 #include "view/startup/startup_sequence.h"
 
@@ -79,7 +80,7 @@ class FakeWorld final : public StartupDialogs,
   bool pairButtonsEnabled = false;
   RecordingGrid moduleGrid;
   RecordingGrid systemGrid;
-  StandInPortSettingsPage portPage;
+  QuietPortSettingsPage portPage;
 
   void ReleaseProbe() {
     std::lock_guard lock(mutex_);
