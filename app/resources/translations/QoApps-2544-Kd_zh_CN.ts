@@ -1650,4 +1650,83 @@ Frame Gap</source>
         <translation>请输入服务器的 IPv4 地址，例如 192.168.1.10。</translation>
     </message>
 </context>
+<context>
+    <name>PortSettings</name>
+    <message>
+        <source>Force MDI-II</source>
+        <translation>强制 MDI-II</translation>
+    </message>
+    <message>
+        <source>Force MDI-X</source>
+        <translation>强制 MDI-X</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Shadow</source>
+        <translation>影子</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Invalid port MAC.</source>
+        <translation>无效的端口 MAC。</translation>
+    </message>
+    <message>
+        <source>Same MAC with port %1.</source>
+        <translation>与端口 %1 的 MAC 相同。</translation>
+    </message>
+    <message>
+        <source>Wrong format of Source IP</source>
+        <translation>源 IP 格式错误</translation>
+    </message>
+    <message>
+        <source>Wrong format of Gateway IP</source>
+        <translation>网关 IP 格式错误</translation>
+    </message>
+    <message>
+        <source>Wrong format of IP Mask</source>
+        <translation>IP 掩码格式错误</translation>
+    </message>
+    <message>
+        <source>The pasted text does not fit this column.</source>
+        <translation>粘贴的文本不符合此列。</translation>
+    </message>
+    <message>
+        <source>Wrong setting!</source>
+        <translation>设置错误！</translation>
+    </message>
+    <message>
+        <source>Hop Limit</source>
+        <translation>跳数限制</translation>
+    </message>
+    <message>
+        <source>Stream Burst Count:</source>
+        <translation>流突发计数：</translation>
+    </message>
+    <message>
+        <source>Enter a positive integer.</source>
+        <translation>请输入正整数。</translation>
+    </message>
+    <message>
+        <source>DHCP running... Please wait for a while.</source>
+        <translation>DHCP 运行中…请稍候。</translation>
+    </message>
+    <message>
+        <source> DHCP client executing ...</source>
+        <translation> DHCP 客户端执行中…</translation>
+    </message>
+    <message>
+        <source>Waiting receive DHCP report </source>
+        <translation>等待接收 DHCP 报告 </translation>
+    </message>
+    <message>
+        <source>Finish !</source>
+        <translation>完成！</translation>
+    </message>
+</context>
 </TS>

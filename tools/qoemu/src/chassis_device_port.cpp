@@ -101,8 +101,41 @@ void ChassisModel::OnNicMode(std::uint16_t clientId, const wire::PacketHeader& h
     Capture(frame, out);
     const FrameInfo info = InspectFrame(frame);
     if (info.has_addresses && AttachedToDevice(port) && LinkUp(port)) device_.Learn(info.source, port.config.address);
+    Acknowledge(clientId, h, port, out);
+    if (AttachedToDevice(port) && LinkUp(port) && !device_.DropsAll()) {
+      for (const auto& reply : dhcp_.Answer(port.config.address, frame, device_.Mac())) ReachPort(port, reply, out);
+    }
+    return;
   }
   Acknowledge(clientId, h, port, out);
+}
+
+void ChassisModel::OnStartCapture(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&, PortState& port,
+                                  Outbox& out) {
+  port.rx_capturing = true;
+  port.rx_capture_client = clientId;
+  Acknowledge(clientId, h, port, out);
+}
+
+void ChassisModel::OnStopCapture(std::uint16_t clientId, const wire::PacketHeader& h, const Packet&, PortState& port,
+                                 Outbox& out) {
+  port.rx_capturing = false;
+  Acknowledge(clientId, h, port, out);
+}
+
+void ChassisModel::OnPortConfig(std::uint16_t clientId, const wire::PacketHeader& h, const Packet& packet,
+                                PortState& port, Outbox& out) {
+  // 0xFFFF leaves the mode as it is (the program's SFP-mode form sends only 0xFF bytes).
+  const std::uint16_t mdix = PacketFields(packet).U16(cmd::kPortConfigMdix);
+  if (mdix != 0xFFFF && packet.size() >= cmd::kPortConfigMdix + 2) port.mdix = mdix;
+  Acknowledge(clientId, h, port, out);
+}
+
+void ChassisModel::ReachPort(PortState& port, std::span<const std::uint8_t> frame, Outbox& out) {
+  Capture(frame, out);
+  if (port.rx_capturing) {
+    out.Report(port.rx_capture_client, BuildCapturedPacketReport(port.config.address, port.config.card_type, frame));
+  }
 }
 
 void ChassisModel::Capture(std::span<const std::uint8_t> frame, Outbox& out) {

@@ -172,6 +172,9 @@ const std::vector<ChassisModel::CommandRow>& ChassisModel::ModuleCommands() {
       {cmd::kPing, &ChassisModel::OnPing, true},
       {cmd::kAutoArpReply, &ChassisModel::OnAutoArp, true},
       {cmd::kNicMode, &ChassisModel::OnNicMode, true},
+      {cmd::kStartRxCapture, &ChassisModel::OnStartCapture, true},
+      {cmd::kStopRxCapture, &ChassisModel::OnStopCapture, true},
+      {cmd::kPortConfig, &ChassisModel::OnPortConfig, true},
   };
   return rows;
 }

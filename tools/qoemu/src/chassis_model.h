@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device.h"
+#include "dhcp_server.h"
 #include "pcap_writer.h"
 #include "qo/wire/port_table.h"
 #include "qo/wire/protocol.h"
@@ -57,6 +58,10 @@ struct PortState {
   bool stream_reports_on = false;  // one report a second to `stream_reports_to`
   std::uint16_t stream_reports_to = 0;
   std::uint64_t stream_report_generation = 0;
+  // Receive capture: frames reaching the port are reported to the client that started it.
+  bool rx_capturing = false;
+  std::uint16_t rx_capture_client = 0;
+  std::uint16_t mdix = 1;  // the last MDI/MDI-X mode a port configuration set
 };
 
 class ChassisModel {
@@ -86,6 +91,8 @@ class ChassisModel {
   // The device under test between the ports without a cable.
   Device& device() { return device_; }
   const Device& device() const { return device_; }
+  // The DHCP server behind the device.
+  DhcpResponder& dhcp() { return dhcp_; }
   // Brings the counters of running transmissions up to `nowMs`.
   void AdvanceTraffic(std::uint64_t nowMs);
   // Every frame given to send and handed back goes to `path` from now on; "" stops.
@@ -130,6 +137,12 @@ class ChassisModel {
   void OnPing(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnAutoArp(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
   void OnNicMode(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnStartCapture(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnStopCapture(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  void OnPortConfig(std::uint16_t, const qo::wire::PacketHeader&, const Packet&, PortState&, Outbox&);
+  // A frame reaches the port from outside: captured to the file, and reported while the
+  // port captures.
+  void ReachPort(PortState& port, std::span<const std::uint8_t> frame, Outbox& out);
 
   // Transmissions (chassis_traffic.cpp).
   void StartTransmissions(const std::vector<PortState*>& ports, std::uint16_t clientId, Outbox& out);
@@ -159,6 +172,7 @@ class ChassisModel {
 
   std::vector<PortState> ports_;
   Device device_;
+  DhcpResponder dhcp_;
   std::uint32_t mode_start_ms_ = 0;
   std::unique_ptr<PcapWriter> capture_;
   // Group keys are each client's own.

@@ -84,6 +84,8 @@ bool Emulator::Snapshot(PortAddress port, PortSnapshot* out) const {
   out->armed_frames = p->armed_frames;
   out->transmitting = p->transmitting;
   out->stream_frames = p->rx_streams;
+  out->capturing = p->rx_capturing;
+  out->mdix = p->mdix;
   return true;
 }
 
@@ -96,6 +98,16 @@ bool Emulator::SetDevice(const DeviceSettings& settings, std::string* error) {
 DeviceSettings Emulator::DeviceConfig() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->model.device().Settings();
+}
+
+void Emulator::SetDhcpServer(const DhcpServerSettings& settings) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->model.dhcp().Configure(settings);
+}
+
+void Emulator::SetDhcpSwitch(PortAddress port, DhcpSwitch which, bool on) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->model.dhcp().SetSwitch(port, which, on);
 }
 
 void Emulator::SetLinkDown(PortAddress port, bool down) {

@@ -1,6 +1,7 @@
 #include "reports.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "qo/wire/module_reports.h"
@@ -100,6 +101,14 @@ Packet BuildPingReport(PortAddress port, std::uint8_t cardType, const std::vecto
   Packet packet = Skeleton(rep::kPingReport, rep::kPingFrameOffset + frame.size(), port, cardType);
   wire::PutU16BE(packet.data() + rep::kPingStatusOffset, 0);
   std::copy(frame.begin(), frame.end(), packet.begin() + rep::kPingFrameOffset);
+  return packet;
+}
+
+Packet BuildCapturedPacketReport(PortAddress port, std::uint8_t cardType, std::span<const std::uint8_t> frame) {
+  Packet packet = Skeleton(rep::kCapturedPacketReport, rep::kCapturedFrameOffset + frame.size(), port, cardType);
+  const auto length = static_cast<std::uint16_t>(frame.size());
+  std::memcpy(packet.data() + rep::kCapturedLengthOffset, &length, sizeof length);
+  std::copy(frame.begin(), frame.end(), packet.begin() + rep::kCapturedFrameOffset);
   return packet;
 }
 

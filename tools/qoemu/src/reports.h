@@ -1,6 +1,7 @@
 #pragma once
 // The packets the emulator sends: acknowledgements, reports and system replies.
 #include <array>
+#include <span>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ Packet BuildVersionReport(PortAddress port, std::uint8_t cardType, const BoardVe
 Packet BuildCounterReport(PortAddress port, std::uint8_t cardType, const PortCounters& counters);
 // Status 0 (answered) and the reply frame from byte 32.
 Packet BuildPingReport(PortAddress port, std::uint8_t cardType, const std::vector<std::uint8_t>& frame);
+// A frame the port captured: its length at 24 in the host's byte order, as the library hands
+// it on, and the frame from byte 40.
+Packet BuildCapturedPacketReport(PortAddress port, std::uint8_t cardType, std::span<const std::uint8_t> frame);
 struct StreamCount {
   std::uint8_t source = 0;  // index of the sending port
   std::uint64_t frames = 0;

@@ -11,6 +11,7 @@
 
 #include "qoemu/chassis.h"
 #include "qoemu/device.h"
+#include "qoemu/dhcp_server.h"
 #include "qoemu/faults.h"
 #include "qoemu/recorder.h"
 
@@ -55,6 +56,8 @@ struct PortSnapshot {
   std::uint64_t armed_frames = 0;
   bool transmitting = false;
   std::map<std::uint16_t, std::uint64_t> stream_frames;  // received since the clear, by tag
+  bool capturing = false;    // receive capture on
+  std::uint16_t mdix = 1;    // the last MDI/MDI-X mode a port configuration set
 };
 
 class Emulator {
@@ -105,6 +108,9 @@ class Emulator {
   // frame it hands back. An empty path ends the capture. False (with a reason) when the
   // file cannot be written.
   bool SetCaptureFile(const std::string& path, std::string* error = nullptr);
+  // The DHCP server behind the device (off until enabled) and its per-port faults.
+  void SetDhcpServer(const DhcpServerSettings& settings);
+  void SetDhcpSwitch(PortAddress port, DhcpSwitch which, bool on);
 
   // Faults.
   void AddFault(const FaultRule& rule);

@@ -61,6 +61,8 @@ inline constexpr std::size_t kGlobalSecondWordOffset = 36; // kGlobal two-word f
 
 // Traffic commands and the fields the device under test reads from them.
 inline constexpr std::uint16_t kStartRxCapture = 0x08;
+inline constexpr std::uint16_t kStopRxCapture = 0x09;
+inline constexpr std::size_t kPortConfigMdix = 50;  // kPortConfig: be16 MDI/MDI-X mode
 inline constexpr std::uint16_t kPing = 0x14;
 inline constexpr std::uint16_t kAutoArpReply = 0x21;
 inline constexpr std::uint16_t kNicMode = 0x28;

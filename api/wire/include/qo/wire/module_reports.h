@@ -62,6 +62,10 @@ inline constexpr std::size_t kTxBytes = 940;
 inline constexpr std::size_t kPingStatusOffset = 24;
 inline constexpr std::size_t kPingFrameOffset = 32;
 
+// CAPTUREDPKTREPORT_ID: u16 captured length at 24 in the host's byte order, the frame from 40.
+inline constexpr std::size_t kCapturedLengthOffset = 24;
+inline constexpr std::size_t kCapturedFrameOffset = 40;
+
 // STREAMCOUNTERREPORT_ID: up to 29 entries of 50 bytes from offset 24.
 inline constexpr std::size_t kStreamEntriesOffset = 24;
 inline constexpr std::size_t kStreamEntrySize = 50;

@@ -1,0 +1,265 @@
+// The port configuration page as the user meets it, offscreen: entries refused with their
+// messages, row-0 choices, demo media changes and demo DHCP, the test protocol's radios and
+// the media-check waits.
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "page_fixture.h"
+#include "qo/ports/media_rules.h"
+#include "qo/ports/protocol_entry.h"
+
+namespace qo::ports::test {
+namespace {
+
+constexpr std::uint16_t kGig = 53;
+constexpr std::uint16_t kTenGig = 88;
+
+class ProtocolEntries : public PageFixture {
+ protected:
+  void SetUp() override {
+    Build({{2, 1, kGig, true}, {2, 2, kGig, true}, {2, 3, kGig, true}}, model::kLayer3IPv4);
+    // Port 1 (row 2) with VLAN on, so that its VID edits.
+    ASSERT_EQ(shell::SelectDropListChoice(grid().Model(), grid(), kPColVlan, 2, QStringLiteral("Enable")), true);
+    before = data.Port_Info;
+  }
+  CRFC2544GridPortProtocolConfig& grid() { return page->ProtocolGrid(); }
+  std::vector<model::PortInfo_T> before;
+};
+
+TEST_F(ProtocolEntries, RefusedEntriesLeaveRecordAndOtherCellsAsTheyWere) {
+  struct Case {
+    int column;
+    QString typed;
+    std::string message;  // empty: none
+    bool editorStaysOpen;
+    QString editorText;
+  };
+  const Case cases[] = {
+      {kPColMac, "000000000000", "Invalid port MAC.", false, ""},
+      {kPColMac, "06D4B1010203", "Same MAC with port (1,2,3).", false, ""},
+      {kPColIPv4Address, "192.168.1.300", "Wrong format of Source IP", true, "192.168.1.300"},
+      {kPColVid, "5000", "", true, "4095"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    dialogs.messages.clear();
+    const QString macBefore = Cell(grid(), kPColMac, 2);
+    QLineEdit* open = Enter(grid(), c.column, 2, c.typed);
+    EXPECT_EQ(open != nullptr, c.editorStaysOpen);
+    if (open != nullptr) {
+      EXPECT_EQ(open->text(), c.editorText);
+      QTest::keyClick(open, Qt::Key_Escape);
+    }
+    EXPECT_EQ(dialogs.messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    EXPECT_TRUE(data.Port_Info == before);
+    EXPECT_EQ(Cell(grid(), kPColMac, 2), macBefore);
+    EXPECT_EQ(Cell(grid(), kPColMac, 1), QString::fromStdString(before[0].SMAC.ToString(0)));
+  }
+}
+
+TEST_F(ProtocolEntries, APasteAgainstTheColumnsKeysIsRefusedWhole) {
+  ASSERT_TRUE(grid().StartEdit(kPColVid, 2));
+  QLineEdit* editor = grid().OpenEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("12");
+  QGuiApplication::clipboard()->setText("12G4");
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(editor->text(), "12");
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"The pasted text does not fit this column."});
+  QGuiApplication::clipboard()->setText("34");
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(editor->text(), "1234");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_TRUE(data.Port_Info == before);
+}
+
+TEST_F(ProtocolEntries, AcceptedEntriesReachTheRecords) {
+  EXPECT_EQ(Enter(grid(), kPColMac, 1, "0101"), nullptr);
+  EXPECT_EQ(data.Port_Info[0].SMAC.ToString(0), "06D4B1010101");
+  EXPECT_EQ(Cell(grid(), kPColMac, 1), "06D4B1010101");
+  EXPECT_EQ(Enter(grid(), kPColVid, 2, "100"), nullptr);
+  EXPECT_EQ(data.Port_Info[1].Vlan_ID, 100);
+  EXPECT_EQ(Enter(grid(), kPColIPv4Gateway, 3, "10.0.0.254"), nullptr);
+  EXPECT_EQ(data.Port_Info[2].Gateway_IPv4.ToString(0), "10.0.0.254");
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ProtocolEntries, RowZeroFillsGoToTheChosenPortsOrNowhere) {
+  dialogs.fill = {true, "192.168.1.250", "0.0.0.1", {0, 1, 2}};
+  shell::SelectDropListChoice(grid().Model(), grid(), kPColIPv4Address, 0, QStringLiteral("Increase"));
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+  EXPECT_EQ(data.Port_Info[2].Addr_IPv4.ToString(0), "192.168.1.252");
+  EXPECT_EQ(Cell(grid(), kPColIPv4Address, 3), "192.168.1.252");
+  EXPECT_TRUE(Cell(grid(), kPColIPv4Address, 0).isEmpty());
+
+  dialogs.fill = {true, "192.168.1.254", "0.0.0.1", {0, 1, 2}};
+  const auto filled = data.Port_Info;
+  shell::SelectDropListChoice(grid().Model(), grid(), kPColIPv4Address, 0, QStringLiteral("Increase"));
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Wrong setting!"});
+  EXPECT_TRUE(data.Port_Info == filled);
+
+  dialogs.fill = {};  // Cancel
+  shell::SelectDropListChoice(grid().Model(), grid(), kPColMac, 0, QStringLiteral("Increase"));
+  EXPECT_TRUE(data.Port_Info == filled);
+}
+
+class MediaGrid : public PageFixture {
+ protected:
+  CRFC2544GridPortConfig& grid() { return page->PortGrid(); }
+};
+
+TEST_F(MediaGrid, RowZeroChoiceReachesOnlyShownRowsThatOfferIt) {
+  Build({{3, 1, kTenGig, true}, {2, 1, kGig, true}, {3, 2, kTenGig, false}});
+  for (int i = 0; i < 3; ++i) page->RefreshPortRow(i, 1);
+  for (const int i : {0, 2}) {
+    data.Port_Info[static_cast<std::size_t>(i)].Rate = model::kSpeedNoLink;
+    page->RefreshPortRow(i, 0);
+  }
+  ASSERT_EQ(Cell(grid(), kColSpeed, 1), "LinkDown");
+  const QString gigBefore = Cell(grid(), kColSpeed, 2);
+  const QString hiddenBefore = Cell(grid(), kColSpeed, 3);
+
+  EXPECT_FALSE(shell::SelectDropListChoice(grid().Model(), grid(), kColSpeed, 0, QStringLiteral("10G")));
+  EXPECT_EQ(Cell(grid(), kColSpeed, 1), "10G");
+  EXPECT_EQ(Cell(grid(), kColSpeed, 2), gigBefore);
+  EXPECT_EQ(Cell(grid(), kColSpeed, 3), hiddenBefore);
+  EXPECT_TRUE(Cell(grid(), kColSpeed, 0).isEmpty());
+  const PortMediaList list = page->Media().Snapshot();
+  EXPECT_EQ(list.TempMediaList[0].speed, model::kSpeed10G);
+  EXPECT_EQ(list.TempMediaList[0].desiredLinkMode, 13);
+  EXPECT_NE(list.TempMediaList[2].speed, model::kSpeed10G);
+}
+
+TEST_F(MediaGrid, DemoApplyShowsLinkDownThenTheMediumAndMarksItReached) {
+  Build({{2, 1, kGig, true}, {2, 2, kGig, true}});
+  data.DemoMode = 1;
+  page->RefreshPortRow(1, 1);
+  ASSERT_TRUE(shell::SelectDropListChoice(grid().Model(), grid(), kColSpeed, 2, QStringLiteral("100M")));
+  ASSERT_TRUE(shell::SelectDropListChoice(grid().Model(), grid(), kColDuplex, 2, QStringLiteral("Full")));
+  ASSERT_TRUE(shell::SelectDropListChoice(grid().Model(), grid(), kColAutoNegotiate, 2, QStringLiteral("Auto")));
+  ASSERT_EQ(page->Media().Snapshot().TempMediaList[1].desiredLinkMode, 7);
+  std::vector<QString> shown;
+  onReport = [&] { shown.push_back(Cell(grid(), kColSpeed, 2)); };
+  grid().OnCellTypeNotify(grid().ButtonCellTypeIndex(), kColApply, 2, shell::kButtonClick, {});
+  EXPECT_EQ(shown, (std::vector<QString>{"LinkDown", "100M"}));
+  EXPECT_EQ(data.Port_Info[1].MediaReached, 1);
+  EXPECT_EQ(data.Port_Info[0].MediaReached, 0);
+  EXPECT_TRUE(hardware.calls.empty()) << "demo mode sends nothing";
+}
+
+TEST_F(MediaGrid, ApplyAndMdixGoToTheHardware) {
+  Build({{2, 1, kGig, true}, {2, 2, kGig, false}});
+  page->RefreshPortRow(0, 1);
+  ASSERT_TRUE(shell::SelectDropListChoice(grid().Model(), grid(), kColSpeed, 1, QStringLiteral("1G")));
+  ASSERT_TRUE(shell::SelectDropListChoice(grid().Model(), grid(), kColAutoNegotiate, 1, QStringLiteral("Force Slave")));
+  grid().OnCellTypeNotify(grid().ButtonCellTypeIndex(), kColApply, 0, shell::kButtonClick, {});
+  ASSERT_TRUE(shell::SelectDropListChoice(grid().Model(), grid(), kColMdix, 1, QStringLiteral("Force MDI-X")));
+  EXPECT_EQ(hardware.calls, (std::vector<std::string>{"MediaTypeChange(1, 2, 1) 9/32/2", "PortConfig(1, 2, 1)"}));
+  ASSERT_EQ(hardware.portConfigs.size(), 1u);
+  const view::PortConfigRecord& r = hardware.portConfigs[0];
+  EXPECT_EQ(r[2], 2);
+  EXPECT_EQ(r[3], 1);
+  EXPECT_EQ(r[30] | r[31] << 8, 2) << "the MDI-X field";
+  EXPECT_EQ(r[29], 0xFF);
+  EXPECT_EQ(r[52], 0xFF);
+  EXPECT_EQ(r[53], 0);
+  EXPECT_EQ(data.Port_Info[0].MDI_X, 2);
+
+  hardware.result = 0;  // a refused configuration keeps the cell's text
+  EXPECT_FALSE(shell::SelectDropListChoice(grid().Model(), grid(), kColMdix, 1, QStringLiteral("Auto")));
+  EXPECT_EQ(Cell(grid(), kColMdix, 1), "Force MDI-X");
+}
+
+TEST_F(MediaGrid, DemoDhcpGivesEachPortItsAddress) {
+  Build({{2, 1, kGig, true}, {2, 2, kGig, true}, {2, 3, kGig, true}}, model::kLayer3IPv4);
+  data.DemoMode = 1;
+  for (const int row : {1, 3}) {
+    shell::SetCheckBoxState(page->ProtocolGrid().Model(), page->ProtocolGrid(), kPColDhcp, row, true);
+  }
+  ASSERT_EQ(Cell(page->ProtocolGrid(), kPColIPv4Address, 1), "0.0.0.0");
+  page->OnBnClickedBtnDHCP();
+  EXPECT_EQ(data.Port_Info[0].Addr_IPv4.ToString(0), "192.168.1.100");
+  EXPECT_EQ(data.Port_Info[2].Addr_IPv4.ToString(0), "192.168.1.102");
+  EXPECT_EQ(data.Port_Info[2].Gateway_IPv4.ToString(0), "192.168.1.254");
+  EXPECT_EQ(data.Port_Info[2].DHCP, 1);
+  EXPECT_EQ(data.Port_Info[2].DhcpState, kDhcpComplete);
+  EXPECT_EQ(Cell(page->ProtocolGrid(), kPColIPv4Address, 3), "192.168.1.102");
+  EXPECT_EQ(Cell(page->ProtocolGrid(), kPColIPv4Gateway, 3), "192.168.1.254");
+  EXPECT_NE(data.Port_Info[1].Addr_IPv4.ToString(0), "192.168.1.101") << "a port without DHCP keeps its address";
+}
+
+class PageControls : public PageFixture {};
+
+TEST_F(PageControls, ProtocolRadiosSetFrameSizesAndColumns) {
+  Build({{2, 1, kGig, true}});
+  auto& grid = page->ProtocolGrid();
+  page->Radio(model::kLayer3IPv6)->click();
+  EXPECT_EQ(protocolRecords.protocol, model::kLayer3IPv6);
+  for (const model::TestConfig& c : protocolRecords.configs) {
+    EXPECT_EQ(c.FrameSize_Start, 80);
+    EXPECT_EQ(c.FrameSize_Stop, 128);
+  }
+  EXPECT_EQ(protocolRecords.sizes.FrameSizeMin, 80);
+  EXPECT_EQ(grid.Model().GetColWidth(kPColIPv6Address), 260);
+  EXPECT_EQ(grid.Model().GetColWidth(kPColIPv4Address), 0);
+  EXPECT_EQ(data.Port_Info[0].Protocol, model::kLayer3IPv6);
+  EXPECT_EQ(grid.Model().QuickGetText(kPColTtl, -1), "Hop Limit");
+
+  page->Radio(model::kLayer3IPv4)->click();
+  for (const model::TestConfig& c : protocolRecords.configs) {
+    EXPECT_EQ(c.FrameSize_Start, 64);
+    EXPECT_EQ(c.FrameSize_Stop, 128);
+  }
+  EXPECT_EQ(protocolRecords.sizes.FrameSizeMin, 60);
+  EXPECT_EQ(grid.Model().GetColWidth(kPColIPv4Address), 90);
+  EXPECT_EQ(grid.Model().QuickGetText(kPColTtl, -1), "Hop Limit") << "the heading stays";
+  page->Tabs()->setCurrentIndex(1);
+  EXPECT_TRUE(page->DhcpButton()->isVisible());
+  EXPECT_TRUE(page->DhcpButton()->isEnabled());
+  EXPECT_EQ(page->ProtocolTabShown(), 1);
+
+  protocolRecords.configs[0].FrameSize_Start = 100;
+  page->Radio(model::kLayer3IPv4)->click();  // the protocol in force: nothing changes
+  EXPECT_EQ(protocolRecords.configs[0].FrameSize_Start, 100);
+}
+
+TEST_F(PageControls, WaitEditsKeepTheirLimitsAndEnterKeepsThePageOpen) {
+  Build({{2, 1, kGig, true}});
+  QLineEdit* mwt = page->MwtEdit();
+  mwt->setFocus();
+  mwt->setText("20");
+  QTest::keyClick(mwt, Qt::Key_Return);
+  EXPECT_EQ(data.MWT, 11);
+  EXPECT_EQ(mwt->text(), "11");
+  EXPECT_TRUE(page->isVisible());
+  QTest::keyClick(mwt, Qt::Key_Escape);
+  EXPECT_TRUE(page->isVisible());
+  page->LoopCountEdit()->setText("99");
+  QTest::keyClick(page->LoopCountEdit(), Qt::Key_Enter);
+  EXPECT_EQ(data.m_nLoopCnt, 30);
+  page->Spin(kEditMWT)->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(data.MWT, 11) << "MWT stops below MCT";
+  page->Spin(kEditMWT)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(data.MWT, 10);
+  EXPECT_NE(log.Text().find("G_mParent->MWT = 11"), std::string::npos);
+}
+
+TEST_F(PageControls, DefaultResetsTheProtocolValues) {
+  Build({{3, 2, kGig, true}}, model::kLayer3IPv4);
+  data.Port_Info[0].DHCP = 1;
+  data.Port_Info[0].Enable_VLAN = 1;
+  dialogs.confirm = false;
+  page->OnBnClickedBtnDefault();
+  EXPECT_EQ(data.Port_Info[0].DHCP, 1);
+  dialogs.confirm = true;
+  page->OnBnClickedBtnDefault();
+  EXPECT_EQ(data.Port_Info[0].DHCP, 0);
+  EXPECT_EQ(data.Port_Info[0].Enable_VLAN, 0);
+  EXPECT_EQ(data.Port_Info[0].Addr_IPv4.ToString(0), "192.168.3.2");
+  EXPECT_EQ(protocolRecords.protocol, model::kLayer2);
+  EXPECT_TRUE(page->Radio(model::kLayer2)->isChecked());
+  EXPECT_EQ(Cell(page->ProtocolGrid(), kPColIPv4Address, 1), "192.168.3.2");
+}
+
+}  // namespace
+}  // namespace qo::ports::test
