@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "page_fixture.h"
@@ -211,19 +212,26 @@ TEST_F(DutMacAgainstEmulator, GetAllShowsTheDevicesMacOnEveryPortAndTheCaptureRe
     const auto lines = qoemu::test::Tshark(tshark, file,
                                            "-T fields -e arp.opcode -e arp.src.proto_ipv4 -e arp.dst.proto_ipv4 "
                                            "-e _ws.malformed -e _ws.expert.severity");
-    // Each port asks once and is answered once.
-    ASSERT_EQ(lines.size(), 2u * kPorts);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      SCOPED_TRACE(lines[i]);
-      const auto f = qoemu::test::TsharkFields(lines[i], 5);
-      const std::string port = "192.168.9." + std::to_string(10 + i / 2);
-      const bool request = i % 2 == 0;
-      EXPECT_EQ(f[0], request ? "1" : "2");
-      EXPECT_EQ(f[1], request ? port : "192.168.9.254");
-      EXPECT_EQ(f[2], request ? "192.168.9.254" : port);
-      EXPECT_TRUE(f[3].empty());
-      EXPECT_TRUE(qoemu::test::NoExpertError(f[4]));
+    // Each request is followed by its reply (a slow answer may have the request sent again).
+    ASSERT_GE(lines.size(), 2u * kPorts);
+    ASSERT_EQ(lines.size() % 2, 0u);
+    std::set<std::string> asked;
+    for (std::size_t i = 0; i < lines.size(); i += 2) {
+      SCOPED_TRACE(lines[i] + " / " + lines[i + 1]);
+      const auto request = qoemu::test::TsharkFields(lines[i], 5);
+      const auto reply = qoemu::test::TsharkFields(lines[i + 1], 5);
+      asked.insert(request[1]);
+      EXPECT_EQ(request[0], "1");
+      EXPECT_EQ(request[2], "192.168.9.254");
+      EXPECT_EQ(reply[0], "2");
+      EXPECT_EQ(reply[1], "192.168.9.254");
+      EXPECT_EQ(reply[2], request[1]);
+      for (const auto* f : {&request, &reply}) {
+        EXPECT_TRUE((*f)[3].empty());
+        EXPECT_TRUE(qoemu::test::NoExpertError((*f)[4]));
+      }
     }
+    EXPECT_EQ(asked, (std::set<std::string>{"192.168.9.10", "192.168.9.11", "192.168.9.12", "192.168.9.13"}));
   }
   ::unlink(file.c_str());
   ::rmdir(dir);
