@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -121,6 +122,11 @@ class DutMacAgainstEmulator : public PageFixture {
         p.Gateway_IPv4 = kGateway;
       }
     }
+    // The library sends to held ports only: wait for the lock reports.
+    ASSERT_TRUE(PumpUntil([&] {
+      auto lock = data_.Lock();
+      return std::all_of(data_.Port_Info.begin(), data_.Port_Info.end(), [](const auto& p) { return p.PortLocked != 0; });
+    }));
     page_->SetPortGridRowCounts(kPorts);
     page_->ReloadPorts();
     view::FillPortGrids(data_, model::kLayer3IPv4, page_->ProtocolGrid(), *page_);
