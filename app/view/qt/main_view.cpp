@@ -16,6 +16,7 @@
 #include "qo/shell/debug_log.h"
 #include "qo/shell/picture_ex.h"
 #include "qo/shell/registry_settings.h"
+#include "qo/shell/wait_with_pump.h"
 #include "view/qt/dut_info_dlg.h"
 #include "view/qt/module_info_dlg.h"
 
@@ -131,6 +132,11 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
       reservation_(data_, [this](const std::string& text) { testConfig_->AppendPort(text); }) {
   G_mParent = this;
   setObjectName("CQoApps2544KdView");
+  dutMac_ = std::make_unique<ports::ViewDutMacLookup>(data_, viewHardware_,
+                                                      [](double ms) { shell::WaitWithPump(ms); });
+  portDialogs_.dutMac = [this](std::uint16_t chassis, std::uint8_t slot, std::uint8_t port, const model::IPv4Addr& gateway) {
+    return dutMac_->Find(chassis, slot, port, gateway);
+  };
   BuildControls();
   frame_.SetCommandHandler(shell::cmd::kReport, [this] { OnReportPage(); });
   frame_.SetCommandHandler(shell::cmd::kPortConfig, [this] { OnPortConfigPage(); });

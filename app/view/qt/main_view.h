@@ -27,6 +27,7 @@
 #include "view/qt/config_flow_qt.h"
 #include "ports/qt/port_settings_dlg.h"
 #include "ports/qt/program_dialogs.h"
+#include "ports/view/dut_mac_binding.h"
 #include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/shell_view_log.h"
 #include "view/qt/standin_pages_qt.h"
@@ -175,6 +176,7 @@ class CQoApps2544KdView final : public QFrame,
   TitlePageStandIn* report_;
   QoApiViewHardware viewHardware_;
   ports::ProgramPortDialogs portDialogs_;
+  std::unique_ptr<ports::ViewDutMacLookup> dutMac_;
   TestPageProtocol protocolRecords_;
   ports::CRFC2544PortSettingDlg* portSettings_;
   StandInLiveMonitor liveMonitor_;
