@@ -7,6 +7,7 @@
 
 #include "engine/arithmetic.h"
 #include "page_logic.h"
+#include "results/trial_values.h"
 
 namespace qo::results {
 namespace {
@@ -14,31 +15,6 @@ namespace {
 constexpr int kThroughput = 0;
 constexpr int kLatency = 1;
 constexpr int kLastColumn = 7;
-
-int Steps(double from, double to, double step) {
-  if (!(step > 0)) return 1;
-  return static_cast<int>(std::ceil((to - from) / step)) + 1;
-}
-
-std::vector<std::uint16_t> RangeSizes(const model::TestConfig& c) {
-  std::vector<std::uint16_t> sizes;
-  if (c.FrameSize_Step == 0) return {c.FrameSize_Start};
-  int s = c.FrameSize_Start;
-  for (; s <= c.FrameSize_Stop; s += c.FrameSize_Step) sizes.push_back(static_cast<std::uint16_t>(s));
-  const int last = s - c.FrameSize_Step;
-  if (last < c.FrameSize_Stop && c.FrameSize_Stop < s) sizes.push_back(c.FrameSize_Stop);
-  return sizes;
-}
-
-std::vector<double> Loads(double first, double step, double last) {
-  std::vector<double> loads;
-  if (!(step > 0)) return {first};
-  double l = first;
-  for (; l <= last; l += step) loads.push_back(l);
-  const double previous = l - step;
-  if (previous < last && last < l) loads.push_back(last);
-  return loads;
-}
 
 std::string PortTriple(const LayoutPort& p) { return view::FormatText("(%d,%d,%d)", p.chassis, p.slot, p.port); }
 
@@ -196,47 +172,21 @@ void WriteEntry(const LayoutInput& input, Writer& w, int blockStart, int column,
 
 }  // namespace
 
-int ReportEntryCount(const LayoutInput& input) {
-  const model::TestConfig& c = input.config;
-  if (input.benchmark == kThroughput) {
-    if (c.Select_Custom != 0) return static_cast<int>(input.customThroughput.size());
-    return Steps(c.FrameSize_Start, c.FrameSize_Stop, c.FrameSize_Step);
-  }
-  if (c.Select_Custom != 0) {
-    int count = 0;
-    for (const model::CustomLoadEntry& item : input.customLoad) {
-      count += Steps(item.Initial_Rate, item.Max_Rate, item.Step_Rate);
-    }
-    return count;
-  }
-  return Steps(c.FrameSize_Start, c.FrameSize_Stop, c.FrameSize_Step) * Steps(c.Rate_Init, c.Rate_Max, c.Rate_Min);
+BenchmarkValues WalkInput(const LayoutInput& input) {
+  BenchmarkValues values;
+  values.benchmark = input.benchmark;
+  values.config = input.config;
+  values.customThroughput = input.customThroughput;
+  values.customLoads = input.customLoad;
+  return values;
 }
 
+int ReportEntryCount(const LayoutInput& input) { return static_cast<int>(ReportEntries(input).size()); }
+
 std::vector<LayoutEntry> ReportEntries(const LayoutInput& input) {
-  const model::TestConfig& c = input.config;
-  const std::size_t limit = static_cast<std::size_t>(std::max(ReportEntryCount(input), 0));
   std::vector<LayoutEntry> entries;
-  const auto add = [&](const LayoutEntry& e) {
-    if (entries.size() < limit) entries.push_back(e);
-  };
-  if (input.benchmark == kThroughput) {
-    if (c.Select_Custom != 0) {
-      for (const auto& item : input.customThroughput) {
-        add({item.Frame_Size, 0, item.Resolution_Rate, item.AcceptLoss_Rate});
-      }
-    } else {
-      for (std::uint16_t s : RangeSizes(c)) add({s, 0, c.Rate_Resolution, c.Value_Accept});
-    }
-    return entries;
-  }
-  if (c.Select_Custom != 0) {
-    for (const auto& item : input.customLoad) {
-      for (double l : Loads(item.Initial_Rate, item.Step_Rate, item.Max_Rate)) add({item.Frame_Size, l, 0, 0});
-    }
-  } else {
-    for (std::uint16_t s : RangeSizes(c)) {
-      for (double l : Loads(c.Rate_Init, c.Rate_Min, c.Rate_Max)) add({s, l, 0, 0});
-    }
+  for (const TrialValue& v : TrialValues(WalkInput(input))) {
+    entries.push_back({v.frameSize, v.load, v.resolution, v.acceptLoss});
   }
   return entries;
 }

@@ -58,10 +58,9 @@ struct LayoutEntry {
   std::uint64_t acceptLoss = 0;  // throughput
 };
 
-// The entry count of the benchmark's configuration (ceil formulas, truncated).
-int ReportEntryCount(const LayoutInput& input);
-// The entries in order, never more than ReportEntryCount.
+// The entries in order: the engine's walk of frame sizes and loads, one per trial value.
 std::vector<LayoutEntry> ReportEntries(const LayoutInput& input);
+int ReportEntryCount(const LayoutInput& input);
 
 int FlowCount(const LayoutInput& input);
 // Rows above the first block: 12, or 13 + custom items.
