@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "../app/view/fake_live_monitor.h"
 #include "engine/fakes/fake_clock.h"
 #include "engine/fakes/recording_ui.h"
 #include "engine/fakes/test_pairs.h"
@@ -224,7 +225,7 @@ class EngineOverLibrary : public ::testing::Test {
   view::StandInPortMedia standInMedia;
   view::StandInPortSettingsPage portPage;
   view::StandInViewWindows windows;
-  view::StandInLiveMonitor monitor;
+  view::testing::FakeLiveMonitor monitor{0};  // no rows: nothing is written
   view::ServerEventDecoder decoder;
   TestEngine engine;
   std::unique_ptr<qoemu::Emulator> emulator;

@@ -93,14 +93,15 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
       systemInfo_(new SystemInfoStandIn),
       portSettings_(new PortSettingsStandIn(data_)),
       testConfig_(new TestConfigStandIn),
-      report_(new TitlePageStandIn(resources::LoadString(3015))),
+      results_(data_, *testConfig_),
       reports_(data_, systemInfo_->ModuleText(), systemInfo_->SystemText(), log_, &AcceptEveryVersion),
       windows_(frame, reports_, systemInfo_->ModuleText()),
-      decoder_(data_, ViewServices{log_, *testConfig_, *portSettings_, windows_, liveMonitor_}),
+      decoder_(data_, ViewServices{log_, *testConfig_, *portSettings_, windows_, results_.Monitor()}),
       navigation_(*this, *this),
       statusBridge_(data_, frame) {
   G_mParent = this;
   setObjectName("CQoApps2544KdView");
+  report_ = results_.MakeReport();
   BuildControls();
   frame_.SetCommandHandler(shell::cmd::kReport, [this] { OnReportPage(); });
   frame_.SetCommandHandler(shell::cmd::kPortConfig, [this] { OnPortConfigPage(); });

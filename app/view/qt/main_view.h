@@ -19,6 +19,7 @@
 
 #include "grid/flicker_free_controls.h"
 #include "qo/shell/main_frame.h"
+#include "results/qt/results_ui.h"
 #include "view/benchmark_selection.h"
 #include "view/qt/shell_view_log.h"
 #include "view/qt/standin_pages_qt.h"
@@ -82,6 +83,7 @@ class CQoApps2544KdView final : public QFrame,
   SystemInfoStandIn& SystemInfo() { return *systemInfo_; }
   PortSettingsStandIn& PortSettingsPageWidget() { return *portSettings_; }
   TestConfigStandIn& TestConfigPageWidget() { return *testConfig_; }
+  results::ResultsUi& Results() { return results_; }
 
   // --- StartupPages ---
   void SetUpDescriptionPane() override;
@@ -140,8 +142,8 @@ class CQoApps2544KdView final : public QFrame,
   SystemInfoStandIn* systemInfo_;
   PortSettingsStandIn* portSettings_;
   TestConfigStandIn* testConfig_;
-  TitlePageStandIn* report_;
-  StandInLiveMonitor liveMonitor_;
+  results::ResultsUi results_;  // the store, the report sheet and the live monitor
+  QWidget* report_ = nullptr;
   ModuleReports reports_;
   ViewWindowsQt windows_;
   ServerEventDecoder decoder_;

@@ -19,6 +19,7 @@
 #include "view/port_helpers.h"
 #include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/server_event_pump.h"
+#include "fake_live_monitor.h"
 #include "view/standins.h"
 
 namespace qo::view {
@@ -95,7 +96,7 @@ class ViewWithLibrary : public ::testing::Test {
   StandInTestConfigPage testPage;
   ThreadNotingPage page;
   ThreadNotingWindows windows;
-  StandInLiveMonitor monitor;
+  testing::FakeLiveMonitor monitor{0};  // no rows: nothing is written
   ServerEventDecoder decoder{data, ViewServices{log, testPage, page, windows, monitor}};
   ServerEventPump pump{decoder};
 };

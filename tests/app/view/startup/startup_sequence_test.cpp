@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <future>
 
+#include "../fake_live_monitor.h"
 #include "startup_fakes.h"
 #include "view/startup/module_reports.h"
 
@@ -28,7 +29,7 @@ class StartupTest : public ::testing::Test {
   NullViewLog log;
   StandInTestConfigPage testPage;
   StandInViewWindows windows;
-  StandInLiveMonitor monitor;
+  testing::FakeLiveMonitor monitor{0};  // no rows: nothing is written
   ServerEventDecoder decoder{data, ViewServices{log, testPage, world.portPage, windows, monitor}};
 };
 
