@@ -44,13 +44,45 @@ inline constexpr UiText kWaitingForResponse[] = {UiText{0, QT_TRANSLATE_NOOP("Te
 inline constexpr UiText kLearningFailed = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Learning of layer 3 is failed!\n")};
 inline constexpr UiText kDelayAfterLearning = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Delay time after learning.... (%1/%2)")};
 
+// Evaluations and trial loops.
+inline constexpr UiText kCheckResult = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Check result.")};
+inline constexpr UiText kUnconformity = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Unconformity : %1")};
+inline constexpr UiText kTrialOf = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Trial: %1 of %2")};
+inline constexpr UiText kStartThroughput = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Start to run Throughput.")};
+inline constexpr UiText kStartThroughputRunning =
+    UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Start running \"Throughput\" test")};
+inline constexpr UiText kStartLatency = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Start to run latency.")};
+inline constexpr UiText kStartPacketLoss = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Start to run Packet Loss.")};
+inline constexpr UiText kStartBacktoback = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Start to run backtoback test.")};
+
+// The run worker.
+inline constexpr UiText kStartingBenchmark[] = {
+    UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Starting Running Throughput Test")},
+    UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Starting Running Latency Test")},
+    UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Starting Running Packet Loss Test")},
+    UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Starting Running Back-to-back Test")}};
+inline constexpr UiText kBenchmarkCompleted[] = {
+    UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Throughput test completed")},
+    UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Latency test completed")},
+    UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Packet Loss test completed")},
+    UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Back-to-back test completed")}};
+inline constexpr UiText kSettingMedia = UiText{0, QT_TRANSLATE_NOOP("TestEngine", "Setting Mediatype and FlowControl")};
+inline constexpr UiText kPortsNotLocked =
+    UiText{0, QT_TRANSLATE_NOOP("TestEngine", "\nThese ports are not locked, please Reserved these ports again.")};
+inline constexpr UiText kPortsNotReserved =
+    UiText{0, QT_TRANSLATE_NOOP("TestEngine", "\nThese ports have no reserved by application. Please reserving port first")};
+
 // Every text above, for the check that each has its translation.
 inline constexpr UiText kEveryText[] = {
     kClearCounter, kStartCounter, kStopCounter, kReadCounter, kPrepareSending, kPrepareSendingProgress,
     kStopTransmit, kDelayAfterTransmit, kCheckTxEnd, kTxZero, kBenchmarkLine, kCheckingLinkDown, kFollowingPorts,
     kIsLinkDown, kAreLinkDown, kMediaMinimumWaiting, kCheckingMedia, kMediaChangeFail, kCheckLinkDown,
     kPerformLearning, kLearningProgress, kRelearningProgress, kWaitingForResponse[0], kWaitingForResponse[1],
-    kWaitingForResponse[2], kLearningFailed, kDelayAfterLearning, kPerformTesting};
+    kWaitingForResponse[2], kLearningFailed, kDelayAfterLearning, kPerformTesting, kCheckResult, kUnconformity,
+    kTrialOf, kStartThroughput, kStartThroughputRunning, kStartLatency, kStartPacketLoss, kStartBacktoback,
+    kStartingBenchmark[0], kStartingBenchmark[1], kStartingBenchmark[2], kStartingBenchmark[3],
+    kBenchmarkCompleted[0], kBenchmarkCompleted[1], kBenchmarkCompleted[2], kBenchmarkCompleted[3], kSettingMedia,
+    kPortsNotLocked, kPortsNotReserved};
 
 // A name the engine shows (benchmark, topology) in the program's language.
 inline UiText ShownName(const char* englishName) { return UiText{0, englishName}; }

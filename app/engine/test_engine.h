@@ -22,6 +22,7 @@
 #include "engine/port_walks.h"
 #include "engine/timer_host.h"
 #include "engine/waiter.h"
+#include "results/result_store.h"
 #include "view/port_media.h"
 #include "view/shared_test_data.h"
 #include "view/view_log.h"
@@ -132,6 +133,52 @@ class TestEngine {
   // --- the configuration page's timers (GUI thread) ---
   void OnTimer(int timer);
 
+  // --- evaluations (after each iteration) ---
+  void TestProc_ShowFrameLoss();
+  void TestProc_CheckResult_Throughput(bool firstStoD, bool firstDtoS, double initial, double max, double min,
+                                       double resolution, std::uint64_t accept);
+  void TestProc_ShowResult_Throughput();
+  void TestProc_Summary_Throughput(std::uint16_t trial, std::uint16_t frameSize, std::uint64_t accept);
+  void TestProc_CheckResult_Latency();
+  void TestProc_Summary_Latency(std::uint16_t trial, std::uint16_t frameSize, double load);
+  // The latest latency figures in the latency grid (GUI thread, once a second).
+  void ShowLiveRates();
+  void TestProc_CheckResult_Packetloss();
+  void TestProc_Summary_Packetloss(std::uint16_t trial, std::uint16_t frameSize, double load);
+  void TestProc_CheckResult_Backtoback();
+  void TestProc_ShowResult_Backtoback();
+  void TestProc_Summary_Backtoback(std::uint16_t trial, std::uint16_t frameSize, double load);
+
+  // --- benchmark drivers and trial loops ---
+  void RunThroughputTest();
+  void RunLatencyTest();
+  void RunPacketLossTest();
+  void RunBacktobackTest();
+  void RunBenchmark(int benchmark);
+  void ThroughputTestCore(std::uint16_t frameSize, double initial, double max, double min, double resolution,
+                          std::uint64_t accept);
+  void LatencyTestCore(std::uint16_t frameSize, double load);
+  void PacketLossTestCore(std::uint16_t frameSize, double load);
+  void BacktobackTestCore(std::uint16_t frameSize, double load);
+  // The values the running benchmark's driver walks (record and custom list).
+  results::BenchmarkValues ValuesOf(int benchmark) const;
+
+  // The result store the evaluations fill; pages, charts and reports read it.
+  results::ResultStore& Results() { return results_; }
+  const results::ResultStore& Results() const { return results_; }
+
+  // Result cursor: the store's entry of the running trial loop and its place in the result grid
+  // (column 1 to 7 of a block of seven entries from row ResultBlockRow).
+  int ResultSlot = 0;
+  int ResultColumn = 1;
+  int ResultBlockRow = 0;
+  std::uint16_t TrialNumber = 0;
+  // The last latency evaluation's per-entry figures, in entry order.
+  std::vector<double> CtMaxList, CtMinList, CtAvgList, SfMaxList, SfMinList, SfAvgList, JitterMaxList,
+      JitterMinList, JitterAvgList;
+  // Replaces a trial loop call in tests of the drivers' walk (frame size, load or initial load).
+  std::function<void(std::uint16_t frameSize, double load)> trialLoopProbe;
+
   // Fully Meshed Layer 3 learning: the next ping pass covers only the listed pairs.
   bool RelearnListedOnly = false;
   std::vector<int> RelearnPairList;
@@ -159,7 +206,27 @@ class TestEngine {
   void AddDemoLatencySamples();
   void SendRelearningFrames();
 
+  // Evaluation helpers.
+  struct IterationCounts;
+  IterationCounts CopyCounts() const;
+  void StoreSearchState(const std::vector<PortRelation_T>& pairs);
+  void EvaluationPreamble(int benchmark);
+  void StampTimeCell(int benchmark);
+  void ShowUnconformity(const std::vector<PortRelation_T>& pairs, bool bidirectional, bool redrawAll);
+  std::pair<std::uint64_t, std::uint64_t> PortTotals(const IterationCounts& counts, bool bidirectional) const;
+  void LogSummary(int benchmark, const std::function<std::string(std::uint16_t column)>& text, int columns);
+
+  // Trial loop helpers.
+  bool HoldOnSendPause();
+  // Arming and the transmission of one iteration; false when the run stopped on the way.
+  bool TransmitIteration(std::int16_t frameSize, bool latency);
+  void SetFrameTimes(std::int16_t frameSize);
+  bool BenchmarkHasPairs(int benchmark);
+  void AdvanceResultCursor(int benchmark);
+  void ResetPairLoads(double load);
+
   EngineServices s_;
+  results::ResultStore results_;
 };
 
 }  // namespace qo::engine

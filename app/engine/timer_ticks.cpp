@@ -36,7 +36,13 @@ void TestEngine::OnTrialSecond() {
   Status(texts::kPerformTesting, {std::to_string(seconds)});
   const bool largeMesh =
       s_.context.topology == model::kFullyMeshed && s_.context.meshPortCount >= kMeshWithoutLiveRates;
-  if (benchmark == model::kLatency && !largeMesh && s_.showLiveRates) s_.showLiveRates();
+  if (benchmark == model::kLatency && !largeMesh) {
+    if (s_.showLiveRates) {
+      s_.showLiveRates();
+    } else {
+      ShowLiveRates();
+    }
+  }
   DumpCounters();
 }
 

@@ -18,6 +18,12 @@ inline constexpr TimingConstant kTxEndPoll{"TxEndPoll", 500};            // one 
 inline constexpr TimingConstant kStartDelay{"StartDelay", 250};          // counters started to chassis-wide start
 inline constexpr TimingConstant kTrialSecond{"TrialSecond", 1000};       // one second of a trial's Duration
 
+inline constexpr TimingConstant kSendPausePoll{"SendPausePoll", 50};      // a look at SendPause while held
+inline constexpr TimingConstant kRunStepPause{"RunStepPause", 500};       // before and after each benchmark of a run
+inline constexpr TimingConstant kPortConfigPause{"PortConfigPause", 10};  // after each port configuration
+inline constexpr TimingConstant kDemoMedia{"DemoMedia", 1000};            // demo mode's media step
+inline constexpr TimingConstant kMediaSettle{"MediaSettle", 2500};        // after the media check
+
 // Learning.
 inline constexpr TimingConstant kPingSettle{"PingSettle", 400};          // after each ping
 inline constexpr TimingConstant kDemoLinkCheck{"DemoLinkCheck", 1000};   // demo mode's link check

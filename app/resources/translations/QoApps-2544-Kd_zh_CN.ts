@@ -1472,6 +1472,86 @@ Frame Gap</source>
         <source>Destination Port(s)</source>
         <translation>目的端口</translation>
     </message>
+    <message>
+        <source>Check result.</source>
+        <translation>检查结果。</translation>
+    </message>
+    <message>
+        <source>Unconformity : %1</source>
+        <translation>不合格 : %1</translation>
+    </message>
+    <message>
+        <source>Trial: %1 of %2</source>
+        <translation>试验: %1 / %2</translation>
+    </message>
+    <message>
+        <source>Start to run Throughput.</source>
+        <translation>开始运行吞吐量测试。</translation>
+    </message>
+    <message>
+        <source>Start running &quot;Throughput&quot; test</source>
+        <translation>开始运行“吞吐量”测试</translation>
+    </message>
+    <message>
+        <source>Start to run latency.</source>
+        <translation>开始运行延迟测试。</translation>
+    </message>
+    <message>
+        <source>Start to run Packet Loss.</source>
+        <translation>开始运行丢包测试。</translation>
+    </message>
+    <message>
+        <source>Start to run backtoback test.</source>
+        <translation>开始运行背靠背测试。</translation>
+    </message>
+    <message>
+        <source>Starting Running Throughput Test</source>
+        <translation>正在启动吞吐量测试</translation>
+    </message>
+    <message>
+        <source>Starting Running Latency Test</source>
+        <translation>正在启动延迟测试</translation>
+    </message>
+    <message>
+        <source>Starting Running Packet Loss Test</source>
+        <translation>正在启动丢包测试</translation>
+    </message>
+    <message>
+        <source>Starting Running Back-to-back Test</source>
+        <translation>正在启动背靠背测试</translation>
+    </message>
+    <message>
+        <source>Throughput test completed</source>
+        <translation>吞吐量测试完成</translation>
+    </message>
+    <message>
+        <source>Latency test completed</source>
+        <translation>延迟测试完成</translation>
+    </message>
+    <message>
+        <source>Packet Loss test completed</source>
+        <translation>丢包测试完成</translation>
+    </message>
+    <message>
+        <source>Back-to-back test completed</source>
+        <translation>背靠背测试完成</translation>
+    </message>
+    <message>
+        <source>Setting Mediatype and FlowControl</source>
+        <translation>正在设置介质类型和流量控制</translation>
+    </message>
+    <message>
+        <source>
+These ports are not locked, please Reserved these ports again.</source>
+        <translation>
+这些端口未被锁定，请重新预留这些端口。</translation>
+    </message>
+    <message>
+        <source>
+These ports have no reserved by application. Please reserving port first</source>
+        <translation>
+这些端口未被本程序预留。请先预留端口</translation>
+    </message>
 </context>
 <context>
     <name>ReportGrid</name>

@@ -15,7 +15,10 @@ std::vector<std::string> CapturingLog::Lines() const {
 
 EngineTest::EngineTest()
     : engine(EngineServices{data, context, hardware, ui, waiter, timers, log, media,
-                            [this](std::int16_t frameSize) { demoTables.push_back(frameSize); },
+                            [this](std::int16_t frameSize) {
+                              demoTables.push_back(frameSize);
+                              if (onDemoTable) onDemoTable(frameSize);
+                            },
                             [this] { ++liveRates; }}) {
   timers.SetTickHandler([this](int timer) { engine.OnTimer(timer); });
   data.ChassisIdList.fill(view::kNoChassis);

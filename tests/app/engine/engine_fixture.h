@@ -3,6 +3,7 @@
 // small builders of ports and pairs per topology.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ class EngineTest : public ::testing::Test {
   CapturingLog log;
   NotingPortMedia media;
   std::vector<std::int16_t> demoTables;
+  // Runs after each demo counter table is noted (the demo's counters).
+  std::function<void(std::int16_t)> onDemoTable;
   int liveRates = 0;
   TestEngine engine;
 };
