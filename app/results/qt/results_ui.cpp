@@ -142,9 +142,11 @@ class StoreStreamSource final : public StreamChartSource {
 
 }  // namespace
 
-ResultsUi::ResultsUi(view::SharedTestData& data, const view::TestConfigPage& config)
+ResultsUi::ResultsUi(view::SharedTestData& data, const view::TestConfigPage& config, ResultStore* store)
     : data_(data),
       config_(config),
+      ownStore_(store == nullptr ? std::make_unique<ResultStore>() : nullptr),
+      store_(store != nullptr ? *store : *ownStore_),
       painter_(std::make_unique<ResultChartPainter>(store_, [this](int b) { return Context(b); })) {}
 
 std::optional<ChartContext> ResultsUi::Context(int benchmark) {

@@ -37,7 +37,8 @@ class CounterGridMonitor final : public view::LiveMonitorGrid {
 
 class ResultsUi {
  public:
-  ResultsUi(view::SharedTestData& data, const view::TestConfigPage& config);
+  // store: the engine's result store; without one the object keeps its own.
+  ResultsUi(view::SharedTestData& data, const view::TestConfigPage& config, ResultStore* store = nullptr);
   ResultsUi(const ResultsUi&) = delete;
   ResultsUi& operator=(const ResultsUi&) = delete;
 
@@ -66,7 +67,8 @@ class ResultsUi {
 
   view::SharedTestData& data_;
   const view::TestConfigPage& config_;
-  ResultStore store_;
+  std::unique_ptr<ResultStore> ownStore_;
+  ResultStore& store_;
   CounterGridMonitor monitor_;
   std::unique_ptr<ResultChartPainter> painter_;
   QPointer<CRFC2544Report> report_;
