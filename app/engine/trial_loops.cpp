@@ -232,6 +232,7 @@ IterationEnd RunIteration(Engine& engine, std::int16_t frameSize, int repetition
   if (!engine.Running()) return IterationEnd::kStopped;
   engine.TestProc_ShowBenchmarkLine(engine.TrialNumber, repetition);
   if (!engine.Running()) return IterationEnd::kStopped;
+  if (engine.showDemoSendingTable) engine.showDemoSendingTable(frameSize);
   if (latency) {
     auto lock = engine.Services().data.Lock();
     for (PortRelation_T& pair : engine.Services().data.Ports_Relation) {
