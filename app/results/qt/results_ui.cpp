@@ -157,9 +157,9 @@ std::optional<ChartContext> ResultsUi::Context(int benchmark) {
     if (p < 0 || static_cast<std::size_t>(p) >= data_.Ports_Relation.size()) return std::nullopt;
     const model::PortRelation_T& pair = data_.Ports_Relation[static_cast<std::size_t>(p)];
     context.pairIndex = p;
-    context.source = {pair.S_Chassis, static_cast<std::int8_t>(pair.S_Slot), static_cast<std::int8_t>(pair.S_Port)};
-    context.destination = {pair.D_Chassis, static_cast<std::int8_t>(pair.D_Slot),
-                           static_cast<std::int8_t>(pair.D_Port)};
+    context.source = {pair.S_Chassis, pair.S_Slot, pair.S_Port};
+    context.destination = {pair.D_Chassis, pair.D_Slot,
+                           pair.D_Port};
     context.width = data_.ChartWidth;
     context.height = data_.ChartHeight;
     context.reportFolder = data_.ReportPath;
