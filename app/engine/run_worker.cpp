@@ -56,12 +56,19 @@ void ClampLoad(double& value, const char* name, view::ViewLog& log) {
   Clamp(value, kLowestLoad, kHighestLoad, name, log);
 }
 
-std::string StartTimeText() {
-  const std::time_t now = std::time(nullptr);
+TestEngine::LocalTime NowLocal() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
-  localtime_r(&now, &local);
-  return view::FormatText("%4d/%02d/%02d-%02d:%02d:%02d ~ ", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                          local.tm_hour, local.tm_min, local.tm_sec);
+  localtime_r(&seconds, &local);
+  const auto u16 = [](long v) { return static_cast<std::uint16_t>(v); };
+  return {u16(local.tm_year + 1900), u16(local.tm_mon + 1), u16(local.tm_wday), u16(local.tm_mday),
+          u16(local.tm_hour),        u16(local.tm_min),     u16(local.tm_sec),  u16(ms)};
+}
+
+std::string StartTimeText(const TestEngine::LocalTime& t) {
+  return view::FormatText("%4d/%02d/%02d-%02d:%02d:%02d ~ ", t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
 }  // namespace
@@ -268,7 +275,9 @@ void RunWorker::RunSelectedBenchmarks() {
       }
       s.ui.ShowTestDescription(k);
       const EngineGrid grid = static_cast<EngineGrid>(k);
-      s.ui.GridSendText(grid, kTimeColumn, kTimeRow, StartTimeText());
+      const TestEngine::LocalTime start = NowLocal();
+      engine_.SetBenchmarkStartTime(start);
+      s.ui.GridSendText(grid, kTimeColumn, kTimeRow, StartTimeText(start));
       s.ui.GridSendAlign(grid, kTimeColumn, kTimeRow, kLeftAlign);
       s.ui.EnableReportPage(k, true);
       s.ui.SelectReportPage(k);

@@ -11,6 +11,16 @@ void TestEngine::ResetRunState() {
   RelearnPairList.clear();
 }
 
+void TestEngine::SetBenchmarkStartTime(const LocalTime& time) {
+  std::lock_guard guard(startTimeMutex_);
+  benchmarkStartTime_ = time;
+}
+
+TestEngine::LocalTime TestEngine::BenchmarkStartTime() const {
+  std::lock_guard guard(startTimeMutex_);
+  return benchmarkStartTime_;
+}
+
 int TestEngine::RunningBenchmark() const {
   auto lock = s_.data.Lock();
   return s_.data.CurrentTestIndex;

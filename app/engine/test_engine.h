@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -169,10 +170,17 @@ class TestEngine {
 
   // Result cursor: the store's entry of the running trial loop and its place in the result grid
   // (column 1 to 7 of a block of seven entries from row ResultBlockRow).
-  int ResultSlot = 0;
-  int ResultColumn = 1;
-  int ResultBlockRow = 0;
+  // Written by the run worker; the live latency figures read them on the GUI thread.
+  std::atomic<int> ResultSlot{0};
+  std::atomic<int> ResultColumn{1};
+  std::atomic<int> ResultBlockRow{0};
   std::uint16_t TrialNumber = 0;
+  // The local time at which the running benchmark started (the run worker writes it).
+  struct LocalTime {
+    std::uint16_t year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+  };
+  void SetBenchmarkStartTime(const LocalTime& time);
+  LocalTime BenchmarkStartTime() const;
   // The last latency evaluation's per-entry figures, in entry order.
   std::vector<double> CtMaxList, CtMinList, CtAvgList, SfMaxList, SfMinList, SfAvgList, JitterMaxList,
       JitterMinList, JitterAvgList;
@@ -229,6 +237,8 @@ class TestEngine {
 
   EngineServices s_;
   results::ResultStore results_;
+  mutable std::mutex startTimeMutex_;
+  LocalTime benchmarkStartTime_;
 };
 
 }  // namespace qo::engine

@@ -111,10 +111,26 @@ void TestEngine::RunBenchmark(int k) {
   if (k == model::kThroughput) Status(texts::kStartThroughputRunning);
 
   bool stopped = false;
+  // The back-to-back driver notes in the debug log where each size's load walk ends and when
+  // it adds the stop size.
+  const bool noteSizes = k == model::kBackToBack && !custom;
+  const int stop = values.config.FrameSize_Stop;
+  const int start = values.config.FrameSize_Start;
+  const int step = values.config.FrameSize_Step;
+  const auto addedStop = [&](int size) { return step > 0 && size == stop && stop > start && (stop - start) % step != 0; };
+  int lastSize = -1;
+  const auto noteSizeEnd = [&] {
+    if (lastSize >= 0 && !addedStop(lastSize)) view::LogPrintf(s_.log, "stop %d   i:%d\n", stop - lastSize, lastSize);
+  };
   results::WalkTrialValues(values, [&](const results::TrialValue& v) {
     if (!Running()) {
       stopped = true;
       return false;
+    }
+    if (noteSizes && v.frameSize != lastSize) {
+      noteSizeEnd();
+      if (addedStop(v.frameSize)) view::LogPrintf(s_.log, "enter\n");
+      lastSize = v.frameSize;
     }
     if (trialLoopProbe) {
       trialLoopProbe(v.frameSize, k == model::kThroughput ? v.initialLoad : v.load);
@@ -132,6 +148,7 @@ void TestEngine::RunBenchmark(int k) {
     return true;
   });
   if (stopped || !Running()) return;
+  if (noteSizes) noteSizeEnd();
   const EngineGrid grid = static_cast<EngineGrid>(k);
   const std::string cell = s_.ui.GridCellText(grid, kTimeColumn, kTimeRow);
   const std::size_t tilde = cell.find('~');

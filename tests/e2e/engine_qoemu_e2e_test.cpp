@@ -17,6 +17,7 @@
 
 #include "../app/view/fake_live_monitor.h"
 #include "engine/fakes/fake_clock.h"
+#include "engine_e2e_support.h"
 #include "engine/fakes/recording_ui.h"
 #include "engine/fakes/test_pairs.h"
 #include "engine/hardware.h"
@@ -39,50 +40,11 @@ void OnPacket(std::uint8_t* packet, std::uint32_t length) {
   if (g_decoder != nullptr) g_decoder->OnServerMessage(packet, length);
 }
 
-// The debug log, shown when a test fails.
-class KeptLog final : public view::ViewLog {
- public:
-  void Write(std::string_view text) override {
-    std::lock_guard guard(mutex_);
-    text_ += text;
-  }
-  std::string Text() const {
-    std::lock_guard guard(mutex_);
-    return text_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::string text_;
-};
-
 constexpr std::uint8_t kController = 49;  // the chassis-wide start of the Vz5S73 family
 constexpr std::uint8_t kGigabitModule = 53;
 constexpr std::uint8_t kSlot = 2;
 constexpr std::uint64_t kOneSecondOf64 = 1488095;  // frames of one second at 1G line rate
 const model::MacAddr kDeviceMac{{0x06, 0xD4, 0xB1, 0xFF, 0x00, 0x01}};
-
-// The waits in which reports come back (counters, stream counters, ping replies, links) last
-// at least this long in real time, so that a loaded machine delivers them in time as an idle
-// one does at this scale; every other wait runs scaled.
-constexpr double kReportWindowMs = 100;
-
-class ReportWindowWaiter final : public IWaiter {
- public:
-  explicit ReportWindowWaiter(const std::atomic<std::uint8_t>& running) : inner_(running) {}
-  WaitEnd Wait(const platform::TimingConstant& step, double count = 1.0) override {
-    const platform::TimingConstant* windows[] = {&Timing::kCounterSettle, &Timing::kLearnSettle,
-                                                 &Timing::kRelearnSettle, &Timing::kMediaCycle};
-    const bool window = std::any_of(std::begin(windows), std::end(windows),
-                                    [&step](const platform::TimingConstant* w) { return w->name == step.name; });
-    const double scaledMs = step.designMs * count * platform::TimeScale();
-    if (window && scaledMs < kReportWindowMs) count = kReportWindowMs / (step.designMs * platform::TimeScale());
-    return inner_.Wait(step, count);
-  }
-
- private:
-  RunWaiter inner_;
-};
 
 qoemu::ChassisConfig FourPorts() { return qoemu::MakeChassis(1, kController, {{kSlot, kGigabitModule, 4}}); }
 

@@ -36,7 +36,18 @@ TEST_F(DriverTest, WalksSizesAndLoadsAsTheStoreCountsThem) {
   const std::vector<std::pair<std::uint16_t, double>> expected = {
       {64, 10}, {64, 35}, {64, 60}, {64, 85}, {64, 100}, {1518, 10}, {1518, 35}, {1518, 60}, {1518, 85}, {1518, 100}};
   EXPECT_EQ(walked, expected);
-  EXPECT_EQ(engine.ResultSlot, 10);
+  EXPECT_EQ(engine.ResultSlot.load(), 10);
+
+  // Back-to-back notes each size's end and the added stop size.
+  context.TestConfigs[model::kBackToBack] = loss;
+  context.TestConfigs[model::kBackToBack].FrameSize_Step = 1000;
+  Run(model::kBackToBack);
+  engine.RunBacktobackTest();
+  const std::vector<std::string> lines = log.Lines();
+  std::vector<std::string> notes;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(notes),
+               [](const std::string& l) { return l.rfind("stop ", 0) == 0 || l == "enter"; });
+  EXPECT_EQ(notes, (std::vector<std::string>{"stop 1454   i:64", "stop 454   i:1064", "enter"}));
 }
 
 // Random ranges of sizes and loads, including steps that add up with rounding errors: the
@@ -63,7 +74,7 @@ TEST_F(DriverTest, EntriesEqualDriverCalls) {
     engine.RunBenchmark(k);
     ASSERT_EQ(static_cast<int>(walked.size()), engine.Results().EntryCount[static_cast<std::size_t>(k)])
         << "case " << i << ": loads " << c.Rate_Init << ".." << c.Rate_Max << " step " << c.Rate_Min;
-    ASSERT_EQ(engine.ResultSlot, static_cast<int>(walked.size()));
+    ASSERT_EQ(engine.ResultSlot.load(), static_cast<int>(walked.size()));
     ASSERT_FALSE(engine.Results().HasSlot(k, engine.ResultSlot));
   }
 }
@@ -74,7 +85,7 @@ TEST_F(DriverTest, ResultCursorMovesByBlocksOfSeven) {
   tp.FrameSize_Step = 64;
   tp.FrameSize_Stop = 512;  // eight sizes
   std::vector<std::pair<int, int>> cursor;
-  engine.trialLoopProbe = [&](std::uint16_t, double) { cursor.emplace_back(engine.ResultColumn, engine.ResultBlockRow); };
+  engine.trialLoopProbe = [&](std::uint16_t, double) { cursor.emplace_back(engine.ResultColumn.load(), engine.ResultBlockRow.load()); };
   Run(model::kThroughput);
   engine.RunThroughputTest();
   ASSERT_EQ(cursor.size(), 8u);
@@ -169,6 +180,116 @@ TEST_F(RunTest, DemoRunCompletesEveryBenchmarkWithoutHardware) {
   const std::vector<std::string> statuses = ui.Statuses();
   EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Back-to-back test completed"), statuses.end());
   EXPECT_TRUE(log.Contains("EndThread(0)"));
+  const TestEngine::LocalTime started = engine.BenchmarkStartTime();
+  EXPECT_GE(started.year, 2024);
+  EXPECT_EQ(ui.GridCellText(EngineGrid::kBackToBack, 4, 6).substr(0, 5), std::to_string(started.year) + "/");
+}
+
+// The worker outside demo mode over the recording hardware.
+class WorkerTest : public EngineTest {
+ protected:
+  WorkerTest() : worker(engine) {
+    MakeOneToOne(1);
+    context.pairList.lines = {"pair"};
+    data.PassMedia = 1;
+    for (PortInfo_T& port : data.Port_Info) {
+      port.PortLocked = 1;
+      port.SelectedForTest = 1;
+    }
+    engine.trialLoopProbe = [this](std::uint16_t size, double) { walkedSizes.push_back(size); };
+  }
+  void RunToEnd() {
+    ASSERT_TRUE(worker.Start());
+    worker.Join();
+  }
+  RunWorker worker;
+  std::vector<std::uint16_t> walkedSizes;
+};
+
+TEST_F(WorkerTest, PortsNotLockedEndTheRunBeforeAnyHardware) {
+  data.BenchmarkMask = 1;
+  PortAt(0).PortLocked = 0;
+  PortAt(1).PortLocked = 0;
+  RunToEnd();
+  EXPECT_EQ(ui.Questions(), (std::vector<std::string>{
+                                "(1,2,1), (1,2,2), \nThese ports are not locked, please Reserved these ports again."}));
+  EXPECT_EQ(hardware.Count(), 0u);
+  EXPECT_TRUE(walkedSizes.empty());
+  EXPECT_EQ(ui.EventsOf("SendRunFinished").size(), 1u);
+}
+
+TEST_F(WorkerTest, PortsNotReservedEndTheRun) {
+  data.BenchmarkMask = 1;
+  PortAt(1).SelectedForTest = 0;
+  RunToEnd();
+  EXPECT_EQ(ui.Questions(), (std::vector<std::string>{
+                                "(1,2,2), \nThese ports have no reserved by application. Please reserving port first"}));
+  EXPECT_EQ(hardware.Count(), 0u);
+}
+
+TEST_F(WorkerTest, OnlyTheSelectedBenchmarkIsBuiltAndRun) {
+  data.BenchmarkMask = 1 << model::kPacketLoss;
+  context.protocol = model::kLayer3IPv6;
+  RunToEnd();
+  const auto& store = engine.Results();
+  EXPECT_FALSE(store.ResultsAllocated[model::kThroughput]);
+  EXPECT_TRUE(store.ResultsAllocated[model::kPacketLoss]);
+  ASSERT_EQ(ui.EventsOf("EnableReportPage").size(), 1u);
+  EXPECT_EQ(ui.EventsOf("EnableReportPage")[0].values, (std::vector<int>{model::kPacketLoss, 1}));
+  // Sizes 64 and 128, loads 50 to 100 in steps of 10.
+  EXPECT_EQ(walkedSizes.size(), 12u);
+  EXPECT_EQ(store.EntryCount[model::kPacketLoss], 12);
+  // IPv6: address-resolution replies on both ports, then the port configuration.
+  const auto configs = hardware.CallsOf("KdModule_PortConfig");
+  ASSERT_EQ(configs.size(), 2u);
+  const std::vector<std::uint8_t>& bytes = configs[0].record;
+  ASSERT_EQ(bytes.size(), 56u);
+  EXPECT_EQ(bytes[4], 0xFF);
+  EXPECT_EQ(bytes[38] | bytes[39] << 8, 0x8000);
+  EXPECT_EQ(bytes[40] | bytes[41] << 8, 2);
+  EXPECT_EQ(bytes[52], 0xFF);
+  EXPECT_EQ(hardware.CallsOf("KdModule_StartAutoARPReply").size(), 2u);
+  const std::vector<std::string> names = Names();
+  EXPECT_LT(std::find(names.begin(), names.end(), "KdModule_StartAutoARPReply") - names.begin(),
+            std::find(names.begin(), names.end(), "KdModule_PortConfig") - names.begin());
+}
+
+TEST_F(WorkerTest, RefusedValuesAreClampedAtRunStart) {
+  data.BenchmarkMask = 1 << model::kLatency;
+  TestConfig& latency = context.TestConfigs[model::kLatency];
+  latency.Duration = 0;
+  latency.Rate_Init = 0;
+  latency.Rate_Min = 0;  // the load step
+  latency.Rate_Max = 100;
+  context.TestConfigs[model::kThroughput].Rate_Resolution = 0.001;
+  data.m_nLoopCnt = 99;
+  RunToEnd();
+  EXPECT_EQ(latency.Duration, 1);
+  EXPECT_EQ(latency.Rate_Init, 0.01);
+  EXPECT_EQ(latency.Rate_Min, 0.01);
+  EXPECT_EQ(context.TestConfigs[model::kThroughput].Rate_Resolution, 0.01);
+  EXPECT_EQ(data.m_nLoopCnt, 30);
+  EXPECT_TRUE(log.Contains("Run setting Duration = 0 clamped to 1\n"));
+  EXPECT_EQ(engine.Results().EntryCount[model::kLatency], static_cast<int>(walkedSizes.size()));
+}
+
+// A port that sent nothing: Retry repeats the iteration without evaluating it, Abort ends the
+// run.
+TEST_F(WorkerTest, TransmitCheckAnswers) {
+  data.BenchmarkMask = 1;
+  TestConfig& tp = context.TestConfigs[model::kThroughput];
+  tp.FrameSize_Stop = 64;
+  tp.Learn_Mode = model::kLearnNever;
+  tp.Rate_Init = tp.Rate_Min = tp.Rate_Max = 100;
+  engine.trialLoopProbe = nullptr;
+  int asked = 0;
+  ui.abortRetryIgnore = [&asked](const std::string&) { return ++asked == 1 ? kAnswerRetry : kAnswerAbort; };
+  RunToEnd();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(hardware.CallsOf("Vz5S6G_GlobalCmd_StartTx").size(), 2u);
+  EXPECT_TRUE(ui.EventsOf("GridSendTextColor").empty());  // nothing evaluated
+  EXPECT_EQ(data.TestRunning.load(), 0);
+  EXPECT_EQ(ui.EventsOf("SendRunFinished").size(), 1u);
 }
 
 // The engine over real waits (this test runs at a tenth of the design times).
