@@ -3,7 +3,10 @@
 
 #include "engine/run_worker.h"
 #include "engine_fixture.h"
+#include "results/display/demo_counters.h"
 #include "results/display/live_monitor.h"
+#include "view/server_event_decoder.h"
+#include "view/standins.h"
 
 namespace qo::results {
 namespace {
@@ -37,11 +40,39 @@ class MonitorRun : public engine::testing::EngineTest {
 
   std::string Cell(int column, int row) { return ui.GridCellText(EngineGrid::kLiveMonitor, column, row); }
 
+  // The counter grid as the receive callback sees it: the recording interface's cells.
+  class UiMonitor final : public view::LiveMonitorGrid {
+   public:
+    explicit UiMonitor(engine::fakes::RecordingUi& ui) : ui_(ui) {}
+    int RowCount() override { return ui_.GridRowCount(EngineGrid::kLiveMonitor); }
+    std::string CellText(int column, int row) override { return ui_.GridCellText(EngineGrid::kLiveMonitor, column, row); }
+    void SetText(int column, int row, const std::string& text) override {
+      ui_.GridSendText(EngineGrid::kLiveMonitor, column, row, text);
+    }
+    void RedrawAll() override {}
+
+   private:
+    engine::fakes::RecordingUi& ui_;
+  };
+
   engine::RunWorker worker;
 };
 
 TEST_F(MonitorRun, StatusPortAndVerdictRowsOfEveryIteration) {
   MakeOneToOne(1);
+  UiMonitor monitor(ui);
+  view::StandInPortSettingsPage portPage;
+  view::StandInViewWindows windows;
+  view::ServerEventDecoder decoder(data, view::ViewServices{log, context, portPage, windows, monitor});
+  const auto previous = onDemoTable;
+  onDemoTable = [&, previous](std::int16_t frameSize) {
+    previous(frameSize);
+    DemoCounterSettings settings;
+    settings.duration = context.TestConfigs[model::kThroughput].Duration;
+    ShowDemoCounterTable(data, log, settings,
+                         [&decoder](std::span<const std::uint8_t> m, std::size_t) { decoder.OnServerMessage(m.data(), m.size()); },
+                         static_cast<std::uint16_t>(frameSize));
+  };
   ASSERT_TRUE(worker.Start());
   worker.Join();
   // Iteration block: status line, source row, destination row, verdict row.
@@ -51,6 +82,9 @@ TEST_F(MonitorRun, StatusPortAndVerdictRowsOfEveryIteration) {
   EXPECT_FALSE(Cell(5, 1).empty());
   EXPECT_EQ(Cell(2, 2), "n/a");
   EXPECT_EQ(Cell(0, 3), "Unconformity : 0");
+  // The counter reports of the iteration reached the rows.
+  EXPECT_EQ(Cell(6, 1), "1488095");  // 2 s at the search's first load, 50 % of 1488095 frames/s
+  EXPECT_FALSE(Cell(8, 2).empty());
   EXPECT_EQ(Cell(0, 4).rfind("Benchmark : Throughput", 0), 0u) << Cell(0, 4);
   bool green = false;
   for (const auto& e : ui.EventsOf("GridSendTextColor")) {
