@@ -186,6 +186,8 @@ class TestEngine {
       JitterMinList, JitterAvgList;
   // Replaces a trial loop call in tests of the drivers' walk (frame size, load or initial load).
   std::function<void(std::uint16_t frameSize, double load)> trialLoopProbe;
+  // The live monitor's port rows at the start of every iteration (run worker).
+  std::function<void(std::int16_t frameSize)> showDemoSendingTable;
 
   // Fully Meshed Layer 3 learning: the next ping pass covers only the listed pairs.
   bool RelearnListedOnly = false;

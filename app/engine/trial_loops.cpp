@@ -100,7 +100,7 @@ void TestEngine::RunBenchmark(int k) {
   ResultSlot = 0;
   ResultColumn = 1;
   ResultBlockRow = custom ? customEntries + kDrivers[k].standardBlockRow + 1 : kDrivers[k].standardBlockRow;
-  s_.ui.DrawResultChart(k, true, false, {});
+  s_.ui.DrawResultChart(k, true, false);
   s_.data.TestPhase = kPhaseIdle;
   if (!BenchmarkHasPairs(k)) return;
   if (!Running()) return;
@@ -249,6 +249,7 @@ IterationEnd RunIteration(Engine& engine, std::int16_t frameSize, int repetition
   if (!engine.Running()) return IterationEnd::kStopped;
   engine.TestProc_ShowBenchmarkLine(engine.TrialNumber, repetition);
   if (!engine.Running()) return IterationEnd::kStopped;
+  if (engine.showDemoSendingTable) engine.showDemoSendingTable(frameSize);
   if (latency) {
     auto lock = engine.Services().data.Lock();
     for (PortRelation_T& pair : engine.Services().data.Ports_Relation) {
@@ -339,7 +340,7 @@ void TestEngine::ThroughputTestCore(std::uint16_t frameSize, double initial, dou
                    std::any_of(pairs.begin(), pairs.end(), [](const PortRelation_T& p) { return p.continue_DtoS != 0; });
       }
       TestProc_ShowResult_Throughput();
-      s_.ui.DrawResultChart(model::kThroughput, false, false, {});
+      s_.ui.DrawResultChart(model::kThroughput, false, false);
       ++repetition;
       firstStoD = firstDtoS = false;
       if (!Running()) return;
@@ -377,7 +378,7 @@ void TestEngine::LatencyTestCore(std::uint16_t frameSize, double load) {
     TestProc_ShowFrameLoss();
     if (!Running()) return;
     TestProc_Summary_Latency(TrialNumber, frameSize, load);
-    s_.ui.DrawResultChart(model::kLatency, false, false, {});
+    s_.ui.DrawResultChart(model::kLatency, false, false);
     s_.ui.GridPostRedraw(EngineGrid::kLatency, kRedrawColumn, ResultColumn);
     s_.data.TestPhase = kPhaseTrialShown;
     if (!Running()) return;
@@ -410,7 +411,7 @@ void TestEngine::PacketLossTestCore(std::uint16_t frameSize, double load) {
     TestProc_ShowFrameLoss();
     if (!Running()) return;
     TestProc_Summary_Packetloss(TrialNumber, frameSize, load);
-    s_.ui.DrawResultChart(model::kPacketLoss, false, false, {});
+    s_.ui.DrawResultChart(model::kPacketLoss, false, false);
     s_.ui.GridPostRedraw(EngineGrid::kPacketLoss, kRedrawColumn, ResultColumn);
     s_.data.TestPhase = kPhaseTrialShown;
     if (!Running()) return;
@@ -480,7 +481,7 @@ void TestEngine::BacktobackTestCore(std::uint16_t frameSize, double load) {
                     std::any_of(pairs.begin(), pairs.end(), [](const PortRelation_T& p) { return p.continue_DtoS != 0; }));
       }
       TestProc_ShowResult_Backtoback();
-      s_.ui.DrawResultChart(model::kBackToBack, false, false, {});
+      s_.ui.DrawResultChart(model::kBackToBack, false, false);
       ++repetition;
       if (!Running()) return;
     }

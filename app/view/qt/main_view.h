@@ -21,6 +21,7 @@
 
 #include "grid/flicker_free_controls.h"
 #include "qo/shell/main_frame.h"
+#include "results/qt/results_ui.h"
 #include "view/benchmark_selection.h"
 #include "view/qt/info_panels.h"
 #include "testconfig/qt/test_setting_page.h"
@@ -105,6 +106,7 @@ class CQoApps2544KdView final : public QFrame,
   ports::CRFC2544PortSettingDlg& PortSettingsPageWidget() { return *portSettings_; }
   testconfig::CRFC2544TestSettingDlg& TestConfigPageWidget() { return *testConfig_; }
   ConfigFlow& Configuration() { return *configFlow_; }
+  results::ResultsUi& Results() { return results_; }
 
   // --- StartupPages ---
   void SetUpDescriptionPane() override;
@@ -173,13 +175,13 @@ class CQoApps2544KdView final : public QFrame,
   CSloganDlg* welcome_;
   CSystemInfoDlg* systemInfo_;
   testconfig::CRFC2544TestSettingDlg* testConfig_;
-  TitlePageStandIn* report_;
+  results::ResultsUi results_;  // the store, the report sheet and the live monitor
+  QWidget* report_ = nullptr;
   QoApiViewHardware viewHardware_;
   ports::ProgramPortDialogs portDialogs_;
   std::unique_ptr<ports::ViewDutMacLookup> dutMac_;
   TestPageProtocol protocolRecords_;
   ports::CRFC2544PortSettingDlg* portSettings_;
-  StandInLiveMonitor liveMonitor_;
   ModuleReports reports_;
   ViewWindowsQt windows_;
   ServerEventDecoder decoder_;

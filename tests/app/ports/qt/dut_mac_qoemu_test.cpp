@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "fake_live_monitor.h"
 #include "fake_test_page.h"
 #include "page_fixture.h"
 #include "ports/view/dut_mac_binding.h"
@@ -197,7 +198,7 @@ class DutMacAgainstEmulator : public PageFixture {
   TestProtocolRecords protocolRecords_;
   view::FakeTestConfigPage testPage_;
   LookUpWindows windows_;
-  view::StandInLiveMonitor monitor_;
+  view::testing::FakeLiveMonitor monitor_{0};
   PageProxy pageProxy_;
   std::unique_ptr<view::ServerEventDecoder> decoder_;
   std::unique_ptr<CRFC2544PortSettingDlg> page_;
