@@ -275,21 +275,29 @@ void CRFC2544PageCntrpt::resizeEvent(QResizeEvent* event) {
   PlaceControls();
 }
 
+// Throughput, latency, frame loss, back-to-back, counters.
+constexpr std::array<int, 5> kReportTabTitles = {3037, 3038, 3039, 3004, 3040};
+
 CRFC2544Report::CRFC2544Report(std::atomic<std::uint8_t>& autoScroll, ResultPageServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), sheet_(new shell::CMyPropSheet(this)) {
   RegisterPdfComponent();
-  static const int kTitles[] = {3037, 3038, 3039, 3004};
   for (int b = 0; b < 4; ++b) {
     pages_[static_cast<std::size_t>(b)] = new CRFC2544PageResult(b, services_);
-    sheet_->AddPage(pages_[static_cast<std::size_t>(b)], resources::LoadString(kTitles[b]));
+    sheet_->AddPage(pages_[static_cast<std::size_t>(b)], resources::LoadString(kReportTabTitles[static_cast<std::size_t>(b)]));
   }
   counter_ = new CRFC2544PageCntrpt(autoScroll, services_);
-  sheet_->AddPage(counter_, resources::LoadString(3040));
+  sheet_->AddPage(counter_, resources::LoadString(kReportTabTitles[4]));
   sheet_->LoadTabPictures();
   for (int p = 0; p < kReportPageCount; ++p) sheet_->SetActivePage(p);
   for (int p = 0; p < 4; ++p) sheet_->EnablePage(p, false);
   sheet_->EnablePage(kCounterPage, true);
   sheet_->setGeometry(rect().adjusted(5, 5, -5, -5));
+}
+
+void CRFC2544Report::ReText() {
+  for (int p = 0; p < kReportPageCount; ++p) {
+    sheet_->TabCtrl().setTabText(p, resources::LoadString(kReportTabTitles[static_cast<std::size_t>(p)]));
+  }
 }
 
 CRFC2544PageResult* CRFC2544Report::ResultPage(int benchmark) const {

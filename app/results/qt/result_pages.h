@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "view/qt/language_texts.h"
 #include "chart/chart_viewer.h"
 #include "grid/my_prop_sheet.h"
 #include "results/qt/result_grids.h"
@@ -135,11 +136,13 @@ class CRFC2544PageCntrpt final : public QWidget {
 
 // The report dialog of the report page: the sheet with the five pages. Until a test has
 // results only the counter page can be chosen.
-class CRFC2544Report final : public QWidget {
+class CRFC2544Report final : public QWidget, public view::LanguageTexts {
   Q_OBJECT
 
  public:
   CRFC2544Report(std::atomic<std::uint8_t>& autoScroll, ResultPageServices services, QWidget* parent = nullptr);
+  // LanguageTexts: the page tabs' titles.
+  void ReText() override;
 
   // Nothing to register: the PDF writer needs no outside component.
   static int RegisterPdfComponent() { return 1; }
