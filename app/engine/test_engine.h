@@ -160,6 +160,7 @@ class TestEngine {
                           std::uint64_t accept);
   void LatencyTestCore(std::uint16_t frameSize, double load);
   void PacketLossTestCore(std::uint16_t frameSize, double load);
+  void FixedLoadTrials(int benchmark, std::uint16_t frameSize, double load);
   void BacktobackTestCore(std::uint16_t frameSize, double load);
   // The values the running benchmark's driver walks (record and custom list).
   results::BenchmarkValues ValuesOf(int benchmark) const;
