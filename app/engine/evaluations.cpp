@@ -507,6 +507,10 @@ void TestEngine::TestProc_CheckResult_Latency() {
     if (auto* sf = At(results_.dataLatencySF, s, d.e)) Fill(*sf, lists.storeForward);
     if (auto* jitter = At(results_.dataLatencyJitter, s, d.e)) Fill(*jitter, lists.jitter);
   }
+  {
+    auto lock = results_.Lock();
+    if (results_.HasSlot(model::kLatency, s)) results_.LatencyRowsCompleted = s + 1;
+  }
   const int N = static_cast<int>(directions.size());
   const int B = ResultBlockRow;
   const int C = ResultColumn;

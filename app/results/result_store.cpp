@@ -139,6 +139,7 @@ void ResultStore::FreeBenchmark(int benchmark) {
     case model::kLatency:
       for (auto* array : {&dataLatencyCT, &dataLatencySF, &dataLatencyJitter}) Free(*array);
       Free(latencyRows);
+      LatencyRowsCompleted = 0;
       rateFramesizes.RemoveAll();
       break;
     case model::kPacketLoss:

@@ -98,6 +98,9 @@ class ResultStore {
   PerEntry<model::CDoubleList> dataLatencySF;
   PerEntry<model::CDoubleList> dataLatencyJitter;
   std::vector<LatencyResultRow> latencyRows;
+  // Latency entries whose per-second lists are stored; the entry at this index is being
+  // measured while the benchmark runs.
+  int LatencyRowsCompleted = 0;
   // Load and frame size of each latency entry, appended by the latency grid's layout.
   model::CLinkedList<model::_RateFramesize_T> rateFramesizes;
 

@@ -70,6 +70,13 @@ ScrollBarState ViewPortScrollBar(double left, double width) {
   return bar;
 }
 
+int CounterWheelRows(int delta, int systemLines) {
+  constexpr int kNotch = 120;
+  if (delta == kNotch) return -systemLines;
+  if (delta == -kNotch) return systemLines;
+  return 0;
+}
+
 PageRect ReportPageRect(int clientWidth, int clientHeight) { return {4, 34, clientWidth - 23, clientHeight - 53}; }
 
 const std::array<CounterColumn, kCounterColumnCount>& CounterReportColumns() {

@@ -51,6 +51,10 @@ double ScrollFraction(const ScrollBarState& bar);
 inline constexpr int kViewPortScrollRange = 536870911;
 ScrollBarState ViewPortScrollBar(double left, double width);
 
+// Counter page wheel: rows the grid scrolls for a wheel delta, negative upwards. A notch up
+// (+120) or down (-120) scrolls the system's line count; other deltas nothing.
+int CounterWheelRows(int delta, int systemLines);
+
 // The report dialog's page rectangle for a client size.
 PageRect ReportPageRect(int clientWidth, int clientHeight);
 

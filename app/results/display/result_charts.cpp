@@ -59,6 +59,8 @@ void AddFrame(ChartDescription& chart, const ChartRequest& request) {
   chart.width = request.width;
   chart.height = request.height;
   chart.frameColor = request.frameColor;
+  chart.shadowOffset = 5;
+  chart.shadowBlur = 5;
   chart.clipToPlot = request.benchmark == kThroughput;
   chart.title = kTitles[request.benchmark];
   chart.yTitle = kYTitles[request.benchmark];

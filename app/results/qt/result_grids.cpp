@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include "grid/grid_updates.h"
 #include "qo/resources/string_table.h"
 #include "results/qt/stream_chart_window.h"
@@ -48,6 +50,27 @@ void CRFC2544GridReport::OnDClicked(int column, int row, const QRect&, const QPo
   if (window == nullptr) return;
   charts_.emplace_back(window);
   window->showNormal();
+}
+
+void CRFC2544GridReport::NoteLabels(int column, int row, std::vector<ShownLabel> labels) {
+  labelCells_[{column, row}] = std::move(labels);
+}
+
+void CRFC2544GridReport::ReTextLabels() {
+  for (auto& [cell, labels] : labelCells_) {
+    QString text = Model().QuickGetText(cell.first, cell.second);
+    qsizetype from = 0;
+    for (ShownLabel& label : labels) {
+      const QString now = QCoreApplication::translate("ReportGrid", label.first.c_str());
+      const qsizetype at = text.indexOf(label.second, from);
+      if (at < 0) continue;
+      text.replace(at, label.second.size(), now);
+      from = at + now.size();
+      label.second = now;
+    }
+    Model().QuickSetText(cell.first, cell.second, text);
+  }
+  RedrawAll();
 }
 
 CDlgStreamLTChart* CRFC2544GridReport::FindChart(int entry, int flow) const {
@@ -99,7 +122,22 @@ void ReportGridSinkQt::SetShape(const std::vector<int>& widths, int rows) {
 
 void ReportGridSinkQt::Text(int column, int row, const std::string& text) {
   const QString value = QString::fromStdString(text);
-  shell::GridCall(Target(grid_), [=](shell::GridCtrl& g) { return shell::GridApplyText(g, column, row, value); });
+  // The labels just handed out that this text holds, in the order they stand in it (labels
+  // joined in one expression may have been asked for in any order).
+  std::vector<std::pair<qsizetype, CRFC2544GridReport::ShownLabel>> found;
+  for (auto& label : pending_) {
+    const qsizetype at = label.second.isEmpty() ? -1 : value.indexOf(label.second);
+    if (at >= 0) found.emplace_back(at, std::move(label));
+  }
+  pending_.clear();
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<CRFC2544GridReport::ShownLabel> labels;
+  for (auto& [at, label] : found) labels.push_back(std::move(label));
+  shell::GridCall(Target(grid_), [&](shell::GridCtrl& g) {
+    const bool applied = shell::GridApplyText(g, column, row, value);
+    if (applied && !labels.empty()) static_cast<CRFC2544GridReport&>(g).NoteLabels(column, row, std::move(labels));
+    return applied;
+  });
 }
 
 void ReportGridSinkQt::Align(int column, int row, int align) {
@@ -123,7 +161,9 @@ void ReportGridSinkQt::PostRedraw() {
 }
 
 std::string ReportGridSinkQt::Label(const char* english) {
-  return QCoreApplication::translate("ReportGrid", english).toStdString();
+  const QString shown = QCoreApplication::translate("ReportGrid", english);
+  pending_.emplace_back(english, shown);
+  return shown.toStdString();
 }
 
 }  // namespace qo::results

@@ -5,7 +5,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "grid/grid_ctrl.h"
@@ -40,6 +43,12 @@ class CRFC2544GridReport : public shell::GridCtrl {
   // Makes the stream chart window of a cell (entry, pair, flow).
   std::function<CDlgStreamLTChart*(const StreamCell& cell)> makeStreamChart;
 
+  // A cell the layout wrote from labels: each label's English source and the text it showed.
+  using ShownLabel = std::pair<std::string, QString>;
+  void NoteLabels(int column, int row, std::vector<ShownLabel> labels);
+  // Those cells' labels in the current language; the rest of each text stays.
+  void ReTextLabels();
+
   void OnDClicked(int column, int row, const QRect& rect, const QPoint& point) override;
   // The open window of (entry, flow), or null.
   CDlgStreamLTChart* FindChart(int entry, int flow) const;
@@ -50,6 +59,7 @@ class CRFC2544GridReport : public shell::GridCtrl {
   int expandIndex_ = 0;
   bool latency_ = false;
   std::vector<std::unique_ptr<CDlgStreamLTChart>> charts_;
+  std::map<std::pair<int, int>, std::vector<ShownLabel>> labelCells_;
 };
 
 // The counter report grid: 27 columns of the counter report, 100 rows to start with.
@@ -76,6 +86,7 @@ class ReportGridSinkQt final : public ReportGridSink {
 
  private:
   QPointer<CRFC2544GridReport> grid_;
+  std::vector<CRFC2544GridReport::ShownLabel> pending_;  // labels handed out, not yet written
 };
 
 }  // namespace qo::results

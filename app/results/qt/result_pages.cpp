@@ -1,14 +1,19 @@
 #include "results/qt/result_pages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 #include "grid/grid_updates.h"
 #include "qo/resources/string_table.h"
@@ -36,7 +41,41 @@ int ScrollCode(int action) {
 
 QString Tr(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
 
+constexpr int kZoomPicture = 20;
+
 }  // namespace
+
+void PaintGridPage(QWidget& page, const QWidget* grid) {
+  QPainter p(&page);
+  p.fillRect(page.rect(), Qt::white);
+  if (grid == nullptr) return;
+  const QRect r = grid->geometry().adjusted(-1, -1, 0, 0);  // right and bottom: inclusive
+  p.setPen(QColor(150, 150, 150));
+  p.drawLine(r.left(), r.top(), r.right(), r.top());
+  p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+  p.setPen(Qt::white);
+  p.drawLine(r.left(), r.bottom() + 1, r.right() + 1, r.bottom() + 1);
+  p.drawLine(r.right() + 1, r.top(), r.right() + 1, r.bottom() + 1);
+}
+
+QPixmap ZoomButtonPicture(bool zoomIn) {
+  QPixmap picture(kZoomPicture, kZoomPicture);
+  picture.fill(Qt::white);
+  {
+    QPainter p(&picture);
+    const QColor ring(20, 52, 104);
+    p.setPen(QPen(ring, 2));
+    p.setBrush(QColor(206, 224, 246));
+    p.drawEllipse(QRect(2, 2, 11, 11));
+    p.setPen(QPen(ring, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPoint(13, 13), QPoint(17, 17));
+    p.setPen(QPen(ring, 2));
+    p.drawLine(QPoint(5, 8), QPoint(10, 8));
+    if (zoomIn) p.drawLine(QPoint(8, 5), QPoint(8, 10));
+  }
+  picture.setMask(picture.createMaskFromColor(Qt::white));
+  return picture;
+}
 
 CRFC2544PageResult::CRFC2544PageResult(int benchmark, ResultPageServices services, QWidget* parent)
     : QWidget(parent),
@@ -48,10 +87,13 @@ CRFC2544PageResult::CRFC2544PageResult(int benchmark, ResultPageServices service
       zoomOut_(new QToolButton(this)) {
   CreateGrid();
   initialWidth_ = viewer_->ViewPortWidth();
-  zoomIn_->setText(QStringLiteral("+"));
-  zoomOut_->setText(QStringLiteral("-"));
-  zoomIn_->setToolTip(Tr("CRFC2544PageResult", "Zoom-In"));
-  zoomOut_->setToolTip(Tr("CRFC2544PageResult", "Zoom-Out"));
+  for (QToolButton* button : {zoomIn_, zoomOut_}) {
+    button->setIcon(ZoomButtonPicture(button == zoomIn_));
+    button->setIconSize(QSize(kZoomPicture, kZoomPicture));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(false);
+  }
+  ReText();
   connect(zoomIn_, &QToolButton::clicked, this, &CRFC2544PageResult::OnZoomIn);
   connect(zoomOut_, &QToolButton::clicked, this, &CRFC2544PageResult::OnZoomOut);
   connect(viewer_, &shell::ChartViewer::viewPortChanged, this, &CRFC2544PageResult::OnViewPortChanged);
@@ -159,16 +201,24 @@ void CRFC2544PageResult::OnSize() {
   if (grid_ != nullptr) grid_->setGeometry(gridRect_);
 }
 
+void CRFC2544PageResult::paintEvent(QPaintEvent*) { PaintGridPage(*this, grid_); }
+
+void CRFC2544PageResult::ReText() {
+  zoomIn_->setToolTip(Tr("CRFC2544PageResult", "Zoom-In"));
+  zoomOut_->setToolTip(Tr("CRFC2544PageResult", "Zoom-Out"));
+  if (grid_ != nullptr) grid_->ReTextLabels();
+}
+
 void CRFC2544PageResult::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   OnSize();
 }
 
 CRFC2544CntrptConfig::CRFC2544CntrptConfig(CRFC2544PageCntrpt& page) : QDialog(nullptr), page_(page) {
-  setWindowTitle(Tr("CRFC2544CntrptConfig", "Counter Configuration"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(Tr("CRFC2544CntrptConfig", "Counter Config :"), this));
+  heading_ = new QLabel(this);
+  layout->addWidget(heading_);
   const struct {
     const char* title;
     std::vector<int> columns;
@@ -179,15 +229,12 @@ CRFC2544CntrptConfig::CRFC2544CntrptConfig(CRFC2544PageCntrpt& page) : QDialog(n
   };
   const CGridCntrpt* grid = page_.Grid();
   for (const auto& group : groups) {
-    auto* box = new QGroupBox(Tr("CRFC2544CntrptConfig", group.title), this);
+    auto* box = new QGroupBox(this);
+    groups_.emplace_back(box, group.title);
     auto* grid_layout = new QGridLayout(box);
     int i = 0;
     for (int column : group.columns) {
-      const char* caption = "";
-      for (const ChooserBox& b : ChooserBoxes()) {
-        if (b.column == column) caption = b.caption;
-      }
-      auto* check = new QCheckBox(Tr("CRFC2544CntrptConfig", caption), box);
+      auto* check = new QCheckBox(box);
       check->setChecked(grid != nullptr && grid->Model().GetColWidth(column) > 0);
       connect(check, &QCheckBox::clicked, this, [this, column](bool on) { OnBox(column, on); });
       boxes_[static_cast<std::size_t>(column)] = check;
@@ -196,18 +243,31 @@ CRFC2544CntrptConfig::CRFC2544CntrptConfig(CRFC2544PageCntrpt& page) : QDialog(n
     }
     layout->addWidget(box);
   }
-  autoScroll_ = new QCheckBox(Tr("CRFC2544CntrptConfig", "Auto Scroll"), this);
+  autoScroll_ = new QCheckBox(this);
   autoScroll_->setChecked(page_.AutoScroll());
   connect(autoScroll_, &QCheckBox::toggled, this, [this](bool on) { page_.SetAutoScroll(on); });
   layout->addWidget(autoScroll_);
   auto* buttons = new QHBoxLayout;
-  default_ = new QPushButton(Tr("CRFC2544CntrptConfig", "Default"), this);
-  auto* ok = new QPushButton(Tr("CRFC2544CntrptConfig", "OK"), this);
+  default_ = new QPushButton(this);
+  ok_ = new QPushButton(this);
   connect(default_, &QPushButton::clicked, this, &CRFC2544CntrptConfig::OnDefault);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   buttons->addWidget(default_);
-  buttons->addWidget(ok);
+  buttons->addWidget(ok_);
   layout->addLayout(buttons);
+  ReText();
+}
+
+void CRFC2544CntrptConfig::ReText() {
+  setWindowTitle(Tr("CRFC2544CntrptConfig", "Counter Configuration"));
+  heading_->setText(Tr("CRFC2544CntrptConfig", "Counter Config :"));
+  for (const auto& [box, title] : groups_) box->setTitle(Tr("CRFC2544CntrptConfig", title));
+  for (const ChooserBox& b : ChooserBoxes()) {
+    if (QCheckBox* check = Box(b.column)) check->setText(Tr("CRFC2544CntrptConfig", b.caption));
+  }
+  autoScroll_->setText(Tr("CRFC2544CntrptConfig", "Auto Scroll"));
+  default_->setText(Tr("CRFC2544CntrptConfig", "Default"));
+  ok_->setText(Tr("CRFC2544CntrptConfig", "OK"));
 }
 
 QCheckBox* CRFC2544CntrptConfig::Box(int column) const {
@@ -240,13 +300,30 @@ CRFC2544PageCntrpt::CRFC2544PageCntrpt(std::atomic<std::uint8_t>& autoScroll, Re
     : QWidget(parent),
       autoScroll_(autoScroll),
       services_(std::move(services)),
-      config_(new QPushButton(resources::LoadString(3066), this)) {
+      config_(new QPushButton(this)) {
   CreateGrid();
+  config_->installEventFilter(this);
   connect(config_, &QPushButton::clicked, this, [this] { OpenChooser(); });
+  ReText();
+}
+
+void CRFC2544PageCntrpt::ReText() {
+  config_->setText(resources::LoadString(3066));
+  if (grid_ != nullptr) {
+    grid_->SetColumnHeaders();
+    grid_->RedrawAll();
+  }
+  std::erase_if(choosers_, [](const QPointer<CRFC2544CntrptConfig>& chooser) { return chooser.isNull(); });
+  for (const QPointer<CRFC2544CntrptConfig>& chooser : choosers_) chooser->ReText();
 }
 
 void CRFC2544PageCntrpt::CreateGrid() {
   grid_ = new CGridCntrpt(this);
+  for (QObject* part : {static_cast<QObject*>(grid_), static_cast<QObject*>(grid_->viewport()),
+                        static_cast<QObject*>(grid_->verticalScrollBar()),
+                        static_cast<QObject*>(grid_->horizontalScrollBar())}) {
+    part->installEventFilter(this);
+  }
   grid_->setGeometry(10, 10, std::max(width() - 22, 0), std::max(height() - 35, 0));
   grid_->show();
   emit gridReplaced(grid_);
@@ -260,6 +337,8 @@ void CRFC2544PageCntrpt::RecreateGrid() {
 
 CRFC2544CntrptConfig* CRFC2544PageCntrpt::OpenChooser() {
   auto* chooser = new CRFC2544CntrptConfig(*this);
+  std::erase_if(choosers_, [](const QPointer<CRFC2544CntrptConfig>& open) { return open.isNull(); });
+  choosers_.emplace_back(chooser);
   chooser->show();
   return chooser;
 }
@@ -267,6 +346,24 @@ CRFC2544CntrptConfig* CRFC2544PageCntrpt::OpenChooser() {
 void CRFC2544PageCntrpt::PlaceControls() {
   if (grid_ != nullptr) grid_->setGeometry(10, 10, width() - 22, height() - 35);
   config_->setGeometry(width() - 100, height() - 22, 95, 22);
+}
+
+void CRFC2544PageCntrpt::OnWheel(QWheelEvent* event) {
+  event->accept();
+  if (grid_ == nullptr) return;
+  const int rows = CounterWheelRows(event->angleDelta().y(), QApplication::wheelScrollLines());
+  const auto action = rows < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+  for (int i = 0; i < std::abs(rows); ++i) grid_->verticalScrollBar()->triggerAction(action);
+}
+
+void CRFC2544PageCntrpt::wheelEvent(QWheelEvent* event) { OnWheel(event); }
+
+void CRFC2544PageCntrpt::paintEvent(QPaintEvent*) { PaintGridPage(*this, grid_); }
+
+bool CRFC2544PageCntrpt::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Wheel) return QWidget::eventFilter(watched, event);
+  OnWheel(static_cast<QWheelEvent*>(event));
+  return true;
 }
 
 void CRFC2544PageCntrpt::resizeEvent(QResizeEvent* event) {
@@ -298,6 +395,8 @@ void CRFC2544Report::ReText() {
   for (int p = 0; p < kReportPageCount; ++p) {
     sheet_->TabCtrl().setTabText(p, resources::LoadString(kReportTabTitles[static_cast<std::size_t>(p)]));
   }
+  for (CRFC2544PageResult* page : pages_) page->ReText();
+  counter_->ReText();
 }
 
 CRFC2544PageResult* CRFC2544Report::ResultPage(int benchmark) const {

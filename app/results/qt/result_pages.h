@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "view/qt/language_texts.h"
 #include "chart/chart_viewer.h"
@@ -18,6 +20,8 @@
 #include "results/result_store.h"
 
 class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
@@ -25,6 +29,14 @@ class QToolButton;
 namespace qo::results {
 
 inline constexpr int kCounterPage = 4;
+
+// The zoom buttons' bitmaps (zoom in: a lens with "+", zoom out: with "-"), drawn on white
+// that is then made transparent.
+QPixmap ZoomButtonPicture(bool zoomIn);
+
+// A page's ground: white, with a sunken frame (grey top and left, white bottom and right)
+// just round the grid.
+void PaintGridPage(QWidget& page, const QWidget* grid);
 inline constexpr int kReportPageCount = 5;
 
 // What the pages need of the view.
@@ -57,12 +69,15 @@ class CRFC2544PageResult final : public QWidget {
   void OnViewPortChanged(bool needUpdateChart, bool needUpdateImageMap);
   // Lays the page out for its size (once the view's start-up is complete).
   void OnSize();
+  // The zoom buttons' tool tips and the grid's labels in the current language.
+  void ReText();
 
  signals:
   void gridReplaced(qo::results::CRFC2544GridReport* grid);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void OnScrollAction(int action);
@@ -94,14 +109,19 @@ class CRFC2544CntrptConfig final : public QDialog {
   QCheckBox* AutoScrollBox() const { return autoScroll_; }
   QPushButton* DefaultButton() const { return default_; }
   void OnDefault();
+  // Every text of the dialog in the current language.
+  void ReText();
 
  private:
   void OnBox(int column, bool checked);
 
   CRFC2544PageCntrpt& page_;
   std::array<QCheckBox*, kCounterColumnCount> boxes_{};
+  std::vector<std::pair<QGroupBox*, const char*>> groups_;
+  QLabel* heading_;
   QCheckBox* autoScroll_;
   QPushButton* default_;
+  QPushButton* ok_;
 };
 
 class CRFC2544PageCntrpt final : public QWidget {
@@ -118,20 +138,28 @@ class CRFC2544PageCntrpt final : public QWidget {
   void RecreateGrid();
   // "Counter config": a new chooser each time.
   CRFC2544CntrptConfig* OpenChooser();
+  // The grid's headings, the button and the open choosers in the current language.
+  void ReText();
 
  signals:
   void gridReplaced(qo::results::CGridCntrpt* grid);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Wheel over the page or its grid: the grid scrolls by rows, the page never.
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void PlaceControls();
+  void OnWheel(QWheelEvent* event);
 
   std::atomic<std::uint8_t>& autoScroll_;
   ResultPageServices services_;
   CGridCntrpt* grid_ = nullptr;
   QPushButton* config_;
+  std::vector<QPointer<CRFC2544CntrptConfig>> choosers_;
 };
 
 // The report dialog of the report page: the sheet with the five pages. Until a test has
@@ -141,7 +169,7 @@ class CRFC2544Report final : public QWidget, public view::LanguageTexts {
 
  public:
   CRFC2544Report(std::atomic<std::uint8_t>& autoScroll, ResultPageServices services, QWidget* parent = nullptr);
-  // LanguageTexts: the page tabs' titles.
+  // LanguageTexts: the page tabs' titles and every page's texts.
   void ReText() override;
 
   // Nothing to register: the PDF writer needs no outside component.

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPalette>
 
+#include <algorithm>
+
 #include "grid/grid_updates.h"
 #include "results/display/store_views.h"
 #include "results/qt/stream_chart_window.h"
@@ -56,17 +58,12 @@ class StoreStreamSource final : public StreamChartSource {
                     std::function<int()> duration)
       : store_(store), data_(data), config_(config), duration_(std::move(duration)) {}
 
+  // After a run every entry counts as completed; one that was never measured shows zeros.
   int CompletedRows() {
     auto lock = store_.Lock();
     const int entries = store_.EntryCount[model::kLatency];
     if (data_.TestRunning.load() == 0) return entries;
-    int done = 0;
-    while (done < entries) {
-      model::CDoubleList* first = At(store_.dataLatencyCT, done, 0);
-      if (first == nullptr || first->Count() == 0) break;
-      ++done;
-    }
-    return done;
+    return std::clamp(store_.LatencyRowsCompleted, 0, entries);
   }
 
   RowState State(int row) override {

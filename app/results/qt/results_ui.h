@@ -57,7 +57,8 @@ class ResultsUi {
   // and frame size in the store.
   void InitReportGrid(const BenchmarkValues& values);
 
-  // The latency benchmark's Duration for the stream charts; by default the longest stored list.
+  // The latency benchmark's Duration for the stream charts (the view sets it from the test
+  // configuration page); unset, the longest stored list.
   std::function<int()> latencyDuration;
   std::atomic<int> latencyHeaderRows{12};
 

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "chart/chart_viewer.h"
+#include "results/qt/result_pages.h"
 
 namespace qo::results {
 
@@ -111,6 +112,8 @@ void CDlgStreamLTChart::resizeEvent(QResizeEvent* event) {
   PlaceControls();
   Draw();
 }
+
+void CDlgStreamLTChart::paintEvent(QPaintEvent*) { PaintGridPage(*this, viewer_); }
 
 void CDlgStreamLTChart::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

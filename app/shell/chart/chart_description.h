@@ -62,11 +62,15 @@ struct ChartLegendKey {
 struct ChartDescription {
   int width = 0;
   int height = 0;
-  ChartColor frameColor = 0;
+  ChartColor frameColor = 0;  // outside the rounded corners
   int frameRadius = 10;
   ChartColor backgroundTop = 0xE8F0F8;
   ChartColor backgroundBottom = 0xD2D6DF;
   ChartColor edgeColor = 0xAEBFD7;
+  // Drop shadow of the background box, offset right and down; offset 0: none.
+  ChartColor shadowColor = 0xAAAAAA;
+  int shadowOffset = 0;
+  int shadowBlur = 0;
   ChartColor plotTop = 0xB3C3D9;
   ChartColor plotBottom = 0xDFE8F2;
   ChartColor gridColor = 0xBBBBBB;

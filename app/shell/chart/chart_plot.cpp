@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace qo::shell {
 namespace {
@@ -119,7 +120,67 @@ void AddLines(QCustomPlot& plot, const ChartDescription& chart, int categories) 
   }
 }
 
+// Box blur of a premultiplied image, horizontal then vertical, `radius` pixels each way.
+void BoxBlur(QImage& image, int radius) {
+  if (radius <= 0) return;
+  const int w = image.width();
+  const int h = image.height();
+  std::vector<QRgb> line;
+  const auto pass = [&](int count, int length, auto at) {
+    line.resize(static_cast<std::size_t>(length));
+    for (int i = 0; i < count; ++i) {
+      for (int k = 0; k < length; ++k) line[static_cast<std::size_t>(k)] = *at(i, k);
+      for (int k = 0; k < length; ++k) {
+        int sum[4] = {0, 0, 0, 0};
+        const int from = std::max(0, k - radius);
+        const int to = std::min(length - 1, k + radius);
+        for (int j = from; j <= to; ++j) {
+          const QRgb c = line[static_cast<std::size_t>(j)];
+          sum[0] += qAlpha(c);
+          sum[1] += qRed(c);
+          sum[2] += qGreen(c);
+          sum[3] += qBlue(c);
+        }
+        const int n = 2 * radius + 1;  // outside the image counts as transparent
+        *at(i, k) = qRgba(sum[1] / n, sum[2] / n, sum[3] / n, sum[0] / n);
+      }
+    }
+  };
+  pass(h, w, [&](int y, int x) { return reinterpret_cast<QRgb*>(image.scanLine(y)) + x; });
+  pass(w, h, [&](int x, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)) + x; });
+}
+
 }  // namespace
+
+QImage ChartFrameImage(const ChartDescription& chart) {
+  const int w = std::max(chart.width, 1);
+  const int h = std::max(chart.height, 1);
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  image.fill(ToQColor(chart.frameColor));
+  const int offset = std::max(chart.shadowOffset, 0);
+  const QRectF box(0, 0, w - offset, h - offset);
+  const double radius = std::max(chart.frameRadius, 0);
+  if (offset > 0) {
+    QImage shadow(w, h, QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(Qt::transparent);
+    {
+      QPainter p(&shadow);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      p.setBrush(ToQColor(chart.shadowColor));
+      p.drawRoundedRect(box.translated(offset, offset), radius, radius);
+    }
+    BoxBlur(shadow, chart.shadowBlur);
+    QPainter p(&image);
+    p.drawImage(0, 0, shadow);
+  }
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(ToQColor(chart.edgeColor), 1));
+  p.setBrush(QBrush(Vertical(chart.backgroundTop, chart.backgroundBottom, h / 2.0)));
+  p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  return image;
+}
 
 QColor ToQColor(ChartColor color) {
   return QColor(static_cast<int>(color >> 16 & 0xFF), static_cast<int>(color >> 8 & 0xFF),
@@ -148,7 +209,10 @@ void BuildChartPlot(QCustomPlot& plot, const ChartDescription& chart) {
     plot.plotLayout()->simplify();
   }
   const int categories = static_cast<int>(chart.xLabels.size());
-  plot.setBackground(QBrush(Vertical(chart.backgroundTop, chart.backgroundBottom, chart.height / 2.0)));
+  plot.setBackground(QBrush(ToQColor(chart.frameColor)));
+  plot.setBackground(QPixmap::fromImage(ChartFrameImage(chart)), true, Qt::IgnoreAspectRatio);
+  const int shadow = std::max(chart.shadowOffset, 0);
+  plot.plotLayout()->setMargins(QMargins(0, 0, shadow, shadow));
   if (!chart.title.empty()) {
     plot.plotLayout()->insertRow(0);
     auto* title = new QCPTextElement(&plot, Qt8(chart.title), ChartQFont(chart.titleFont));

@@ -3,6 +3,7 @@
 // JPEG file. GUI thread only.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QString>
 
 #include "chart/chart_description.h"
@@ -15,6 +16,10 @@ QColor ToQColor(ChartColor color);
 // "arial.ttf" → Liberation Sans, "arialbd.ttf" → its bold, "timesbi.ttf" → Liberation Serif
 // bold italic; other names the default family.
 QFont ChartQFont(const ChartFont& font);
+
+// The chart's ground at its size: the frame colour outside the rounded corners, the drop
+// shadow, and the background box (vertical gradient, edge line).
+QImage ChartFrameImage(const ChartDescription& chart);
 
 // Clears the plot and builds the chart's layers, axes, titles and legend in it.
 void BuildChartPlot(QCustomPlot& plot, const ChartDescription& chart);

@@ -299,7 +299,9 @@ TEST_F(EvaluationTest, LatencyFiguresAndEmptyDirections) {
   Allocate(model::kLatency, 4);
   const double offset = data.GetPortLatencyOffset(1);
   for (double sample : {10.0, 10.5, 11.0, 12.0}) PairAt(0).D_latency.AddTail(sample + (offset > 0 ? offset : 0));
+  EXPECT_EQ(engine.Results().LatencyRowsCompleted, 0);
   engine.TestProc_CheckResult_Latency();
+  EXPECT_EQ(engine.Results().LatencyRowsCompleted, 1);  // the stream charts read entry 0 as stored
   engine.TestProc_Summary_Latency(1, 64, 100);
   const auto& store = engine.Results();
   ASSERT_EQ(store.dataLatencyCT[0].size(), 4u);

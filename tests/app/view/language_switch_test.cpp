@@ -31,6 +31,9 @@
 #include "qo/shell/main_frame.h"
 #include "qo/shell/registry_settings.h"
 #include "qo/shell/wait_with_pump.h"
+#include "results/display/report_layout.h"
+#include "results/qt/result_grids.h"
+#include "results/qt/result_pages.h"
 #include "view/qt/dut_info_dlg.h"
 #include "view/qt/main_view.h"
 #include "view/qt/module_info_dlg.h"
@@ -137,7 +140,22 @@ TEST_F(LanguageSwitchTest, ChineseReachesEveryPartAndEnglishRestoresEveryText) {
   ASSERT_GT(ports->count(), 1);
   ports->setCurrentRow(1);
   View().NavTree()->setCurrentItem(View().NavItem(7));
+  // A laid-out throughput grid: its labels follow the language, its figures stay.
+  results::CRFC2544Report* report = View().Results().MakeReport();
+  results::CRFC2544GridReport* resultGrid = report->ResultPage(0)->Grid();
+  {
+    results::LayoutInput input;
+    input.config.FrameSize_Start = 64;
+    input.config.FrameSize_Step = 100;
+    input.config.FrameSize_Stop = 264;
+    input.pairs = {{{1, 2, 1}, {1, 3, 1}}};
+    results::ReportGridSinkQt sink(resultGrid);
+    results::LayOutReportGrid(input, sink);
+  }
+  results::CRFC2544CntrptConfig* chooser = report->CounterPage()->OpenChooser();
   Settle();
+  const QString englishTitle = resultGrid->Model().QuickGetText(0, 0);
+  const QString englishChooser = chooser->AutoScrollBox()->text();
   const QStringList english = TextDump(Frame());
   ASSERT_EQ(Frame().LanguageIndex(), 0);
 
@@ -177,6 +195,11 @@ TEST_F(LanguageSwitchTest, ChineseReachesEveryPartAndEnglishRestoresEveryText) {
       {"report tab", View().Results().MakeReport()->Sheet().TabCtrl().tabText(0), 3037},
       {"system heading", system.QuickGetText(-1, 8), 3154},
       {"module heading", modules.QuickGetText(1, -1), 3131},
+      {"counter heading", report->CounterPage()->Grid()->Model().QuickGetText(2, -1), 3216},
+      {"counter button", report->CounterPage()->ConfigButton()->text(), 3066},
+      {"zoom tool tip", report->ResultPage(1)->ZoomInButton()->toolTip(), 0, "Zoom-In"},
+      {"result grid label", resultGrid->Model().QuickGetText(0, 3), 0, "Test Duration(sec) :"},
+      {"chooser", chooser->AutoScrollBox()->text(), 0, "Auto Scroll"},
   };
   for (const Shown& s : shown) {
     SCOPED_TRACE(s.part);
@@ -197,6 +220,13 @@ TEST_F(LanguageSwitchTest, ChineseReachesEveryPartAndEnglishRestoresEveryText) {
   EXPECT_EQ(ports->currentRow(), 1);
   EXPECT_EQ(View().NavTree()->currentItem(), View().NavItem(7));
 
+  // The title row keeps its layout: both labels changed, the separator stayed.
+  const QString chineseTitle = resultGrid->Model().QuickGetText(0, 0);
+  EXPECT_NE(chineseTitle, englishTitle);
+  EXPECT_TRUE(chineseTitle.contains("   - "));
+  EXPECT_TRUE(chineseTitle.startsWith(QCoreApplication::translate("ReportGrid", "QoApps-2544-Kd  Throughput Test Result")));
+  EXPECT_TRUE(chineseTitle.endsWith(QCoreApplication::translate("ReportGrid", "One to One")));
+
   const QStringList chinese = TextDump(Frame());
   ASSERT_EQ(chinese.size(), english.size());
   EXPECT_NE(chinese, english);
@@ -208,6 +238,8 @@ TEST_F(LanguageSwitchTest, ChineseReachesEveryPartAndEnglishRestoresEveryText) {
   const QStringList back = TextDump(Frame());
   ASSERT_EQ(back.size(), english.size());
   for (qsizetype i = 0; i < english.size(); ++i) EXPECT_EQ(back[i], english[i]) << i;
+  EXPECT_EQ(chooser->AutoScrollBox()->text(), englishChooser);
+  chooser->close();
 }
 
 TEST_F(LanguageSwitchTest, RechoosingTheCurrentLanguageDoesNothingOnceStartedAndEverythingBefore) {

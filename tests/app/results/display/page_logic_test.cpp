@@ -116,6 +116,15 @@ TEST(ThousandsSeparators, EveryThreeDigits) {
   for (const auto& c : cases) EXPECT_EQ(AddThousandsSeparators(c.in), c.out);
 }
 
+TEST(CounterPageWheel, OneNotchScrollsTheSystemLineCount) {
+  const struct {
+    int delta;
+    int lines;
+    int rows;
+  } cases[] = {{120, 3, -3}, {-120, 3, 3}, {-120, 1, 1}, {240, 3, 0}, {60, 3, 0}, {-119, 3, 0}, {0, 3, 0}};
+  for (const auto& c : cases) EXPECT_EQ(CounterWheelRows(c.delta, c.lines), c.rows) << c.delta << " " << c.lines;
+}
+
 TEST(ReportDialogPage, InsetFromTheClient) { EXPECT_EQ(ReportPageRect(800, 600), (PageRect{4, 34, 777, 547})); }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "chart/chart_plot.h"
 #include "chart/chart_viewer.h"
 #include "results/display/result_charts.h"
@@ -67,6 +69,41 @@ TEST(ResultChartPlot, WritesJpegsOfTheChartSize) {
     const QImage image(path);
     EXPECT_EQ(image.size(), QSize(525, 263)) << b;
   }
+}
+
+// The ground under a result chart: frame colour past the rounded corners, the edge line, the
+// gradient box and its blurred shadow on the right and bottom; the stream chart has no shadow.
+TEST(ResultChartPlot, RoundedFrameAndDropShadow) {
+  ChartRequest request;
+  request.width = 525;
+  request.height = 263;
+  request.frameColor = 0x102030;
+  const shell::ChartDescription chart = DescribeResultChart(request, Store(2, 1));
+  const QImage ground = shell::ChartFrameImage(chart);
+  ASSERT_EQ(ground.size(), QSize(525, 263));
+  const auto near = [](QRgb pixel, QRgb expected) {
+    return std::abs(qRed(pixel) - qRed(expected)) <= 6 && std::abs(qGreen(pixel) - qGreen(expected)) <= 6 &&
+           std::abs(qBlue(pixel) - qBlue(expected)) <= 6;
+  };
+  const QRgb frame = 0xFF102030;
+  EXPECT_EQ(ground.pixel(0, 0), frame);  // outside the top left corner
+  EXPECT_EQ(ground.pixel(524, 0), frame);
+  EXPECT_TRUE(near(ground.pixel(262, 0), 0xAEBFD7));  // the edge
+  EXPECT_TRUE(near(ground.pixel(262, 3), 0xE8F0F8));  // the gradient's top
+  const QRgb shadow = ground.pixel(522, 131);  // right of the box, over the shadow
+  EXPECT_GT(qRed(shadow), qRed(frame) + 40);
+  EXPECT_LT(qRed(shadow), 0xAA);
+  EXPECT_GT(qRed(ground.pixel(262, 261)), qRed(frame) + 40);  // under the box
+
+  shell::ChartDescription flat = chart;
+  flat.shadowOffset = 0;
+  EXPECT_TRUE(near(shell::ChartFrameImage(flat).pixel(522, 131), 0xD2D6DF));  // the box reaches the side
+
+  QCustomPlot plot;
+  plot.resize(525, 263);
+  shell::BuildChartPlot(plot, chart);
+  EXPECT_FALSE(plot.background().isNull());
+  EXPECT_EQ(plot.plotLayout()->margins(), QMargins(0, 0, 5, 5));
 }
 
 TEST(ResultChartPlot, ViewerKeepsItsViewPortAndToolTips) {

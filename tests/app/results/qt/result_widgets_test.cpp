@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,62 @@ TEST(CounterChooser, BoxesDefaultAndANewGrid) {
   chooser->Box(9)->click();
   EXPECT_EQ(page.Grid()->Model().GetColWidth(9), 0);
   chooser->close();
+}
+
+TEST(ResultPageZoomButtons, OwnPicturesWithWhiteTransparent) {
+  CRFC2544PageResult page(model::kThroughput, {});
+  const QImage in = ZoomButtonPicture(true).toImage();
+  const QImage out = ZoomButtonPicture(false).toImage();
+  EXPECT_EQ(qAlpha(in.pixel(0, 0)), 0);  // the white ground
+  EXPECT_EQ(qAlpha(in.pixel(19, 0)), 0);
+  EXPECT_EQ(qAlpha(in.pixel(2, 7)), 255);  // the lens ring
+  EXPECT_NE(in.pixel(8, 6), out.pixel(8, 6));  // only zoom-in has the upright stroke of "+"
+  EXPECT_EQ(in.pixel(6, 8), out.pixel(6, 8));
+  for (QToolButton* button : {page.ZoomInButton(), page.ZoomOutButton()}) {
+    EXPECT_TRUE(button->text().isEmpty());
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_FALSE(button->autoRaise());
+  }
+  EXPECT_EQ(page.ZoomInButton()->toolTip(), "Zoom-In");
+  EXPECT_EQ(page.ZoomOutButton()->toolTip(), "Zoom-Out");
+}
+
+TEST(CounterPageWheel, TheGridScrollsByRowsAndEveryWheelIsTaken) {
+  std::atomic<std::uint8_t> autoScroll{1};
+  CRFC2544PageCntrpt page(autoScroll, {});
+  page.resize(600, 300);
+  page.show();
+  QApplication::processEvents();
+  QScrollBar* bar = page.Grid()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 10);
+  // The page's ground: white with a sunken frame round the grid at (10, 10).
+  const QImage shot = page.grab().toImage();
+  EXPECT_EQ(shot.pixel(4, 4), qRgb(255, 255, 255));
+  EXPECT_EQ(shot.pixel(9, 100), qRgb(150, 150, 150));
+  EXPECT_EQ(shot.pixel(100, 9), qRgb(150, 150, 150));
+  EXPECT_EQ(shot.pixel(600 - 12, 100), qRgb(255, 255, 255));
+  const int lines = QApplication::wheelScrollLines();
+  const auto wheel = [](QWidget* target, int delta) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(target, &event);
+    return event.isAccepted();
+  };
+  EXPECT_TRUE(wheel(page.Grid()->viewport(), -120));
+  EXPECT_EQ(bar->value(), lines);
+  EXPECT_TRUE(wheel(page.Grid()->viewport(), -240));  // not one notch: taken, nothing scrolls
+  EXPECT_EQ(bar->value(), lines);
+  EXPECT_TRUE(wheel(page.ConfigButton(), -120));  // over the page's button too
+  EXPECT_EQ(bar->value(), 2 * lines);
+  EXPECT_TRUE(wheel(page.Grid()->horizontalScrollBar(), 120));
+  EXPECT_EQ(bar->value(), lines);
+  EXPECT_EQ(page.Grid()->horizontalScrollBar()->value(), 0);
+  page.RecreateGrid();
+  page.Grid()->resize(580, 250);
+  QApplication::processEvents();
+  EXPECT_TRUE(wheel(page.Grid()->viewport(), -120));  // the new grid is watched as well
+  EXPECT_EQ(page.Grid()->verticalScrollBar()->value(), lines);
 }
 
 TEST(ReportSheet, OnlyTheCounterTabBeforeResults) {

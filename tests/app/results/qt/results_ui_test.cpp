@@ -10,6 +10,7 @@
 #include <atomic>
 #include <thread>
 
+#include "results/qt/stream_chart_window.h"
 #include "view/standins.h"
 
 namespace qo::results {
@@ -99,6 +100,61 @@ TEST_F(ResultsUiTest, LayoutsFromTheWorkerAndChartPictures) {
   QFile::remove(folder.filePath("latency_test.jpg"));
   ui.Charts().DrawResultChart(1, false, true);
   EXPECT_FALSE(QFileInfo::exists(folder.filePath("latency_test.jpg")));
+}
+
+// A stream chart window's point count is the latency Duration the view gives; while the run
+// lasts, the entries before the engine's completed count are stored, the one at it is live.
+TEST_F(ResultsUiTest, StreamChartsTakeTheDurationHookAndTheEnginesCompletedRows) {
+  ResultsUi ui(data, config);
+  ui.latencyDuration = [] { return 40; };
+  std::unique_ptr<CRFC2544Report> report(ui.MakeReport());
+  BenchmarkValues latency;
+  latency.benchmark = model::kLatency;
+  latency.config.FrameSize_Start = 64;
+  latency.config.FrameSize_Step = 100;
+  latency.config.FrameSize_Stop = 164;
+  latency.config.Rate_Init = 50;
+  latency.config.Rate_Min = 50;
+  latency.config.Rate_Max = 100;
+  ui.Store().AllocResults(latency, 2);
+  ASSERT_EQ(ui.Store().EntryCount[model::kLatency], 4);
+  {
+    auto lock = ui.Store().Lock();
+    for (double v : {7.0, 8.0}) ui.Store().dataLatencyCT[0][0].AddTail(v);
+  }
+  for (double v : {5.0, 6.0}) data.Ports_Relation[0].D_latency.AddTail(v);
+  data.TestRunning = 1;
+  CRFC2544GridReport* grid = report->ResultPage(model::kLatency)->Grid();
+  const auto open = [grid](int entry) {
+    return std::unique_ptr<CDlgStreamLTChart>(grid->makeStreamChart({entry, 0, 0, false}));
+  };
+  const auto firstPoints = [](CDlgStreamLTChart& w) {
+    w.Reload();
+    const std::vector<double>& v = w.Viewer()->Chart().lines.at(0).values;
+    return std::vector<double>(v.begin(), v.begin() + 3);
+  };
+
+  const double offset = data.GetPortLatencyOffset(0);  // the live samples less the port's offset
+  const std::vector<double> live{0, 5 - offset, 6 - offset};
+
+  std::unique_ptr<CDlgStreamLTChart> measured = open(0);  // stored lists alone do not complete it
+  EXPECT_EQ(measured->PointCount(), 41);
+  EXPECT_TRUE(measured->RefreshRunning());
+  EXPECT_EQ(firstPoints(*measured), live);
+
+  {
+    auto lock = ui.Store().Lock();
+    ui.Store().LatencyRowsCompleted = 1;
+  }
+  EXPECT_EQ(firstPoints(*measured), (std::vector<double>{0, 7, 8}));
+  EXPECT_FALSE(open(0)->RefreshRunning());
+  EXPECT_EQ(firstPoints(*open(1)), live);
+  EXPECT_EQ(firstPoints(*open(2)), (std::vector<double>{0, 0, 0}));
+
+  data.TestRunning = 0;  // after the run every entry reads as stored
+  EXPECT_FALSE(open(3)->RefreshRunning());
+  ui.Store().FreeAllDataMemSpace();
+  EXPECT_EQ(ui.Store().LatencyRowsCompleted, 0);
 }
 
 }  // namespace
