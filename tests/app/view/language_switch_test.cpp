@@ -315,6 +315,18 @@ TEST_F(LanguageSwitchTest, ReceivedMessagesReachTheDutMacLookUp) {
   ports::BindMacLookup({});
 }
 
+// The stream chart windows count their points from the latency Duration on the test page.
+TEST_F(LanguageSwitchTest, StreamChartsTakeTheLatencyDurationOfTheTestPage) {
+  auto& page = View().TestConfigPageWidget();
+  const testconfig::BenchmarkSettings before = page.Benchmarks();
+  testconfig::BenchmarkSettings settings = before;
+  settings.configs[model::kLatency].Duration = 37;
+  page.SetBenchmarks(settings);
+  ASSERT_TRUE(View().Results().latencyDuration);
+  EXPECT_EQ(View().Results().latencyDuration(), 37);
+  page.SetBenchmarks(before);
+}
+
 // The View menu's dialogs on the whole window.
 TEST_F(LanguageSwitchTest, DutInformationCopiesBackOnOkOnly) {
   auto& data = View().Data();
