@@ -5,6 +5,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 
+#include <exception>
+
 #include "qo/testconfig/atomic_file.h"
 #include "reports/pdf_report.h"
 
@@ -150,7 +152,7 @@ bool SavePdfReport(const std::string& path, const ReportSnapshot& snapshot, Repo
                    ReportStatus& status, std::string& error, ReportProgress::Pause pause) {
   ReportProgress progress(status, snapshot.status.savingPdf, snapshot.status.savingPdfDone, std::move(pause));
   QByteArray document;
-  {
+  try {
     QtPdfCanvas canvas;
     CPdfReport report(snapshot, pictures, progress);
     report.WriteReport(canvas);
@@ -158,6 +160,10 @@ bool SavePdfReport(const std::string& path, const ReportSnapshot& snapshot, Repo
       error = "cannot draw the document";
       return false;
     }
+  } catch (const std::exception& e) {
+    // Out of memory while drawing: the save fails, the program goes on.
+    error = std::string("cannot draw the document: ") + e.what();
+    return false;
   }
   if (!testconfig::WriteFileAtomically(path, std::string_view(document.constData(), static_cast<std::size_t>(document.size())), error)) {
     return false;
