@@ -88,6 +88,13 @@ bool GridCtrl::StartEdit(int column, int row) {
   return indexWidget(target) != nullptr || state() == QAbstractItemView::EditingState;
 }
 
+bool GridCtrl::StartTextEdit(int column, int row) {
+  opensTextEditor_ = true;
+  const bool started = StartEdit(column, row);
+  opensTextEditor_ = false;
+  return started;
+}
+
 bool GridCtrl::FinishEdit(int column, int row, QString* text, bool cancelled) {
   if (cancelled) {
     OnEditFinish(column, row, text, true);
