@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QThread>
 
 #include <random>
@@ -205,6 +206,12 @@ void CRFC2544PortSettingDlg::resizeEvent(QResizeEvent* event) {
   // Before the start-up is complete the controls keep their opening places.
   if (s_.data.StartupComplete == 0) return;
   ApplyLayout(PlacePortPageControls(Layout(), width(), height()));
+}
+
+void CRFC2544PortSettingDlg::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A page shown again at an unchanged size gets no size change: place it here too.
+  if (s_.data.StartupComplete != 0) ApplyLayout(PlacePortPageControls(Layout(), width(), height()));
 }
 
 void CRFC2544PortSettingDlg::OnTabChanged(int tab) {

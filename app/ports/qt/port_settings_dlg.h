@@ -94,6 +94,7 @@ class CRFC2544PortSettingDlg final : public QWidget, public view::PortSettingsPa
   void keyPressEvent(QKeyEvent* event) override;
   // Once the start-up is complete, a size change places the controls (PlacePortPageControls).
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

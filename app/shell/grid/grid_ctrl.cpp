@@ -110,8 +110,9 @@ void GridCtrl::ContinueEdit(int column, int row) {
   int next = column + 1;
   while (next < model_->GetNumberCols() && model_->GetColWidth(next) == 0) ++next;
   int nextRow = row;
-  if (next >= model_->GetNumberCols()) return;
+  // Past the last column the page may still move the edit on (to another row).
   if (!OnEditContinue(column, row, &next, &nextRow)) return;
+  if (next >= model_->GetNumberCols() || nextRow >= model_->GetNumberRows()) return;
   GotoCell(next, nextRow);
   StartEdit(next, nextRow);
 }

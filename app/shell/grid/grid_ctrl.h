@@ -48,7 +48,8 @@ class GridCtrl : public QTableView, public GridNotify {
   // Ends an edit: asks OnEditFinish and stores the (possibly replaced) text when it
   // accepts. False leaves *text as the corrected text for the editor that stays open.
   bool FinishEdit(int column, int row, QString* text, bool cancelled);
-  // After an ended edit moved on by Tab: the next shown column of the row, if allowed.
+  // After an ended edit moved on by Tab: the next shown column of the row, or where the
+  // page's OnEditContinue moves it (it is asked also after the last column).
   void ContinueEdit(int column, int row);
 
   void RedrawAll();

@@ -118,6 +118,16 @@ bool CPacketCustomGrid::OnEditFinish(int column, int row, QString* text, bool ca
   return true;
 }
 
+bool CPacketCustomGrid::OnEditContinue(int oldColumn, int oldRow, int* newColumn, int* newRow) {
+  const int lastRow = lists_.RowCount();
+  if (oldColumn == 0) return oldRow != lastRow;
+  if (*newColumn < lists_.ColumnCount()) return true;
+  if (oldRow == 0 || oldRow >= lastRow) return false;
+  *newColumn = 1;
+  *newRow = oldRow + 1;
+  return true;
+}
+
 int CPacketCustomGrid::OnCellTypeNotify(int cellType, int column, int row, int code, const QVariant& param) {
   if (code == shell::kDropListSelect && column == 0 && param.toString() == QString::fromUtf8(kShortLong)) {
     lists_.SetShortLong(row);

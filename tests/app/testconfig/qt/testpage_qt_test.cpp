@@ -181,6 +181,47 @@ TEST_F(TestPageQt, CustomFrameSizeIsTypedOrShortLongChosenFromItsList) {
   EXPECT_EQ(page->Benchmarks().customThroughput[1].Frame_Size, 0);
 }
 
+TEST_F(TestPageQt, TabInTheCustomGridMovesAlongTheRowsAndEndsAfterTheLastCell) {
+  bool checked = false;
+  page->SetDialogRunner([&](QDialog& d) {
+    auto& dialog = static_cast<CPacketCustomDlg&>(d);
+    dialog.show();
+    CPacketCustomGrid& grid = dialog.Grid();
+    const int last = dialog.Lists().RowCount();
+    const auto editorAt = [&grid](int column, int row) {
+      return qobject_cast<QLineEdit*>(grid.indexWidget(grid.Model().index(row, column)));
+    };
+    // Tab ends the edit with the text as it is and moves on.
+    const auto tabFrom = [&](int column, int row) {
+      EXPECT_TRUE(grid.StartTextEdit(column, row));
+      if (QLineEdit* open = editorAt(column, row)) QTest::keyClick(open, Qt::Key_Tab);
+      QApplication::processEvents();
+    };
+    struct Case {
+      int column, row;
+      int nextColumn, nextRow;  // -1: editing ends
+    };
+    const Case cases[] = {{2, 1, 3, 1}, {5, 1, 1, 2}, {0, 1, 1, 1}, {5, 0, -1, -1}, {5, last, -1, -1}, {0, last, -1, -1}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row));
+      tabFrom(c.column, c.row);
+      QLineEdit* next = c.nextColumn < 0 ? nullptr : editorAt(c.nextColumn, c.nextRow);
+      if (c.nextColumn >= 0) {
+        EXPECT_NE(next, nullptr);
+      } else {
+        for (QLineEdit* open : grid.findChildren<QLineEdit*>()) EXPECT_FALSE(open->isVisible());
+      }
+      if (next != nullptr) QTest::keyClick(next, Qt::Key_Escape);
+      QApplication::processEvents();
+    }
+    checked = true;
+    return int{QDialog::Rejected};
+  });
+  page->CustomBox()->click();
+  page->EditCustomButton()->click();
+  EXPECT_TRUE(checked);
+}
+
 TEST_F(TestPageQt, ResetShowsThePlainValuesNotTheTabForms) {
   page->SelectBenchmarkTab(1);
   page->Edit(kEditRateInit)->setText("33.5");
