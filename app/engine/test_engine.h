@@ -46,6 +46,8 @@ struct EngineServices {
   std::function<void(std::int16_t frameSize)> showDemoCounterTable;
   // The latency grid's live figures, once a second during a latency trial (GUI thread).
   std::function<void()> showLiveRates;
+  // Seconds of the wall clock, which seed the demo latency samples; empty: the system clock.
+  std::function<std::int64_t()> clockSeconds = {};
 };
 
 // Status bar pane of the engine's texts.

@@ -51,8 +51,11 @@ void TestEngine::AddDemoLatencySamples() {
   if (!Running() || !Demo()) return;
   const double term = DemoLatencyTerm(LatencyFrameSize.load());
   // Seeded with the current second, as the demo's samples always were.
-  std::mt19937 random(static_cast<unsigned>(
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()));
+  const std::int64_t second =
+      s_.clockSeconds ? s_.clockSeconds()
+                      : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+  std::mt19937 random(static_cast<unsigned>(second));
   const auto sample = [&] {
     int sum = 0;
     for (int i = 0; i < kDemoSampleValues; ++i) sum += 40 + static_cast<int>(random() % 6);

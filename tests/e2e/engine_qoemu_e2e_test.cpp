@@ -56,7 +56,7 @@ class EngineOverLibrary : public ::testing::Test {
   EngineOverLibrary()
       : portMedia(data, log, viewHardware, {}, {}),
         decoder(data, view::ViewServices{log, context, portPage, windows, monitor}),
-        engine(EngineServices{data, context, hardware, ui, waiter, timers, log, portMedia, {}, {}}) {
+        engine(EngineServices{data, context, hardware, ui, waiter, timers, log, portMedia, {}, {}, {}}) {
     portPage.mediaReport = [this](int port, int code) {
       portMedia.CheckDesiredMediaReached(port, static_cast<std::uint8_t>(code));
     };

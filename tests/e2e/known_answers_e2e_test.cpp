@@ -357,7 +357,7 @@ class KnownAnswer : public ::testing::Test {
   view::StandInViewWindows windows;
   view::testing::FakeLiveMonitor monitor{0};  // no rows: nothing is written
   view::ServerEventDecoder decoder{data, view::ViewServices{log, context, portPage, windows, monitor}};
-  TestEngine engine{EngineServices{data, context, hardware, ui, waiter, timers, log, standInMedia, {}, {}}};
+  TestEngine engine{EngineServices{data, context, hardware, ui, waiter, timers, log, standInMedia, {}, {}, {}}};
   RunWorker worker{engine};
   std::unique_ptr<qoemu::Emulator> emulator;
   std::vector<double> tries;

@@ -28,7 +28,7 @@
 #include "qoemu/emulator.h"
 #include "view/startup/module_reports.h"
 #include "view/qt/module_info_dlg.h"
-#include "view/startup/qt/modal_status_dialog.h"
+#include "qo/shell/modal_status_dialog.h"
 #include "view/startup/qt/startup_program.h"
 
 namespace qo::e2e {

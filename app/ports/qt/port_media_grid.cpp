@@ -1,10 +1,9 @@
 #include "ports/qt/port_media_grid.h"
 
-#include <QPainter>
-
 #include <cstring>
 
 #include "grid/button_press.h"
+#include "grid/pictures.h"
 #include "ports/qt/media_texts.h"
 #include "qo/model/card_types.h"
 #include "qo/ports/media_rules.h"
@@ -21,6 +20,7 @@ constexpr int kSideHeadingWidth = 80;
 constexpr int kTextPortNo = 3157;
 constexpr int kTextApplyAll = 3166;
 constexpr int kTextReloadAll = 3167;
+constexpr int kReloadBitmap = 310;  // green circular arrows on light grey
 constexpr int kTextApply = 3181;
 constexpr int kTextGapTitle = 3244;
 const QColor kHeadingBackground{194, 209, 240};
@@ -55,20 +55,6 @@ GridCell Greyed() {
   return Centred(cell);
 }
 
-// Green circular arrows on light grey.
-QImage DrawReloadBitmap() {
-  QImage image(16, 16, QImage::Format_ARGB32);
-  image.fill(QColor(230, 230, 230));
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0, 150, 0), 2));
-  painter.drawArc(QRect(3, 3, 10, 10), 30 * 16, 300 * 16);
-  painter.setBrush(QColor(0, 150, 0));
-  const QPoint head[] = {QPoint(13, 2), QPoint(13, 7), QPoint(9, 5)};
-  painter.drawPolygon(head, 3);
-  return image;
-}
-
 std::string PortLabel(const model::PortInfo_T& port) {
   char text[48];
   std::snprintf(text, sizeof text, "(%d,%d,%d)", port.Chassis_ID, port.Board_ID, port.Port_ID);
@@ -80,7 +66,7 @@ std::string PortLabel(const model::PortInfo_T& port) {
 CRFC2544GridPortConfig::CRFC2544GridPortConfig(view::SharedTestData& shared, view::ViewLog& log,
                                                view::ViewHardware& hardware, PortMediaControl& media, QWidget* parent)
     : shell::GridCtrl(parent), data_(shared), log_(log), hardware_(hardware), media_(media),
-      reloadBitmap_(DrawReloadBitmap()) {
+      reloadBitmap_(shell::LoadBitmapResource(kReloadBitmap)) {
   buttonCellTypeIndex_ = AddCellType(&buttonCellType_);
 }
 

@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QThread>
-#include <QVBoxLayout>
 
 #include <random>
 
@@ -102,69 +102,52 @@ CRFC2544PortSettingDlg::~CRFC2544PortSettingDlg() { dhcp_->Join(); }
 void CRFC2544PortSettingDlg::BuildControls() {
   title_ = new QLabel(TableText(kTextTitle), this);
   title_->setFont(QFont("Times New Roman", 15, QFont::Black));
+  topLine_ = new QFrame(this);
+  topLine_->setFrameShape(QFrame::HLine);
+  topLine_->setFrameShadow(QFrame::Sunken);
+  // The tab only switches: the grids lie over its area as the page's own children.
   tabs_ = new QTabWidget(this);
-  portGrid_ = new CRFC2544GridPortConfig(s_.data, s_.log, s_.hardware, *media_);
+  tabs_->addTab(new QWidget, TableText(kTextTabPort));
+  tabs_->addTab(new QWidget, TableText(kTextTabProtocol));
+  portGrid_ = new CRFC2544GridPortConfig(s_.data, s_.log, s_.hardware, *media_, this);
   portGrid_->setObjectName("PortGrid");
   protocolGrid_ = new CRFC2544GridPortProtocolConfig(s_.data, s_.log, s_.dialogs,
-                                                     [this] { return s_.testPage.Protocol(); });
+                                                     [this] { return s_.testPage.Protocol(); }, this);
   protocolGrid_->setObjectName("ProtocolGrid");
-  tabs_->addTab(portGrid_, TableText(kTextTabPort));
-  tabs_->addTab(protocolGrid_, TableText(kTextTabProtocol));
   protocolGrid_->SetUpGrid();
+  bottomLine_ = new QFrame(this);
+  bottomLine_->setFrameShape(QFrame::HLine);
+  bottomLine_->setFrameShadow(QFrame::Sunken);
   caption_ = new QLabel(TableText(kTextAutoNegotiation), this);
   caption_->setAlignment(Qt::AlignCenter);
+  caption_->setAutoFillBackground(true);
 
-  portControls_ = new QWidget(this);
-  auto* waits = new QHBoxLayout(portControls_);
-  waits->setContentsMargins(0, 0, 0, 0);
   const QString labels[3] = {TableText(kTextMwt), TableText(kTextMct), Tr(kBurstCountLabel)};
   for (int i = 0; i < 3; ++i) {
-    editLabels_[i] = new QLabel(labels[i], portControls_);
-    edits_[i] = new QLineEdit(portControls_);
+    editLabels_[i] = new QLabel(labels[i], this);
+    edits_[i] = new QLineEdit(this);
     edits_[i]->setValidator(new QIntValidator(0, 32767, edits_[i]));  // whole non-negative numbers
-    edits_[i]->setMaximumWidth(60);
     edits_[i]->installEventFilter(this);
-    spins_[i] = new QScrollBar(Qt::Vertical, portControls_);
+    spins_[i] = new QScrollBar(Qt::Vertical, this);
     spins_[i]->setRange(0, 2);
     spins_[i]->setValue(1);
-    spins_[i]->setFixedHeight(edits_[i]->sizeHint().height());
     connect(spins_[i], &QScrollBar::actionTriggered, this, [this, i](int action) {
       if (action == QAbstractSlider::SliderSingleStepSub) SpinEdit(i, +1);
       if (action == QAbstractSlider::SliderSingleStepAdd) SpinEdit(i, -1);
       spins_[i]->setSliderPosition(1);
     });
-    waits->addWidget(editLabels_[i]);
-    waits->addWidget(edits_[i]);
-    waits->addWidget(spins_[i]);
-    waits->addSpacing(12);
   }
-  waits->addStretch();
-
-  protocolControls_ = new QWidget(this);
-  auto* protocol = new QHBoxLayout(protocolControls_);
-  protocol->setContentsMargins(0, 0, 0, 0);
-  for (int p = 0; p < 3; ++p) {
-    radios_[p] = new QRadioButton(TableText(kTextLayer2 + p), protocolControls_);
-    protocol->addWidget(radios_[p]);
-  }
+  for (int p = 0; p < 3; ++p) radios_[p] = new QRadioButton(TableText(kTextLayer2 + p), this);
   connect(radios_[0], &QRadioButton::clicked, this, [this] { OnBnClickedRadioLayer2(); });
   connect(radios_[1], &QRadioButton::clicked, this, [this] { OnBnClickedRadioLayer3IPv4(); });
   connect(radios_[2], &QRadioButton::clicked, this, [this] { OnBnClickedRadioLayer3IPv6(); });
-  protocol->addStretch();
-  dhcpButton_ = new QPushButton(TableText(kTextDhcp), protocolControls_);
-  defaultButton_ = new QPushButton(TableText(kTextDefault), protocolControls_);
-  protocol->addWidget(dhcpButton_);
-  protocol->addWidget(defaultButton_);
+  dhcpButton_ = new QPushButton(TableText(kTextDhcp), this);
+  defaultButton_ = new QPushButton(TableText(kTextDefault), this);
   connect(dhcpButton_, &QPushButton::clicked, this, [this] { OnBnClickedBtnDHCP(); });
   connect(defaultButton_, &QPushButton::clicked, this, [this] { OnBnClickedBtnDefault(); });
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(title_);
-  layout->addWidget(tabs_, 1);
-  layout->addWidget(caption_);
-  layout->addWidget(portControls_);
-  layout->addWidget(protocolControls_);
-
+  resize(kPortPageOpenWidth, kPortPageOpenHeight);
+  ApplyLayout(OpeningPortPageLayout());
   radios_[model::kLayer2]->setChecked(true);
   dhcpButton_->setEnabled(false);
   ShowWaits();
@@ -172,10 +155,76 @@ void CRFC2544PortSettingDlg::BuildControls() {
   OnTabChanged(0);
 }
 
+PortPageLayout CRFC2544PortSettingDlg::Layout() const {
+  const auto rect = [](const QWidget* w) {
+    const QRect g = w->geometry();
+    return PageRect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+  };
+  PortPageLayout l;
+  l.title = rect(title_);
+  l.topLine = rect(topLine_);
+  l.tab = rect(tabs_);
+  l.grid = rect(portGrid_);
+  l.bottomLine = rect(bottomLine_);
+  l.caption = rect(caption_);
+  for (std::size_t i = 0; i < 3; ++i) {
+    l.labels[i] = rect(editLabels_[i]);
+    l.edits[i] = rect(edits_[i]);
+    l.spins[i] = rect(spins_[i]);
+    l.radios[i] = rect(radios_[i]);
+  }
+  l.dhcpButton = rect(dhcpButton_);
+  l.defaultButton = rect(defaultButton_);
+  return l;
+}
+
+void CRFC2544PortSettingDlg::ApplyLayout(const PortPageLayout& l) {
+  const auto place = [](QWidget* w, const PageRect& r) { w->setGeometry(r.left, r.top, r.Width(), r.Height()); };
+  place(title_, l.title);
+  place(topLine_, l.topLine);
+  place(tabs_, l.tab);
+  place(portGrid_, l.grid);
+  place(protocolGrid_, l.grid);
+  place(bottomLine_, l.bottomLine);
+  place(caption_, l.caption);
+  for (std::size_t i = 0; i < 3; ++i) {
+    place(editLabels_[i], l.labels[i]);
+    place(edits_[i], l.edits[i]);
+    place(spins_[i], l.spins[i]);
+    place(radios_[i], l.radios[i]);
+  }
+  place(dhcpButton_, l.dhcpButton);
+  place(defaultButton_, l.defaultButton);
+  // The grids and the caption lie over the tab and the separator.
+  portGrid_->raise();
+  protocolGrid_->raise();
+  caption_->raise();
+}
+
+void CRFC2544PortSettingDlg::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Before the start-up is complete the controls keep their opening places.
+  if (s_.data.StartupComplete == 0) return;
+  ApplyLayout(PlacePortPageControls(Layout(), width(), height()));
+}
+
+void CRFC2544PortSettingDlg::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A page shown again at an unchanged size gets no size change: place it here too.
+  if (s_.data.StartupComplete != 0) ApplyLayout(PlacePortPageControls(Layout(), width(), height()));
+}
+
 void CRFC2544PortSettingDlg::OnTabChanged(int tab) {
   const bool protocolTab = tab == 1;
-  portControls_->setVisible(!protocolTab);
-  protocolControls_->setVisible(protocolTab);
+  portGrid_->setVisible(!protocolTab);
+  protocolGrid_->setVisible(protocolTab);
+  for (int i = 0; i < 3; ++i) {
+    editLabels_[i]->setVisible(!protocolTab);
+    edits_[i]->setVisible(!protocolTab);
+    spins_[i]->setVisible(!protocolTab);
+    radios_[i]->setVisible(protocolTab);
+  }
+  defaultButton_->setVisible(protocolTab);
   const std::uint8_t protocol = s_.testPage.Protocol();
   dhcpButton_->setVisible(protocolTab && protocol != model::kLayer2);
   dhcpButton_->setEnabled(protocol == model::kLayer3IPv4);
@@ -334,7 +383,7 @@ void CRFC2544PortSettingDlg::OnBnClickedBtnDHCP() {
     return;
   }
   s_.data.SetStatusText(Tr(kDhcpRunning).toStdString(), kStatusPane);
-  s_.dialogs.StatusStart();
+  s_.dialogs.StatusStart(QString());
   if (s_.data.DemoMode != 0) {
     RunDemoDhcp();
   } else {

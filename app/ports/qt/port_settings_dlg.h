@@ -3,6 +3,7 @@
 // burst count, the protocol grid ("Protocol" tab) with the test protocol's radios, the DHCP
 // and Default buttons. It is the view's PortSettingsPage; its media control serves the run's
 // media check. Escape and Enter never close it.
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "ports/qt/port_media_grid.h"
 #include "ports/qt/port_settings_seams.h"
 #include "ports/qt/protocol_grid.h"
+#include "qo/ports/port_page_layout.h"
 #include "ports/view/dhcp_client_run.h"
 #include "ports/view/port_media_control.h"
 #include "view/port_settings_page.h"
@@ -48,6 +50,8 @@ class CRFC2544PortSettingDlg final : public QWidget, public view::PortSettingsPa
   CRFC2544GridPortConfig& PortGrid() { return *portGrid_; }
   CRFC2544GridPortProtocolConfig& ProtocolGrid() { return *protocolGrid_; }
   QTabWidget* Tabs() const { return tabs_; }
+  // The controls' places now.
+  PortPageLayout Layout() const;
   int CurrentTab() const { return currentTab_; }
   QLineEdit* MwtEdit() const { return edits_[0]; }
   QLineEdit* MctEdit() const { return edits_[1]; }
@@ -88,10 +92,14 @@ class CRFC2544PortSettingDlg final : public QWidget, public view::PortSettingsPa
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Once the start-up is complete, a size change places the controls (PlacePortPageControls).
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
+  void ApplyLayout(const PortPageLayout& layout);
   void OnTabChanged(int tab);
   void SetTestProtocol(std::uint8_t protocol);
   void LeaveEdit(int edit);
@@ -103,12 +111,12 @@ class CRFC2544PortSettingDlg final : public QWidget, public view::PortSettingsPa
   std::unique_ptr<PortMediaControl> media_;
   std::unique_ptr<DhcpClientRun> dhcp_;
   QLabel* title_ = nullptr;
+  QFrame* topLine_ = nullptr;
+  QFrame* bottomLine_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   CRFC2544GridPortConfig* portGrid_ = nullptr;
   CRFC2544GridPortProtocolConfig* protocolGrid_ = nullptr;
   QLabel* caption_ = nullptr;
-  QWidget* portControls_ = nullptr;
-  QWidget* protocolControls_ = nullptr;
   QLabel* editLabels_[3] = {};
   QLineEdit* edits_[3] = {};
   QScrollBar* spins_[3] = {};

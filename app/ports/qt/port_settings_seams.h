@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,8 +37,11 @@ class PortSettingsDialogs {
   // A simple OK box, and an OK/Cancel question (true for OK).
   virtual void ShowMessage(const QString& text) = 0;
   virtual bool Confirm(const QString& text, const QString& caption) = 0;
-  // The status window of the DHCP run; lines may come from any thread.
-  virtual void StatusStart() {}
+  // The status window of the DHCP run and the DUT MAC look-ups; lines may come from any
+  // thread. The DHCP run's window has no title.
+  virtual void StatusStart(const QString& /*title*/) {}
+  // The window offers Cancel, which calls `abort` on the GUI thread.
+  virtual void StatusSetAbort(std::function<void()> /*abort*/) {}
   virtual void StatusAddLine(const QString& /*text*/) {}
   virtual void StatusEditLine3(const QString& /*text*/) {}
   virtual void StatusClose() {}

@@ -5,9 +5,13 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <memory>
 
 #include "ports/qt/media_texts.h"
 #include "qo/ports/protocol_entry.h"
+#include "qo/ports/timing.h"
+#include "qo/shell/time_stamp.h"
+#include "qo/shell/wait_with_pump.h"
 
 namespace qo::ports {
 namespace {
@@ -23,6 +27,9 @@ constexpr int kTextDecrease = 3207;
 constexpr int kTextDisable = 3208;
 constexpr int kTextEnable = 3209;
 constexpr int kTextGetAll = 3204;
+constexpr int kTextProcessing = 3072;
+constexpr int kTextGettingDutMac = 3089;
+constexpr int kTextDone = 3090;
 constexpr int kTextLayer2 = 3115;
 const QColor kHeadingBackground{194, 209, 240};
 
@@ -56,6 +63,8 @@ constexpr int kAllPortsEditable[] = {kPColTypeLength, kPColIPv4Gateway, kPColIPv
 
 const char* const kPasteRefused = QT_TRANSLATE_NOOP("PortSettings", "The pasted text does not fit this column.");
 const char* const kWrongSetting = QT_TRANSLATE_NOOP("PortSettings", "Wrong setting!");
+// A DUT MAC cell before a look-up has found the device.
+const QString kNotFound = QStringLiteral("n/a");
 
 QString ProtocolName(int protocol) {
   if (protocol >= 0 && protocol <= 2) return TableText(kTextLayer2 + protocol);
@@ -382,22 +391,81 @@ int CRFC2544GridPortProtocolConfig::OnCheckBox(int column, int row, bool state) 
 }
 
 void CRFC2544GridPortProtocolConfig::GetDutMac(int row) {
-  std::vector<int> indexes;
   if (row == 0) {
-    indexes = ShownPortIndexes();
-  } else if (row > 0) {
-    indexes.push_back(row - 1);
+    // Get All runs once the button's click has been handled.
+    QPointer<CRFC2544GridPortProtocolConfig> self(this);
+    QMetaObject::invokeMethod(
+        this, [self] {
+          if (self) self->OnGetAllDutMac();
+        },
+        Qt::QueuedConnection);
+    return;
   }
-  for (const int i : indexes) {
-    model::PortInfo_T port;
-    {
-      auto lock = data_.Lock();
-      if (i < 0 || static_cast<std::size_t>(i) >= data_.Port_Info.size()) continue;
-      port = data_.Port_Info[static_cast<std::size_t>(i)];
+  LookUpDutMac(row);
+}
+
+std::optional<model::PortInfo_T> CRFC2544GridPortProtocolConfig::PortOfRow(int row) const {
+  auto lock = data_.Lock();
+  if (row < 1 || static_cast<std::size_t>(row) > data_.Port_Info.size()) return std::nullopt;
+  return data_.Port_Info[static_cast<std::size_t>(row - 1)];
+}
+
+QString CRFC2544GridPortProtocolConfig::LookUpLine(const model::PortInfo_T& port) {
+  return QString::asprintf("(%u,%2u, %u) ", port.Chassis_ID, port.Board_ID, port.Port_ID) +
+         TableText(kTextGettingDutMac);
+}
+
+void CRFC2544GridPortProtocolConfig::LookUpDutMac(int row) {
+  const std::optional<model::PortInfo_T> port = PortOfRow(row);
+  if (!port) return;
+  const QString line = LookUpLine(*port);
+  if (!getAllRunning_) {
+    dialogs_.StatusStart(TableText(kTextProcessing));
+    dialogs_.StatusAddLine(line);
+  }
+  Model().QuickSetText(kPColDutMac, row, kNotFound);
+  RedrawCell(kPColDutMac, row);
+  view::LogPrintf(log_, "[%s] (%3u, %2u, %u) GetDUT MAC", shell::GetTimeStampText(1).c_str(), port->Chassis_ID,
+                  port->Board_ID, port->Port_ID);
+  const model::MacAddr mac = dialogs_.GetDutMac(port->Chassis_ID, port->Board_ID, port->Port_ID, port->Gateway_IPv4);
+  if (mac == model::MacAddr{}) {
+    view::LogPrintf(log_, " Failed!\n");
+  } else {
+    view::LogPrintf(log_, " Done!\n");
+    Model().QuickSetText(kPColDutMac, row, MacText(mac));
+    RedrawCell(kPColDutMac, row);
+    if (!getAllRunning_) {
+      dialogs_.StatusEditLine3(line + TableText(kTextDone));
+      shell::WaitWithPump(Timing::kDutMacShown.Ms());
     }
-    const model::MacAddr mac = dialogs_.GetDutMac(port.Chassis_ID, port.Board_ID, port.Port_ID, port.Gateway_IPv4);
-    Model().QuickSetText(kPColDutMac, i + 1, mac == model::MacAddr{} ? QStringLiteral("n/a") : MacText(mac));
   }
+  if (!getAllRunning_) dialogs_.StatusClose();
+}
+
+int CRFC2544GridPortProtocolConfig::OnGetAllDutMac() {
+  getAllRunning_ = true;
+  if (const std::optional<std::vector<int>> chosen = dialogs_.ChoosePorts()) {
+    // Set by the status window's Cancel: the port being looked up ends, no further one starts.
+    auto aborted = std::make_shared<bool>(false);
+    dialogs_.StatusStart(TableText(kTextProcessing));
+    dialogs_.StatusSetAbort([aborted] { *aborted = true; });
+    for (const int index : *chosen) {
+      const int row = index + 1;
+      const std::optional<model::PortInfo_T> port = PortOfRow(row);
+      if (!port) continue;
+      const QString line = LookUpLine(*port);
+      dialogs_.StatusAddLine(line);
+      LookUpDutMac(row);
+      if (Model().QuickGetText(kPColDutMac, row) != kNotFound) {
+        dialogs_.StatusEditLine3(line + TableText(kTextDone));
+        shell::WaitWithPump(Timing::kDutMacShown.Ms());
+      }
+      if (*aborted) break;
+    }
+    dialogs_.StatusClose();
+  }
+  getAllRunning_ = false;
+  return 1;
 }
 
 void CRFC2544GridPortProtocolConfig::OnDClicked(int column, int row, const QRect&, const QPoint&) {

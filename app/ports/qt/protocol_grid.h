@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 #include "grid/grid_ctrl.h"
 #include "grid/my_ug_butn_type.h"
@@ -43,11 +44,17 @@ class CRFC2544GridPortProtocolConfig final : public shell::GridCtrl, public view
 
   int ButtonCellTypeIndex() const { return buttonCellTypeIndex_; }
   QLineEdit* OpenEditor() const { return editor_; }
+  // Get All: the port choice, then every chosen port's look-up under one status window.
+  int OnGetAllDutMac();
 
  private:
   int OnDropList(int column, int row, const QString& chosen);
   int OnCheckBox(int column, int row, bool state);
+  // Column 19's button: row 0 (Get All) over the chosen ports, else the row's port.
   void GetDutMac(int row);
+  void LookUpDutMac(int row);
+  std::optional<model::PortInfo_T> PortOfRow(int row) const;
+  static QString LookUpLine(const model::PortInfo_T& port);
   void SetVlanCells(int row, bool enabled);
   void SetCellEnabled(int column, int row, bool enabled);
   std::vector<int> ShownPortIndexes() const;
@@ -59,6 +66,7 @@ class CRFC2544GridPortProtocolConfig final : public shell::GridCtrl, public view
   shell::CMyUGButnType buttonCellType_;
   int buttonCellTypeIndex_ = -1;
   QPointer<QLineEdit> editor_;
+  bool getAllRunning_ = false;
 };
 
 }  // namespace qo::ports

@@ -1809,6 +1809,10 @@ These ports have no reserved by application. Please reserving port first</source
         <translation>全部</translation>
     </message>
     <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
         <source>number of different packet size</source>
         <translation>不同帧长的数目</translation>
     </message>

@@ -30,6 +30,8 @@ constexpr int kCellTypeNormal = 0;
 constexpr int kCellTypeDropList = 1;
 constexpr int kCellTypeCheckBox = 2;
 constexpr int kFirstUserCellType = 3;
+// A drop-list cell's arrow at its right edge.
+constexpr int kDropListArrowWidth = 14;
 
 // Properties left empty fall back to the column default, then to the grid default.
 struct GridCell {

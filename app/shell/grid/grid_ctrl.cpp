@@ -88,6 +88,13 @@ bool GridCtrl::StartEdit(int column, int row) {
   return indexWidget(target) != nullptr || state() == QAbstractItemView::EditingState;
 }
 
+bool GridCtrl::StartTextEdit(int column, int row) {
+  opensTextEditor_ = true;
+  const bool started = StartEdit(column, row);
+  opensTextEditor_ = false;
+  return started;
+}
+
 bool GridCtrl::FinishEdit(int column, int row, QString* text, bool cancelled) {
   if (cancelled) {
     OnEditFinish(column, row, text, true);
@@ -103,8 +110,9 @@ void GridCtrl::ContinueEdit(int column, int row) {
   int next = column + 1;
   while (next < model_->GetNumberCols() && model_->GetColWidth(next) == 0) ++next;
   int nextRow = row;
-  if (next >= model_->GetNumberCols()) return;
+  // Past the last column the page may still move the edit on (to another row).
   if (!OnEditContinue(column, row, &next, &nextRow)) return;
+  if (next >= model_->GetNumberCols() || nextRow >= model_->GetNumberRows()) return;
   GotoCell(next, nextRow);
   StartEdit(next, nextRow);
 }

@@ -42,10 +42,14 @@ class GridCtrl : public QTableView, public GridNotify {
   // Opens the in-place editor of an editable cell; false when the cell does not edit.
   bool StartEdit(int column, int row);
   bool StartEdit() { return StartEdit(GetCurrentCol(), GetCurrentRow()); }
+  // As StartEdit, but a drop-list cell gets the text editor: its value is typed, not chosen.
+  bool StartTextEdit(int column, int row);
+  bool OpensTextEditor() const { return opensTextEditor_; }
   // Ends an edit: asks OnEditFinish and stores the (possibly replaced) text when it
   // accepts. False leaves *text as the corrected text for the editor that stays open.
   bool FinishEdit(int column, int row, QString* text, bool cancelled);
-  // After an ended edit moved on by Tab: the next shown column of the row, if allowed.
+  // After an ended edit moved on by Tab: the next shown column of the row, or where the
+  // page's OnEditContinue moves it (it is asked also after the last column).
   void ContinueEdit(int column, int row);
 
   void RedrawAll();
@@ -91,6 +95,7 @@ class GridCtrl : public QTableView, public GridNotify {
   GridDelegate* delegate_;
   std::vector<GridCellType*> types_;
   GridCellType* pressedType_ = nullptr;  // gets the release even outside its cell
+  bool opensTextEditor_ = false;
 };
 
 }  // namespace qo::shell

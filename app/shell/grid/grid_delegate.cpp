@@ -21,7 +21,7 @@ constexpr char kRowProperty[] = "qoGridRow";
 constexpr char kDoneProperty[] = "qoGridEditDone";
 constexpr char kBusyProperty[] = "qoGridEditChecking";
 constexpr char kRefusedProperty[] = "qoGridEditRefusedText";
-constexpr int kDropArrowWidth = 14;
+constexpr int kDropArrowWidth = kDropListArrowWidth;
 
 int EditorColumn(const QWidget* editor) { return editor->property(kColumnProperty).toInt(); }
 int EditorRow(const QWidget* editor) { return editor->property(kRowProperty).toInt(); }
@@ -95,7 +95,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                                     const QModelIndex& index) const {
   const GridCell cell = grid_->Model().GetCell(index.column(), index.row());
   QWidget* editor = nullptr;
-  if (cell.Type() == kCellTypeDropList) {
+  if (cell.Type() == kCellTypeDropList && !grid_->OpensTextEditor()) {
     auto* combo = new QComboBox(parent);
     combo->addItems(cell.choices);
     connect(combo, &QComboBox::activated, this,

@@ -1,6 +1,10 @@
 #include "testconfig/qt/custom_size_dialog.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,10 +56,44 @@ void CPacketCustomGrid::FillGrid() {
       cell.alignment = shell::kAlignCenter | shell::kAlignVCenter;
       if (row == 0) cell.background = kAllRowBackground;
       if (row == 0 && c == 0) cell.readOnly = true;
+      if (row > 0 && c == 0) {
+        cell.cellType = shell::kCellTypeDropList;
+        cell.choices = QStringList{QString::fromUtf8(kShortLong)};
+      }
       model.SetCell(c, row, cell);
     }
   }
   RedrawAll();
+}
+
+void CPacketCustomGrid::OnDClicked(int column, int row, const QRect&, const QPoint&) { StartTextEdit(column, row); }
+
+void CPacketCustomGrid::mousePressEvent(QMouseEvent* event) {
+  // A frame-size cell opens its list from the arrow only; elsewhere a press selects it.
+  const QPoint point = event->position().toPoint();
+  const QModelIndex at = indexAt(point);
+  if (event->button() == Qt::LeftButton && at.isValid() && at.column() == 0 && at.row() > 0 &&
+      point.x() < visualRect(at).right() - shell::kDropListArrowWidth) {
+    QTableView::mousePressEvent(event);
+    return;
+  }
+  GridCtrl::mousePressEvent(event);
+}
+
+void CPacketCustomGrid::keyReleaseEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_F2 || event->key() == Qt::Key_Insert) && state() != QAbstractItemView::EditingState) {
+    StartTextEdit(GetCurrentCol(), GetCurrentRow());
+    return;
+  }
+  GridCtrl::keyReleaseEvent(event);
+}
+
+void CPacketCustomGrid::contextMenuEvent(QContextMenuEvent* event) {
+  const QModelIndex at = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+  if (!at.isValid()) return;
+  QMenu menu(this);
+  QAction* edit = menu.addAction(Text(kEditCellMenu));
+  if (menu.exec(event->globalPos()) == edit) StartTextEdit(at.column(), at.row());
 }
 
 bool CPacketCustomGrid::OnEditStart(int column, int row) {
@@ -77,6 +115,16 @@ bool CPacketCustomGrid::OnEditFinish(int column, int row, QString* text, bool ca
   if (row == 0) {
     for (int r = 1; r <= lists_.RowCount(); ++r) Model().QuickSetText(column, r, QString::fromStdString(lists_.CellText(column, r)));
   }
+  return true;
+}
+
+bool CPacketCustomGrid::OnEditContinue(int oldColumn, int oldRow, int* newColumn, int* newRow) {
+  const int lastRow = lists_.RowCount();
+  if (oldColumn == 0) return oldRow != lastRow;
+  if (*newColumn < lists_.ColumnCount()) return true;
+  if (oldRow == 0 || oldRow >= lastRow) return false;
+  *newColumn = 1;
+  *newRow = oldRow + 1;
   return true;
 }
 

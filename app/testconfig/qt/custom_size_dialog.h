@@ -18,10 +18,21 @@ class CPacketCustomGrid final : public shell::GridCtrl {
   // Rows and cells from the working list.
   void FillGrid();
 
+  // A double click, the release of F2 or Insert, or the cell menu's "Edit" types a value;
+  // the frame size's arrow chooses "Short-Long".
+  void OnDClicked(int column, int row, const QRect& rect, const QPoint& point) override;
   bool OnEditStart(int column, int row) override;
   bool OnEditVerify(int column, int row, QChar* key) override;
   bool OnEditFinish(int column, int row, QString* text, bool cancelled) override;
+  // Tab moves along the row, from its last column to column 1 of the next row; editing ends
+  // after the last cell of row 0 and of the last row, and from the last row's frame size.
+  bool OnEditContinue(int oldColumn, int oldRow, int* newColumn, int* newRow) override;
   int OnCellTypeNotify(int cellType, int column, int row, int code, const QVariant& param) override;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   CustomSizeLists& lists_;

@@ -15,6 +15,7 @@ inline constexpr const char* kSourcePorts = QT_TRANSLATE_NOOP("TestConfigPage", 
 inline constexpr const char* kSelectAll = QT_TRANSLATE_NOOP("TestConfigPage", "Select all");
 inline constexpr const char* kSelectNone = QT_TRANSLATE_NOOP("TestConfigPage", "Select none");
 inline constexpr const char* kAllRows = QT_TRANSLATE_NOOP("TestConfigPage", "All");
+inline constexpr const char* kEditCellMenu = QT_TRANSLATE_NOOP("TestConfigPage", "Edit");
 inline constexpr const char* kRowCountLabel = QT_TRANSLATE_NOOP("TestConfigPage", "number of different packet size");
 inline constexpr const char* kConfigFileFilter =
     QT_TRANSLATE_NOOP("TestConfigPage", "QoApps-2544-Kd Configuration Files (*.xml);;All Files (*.*)");

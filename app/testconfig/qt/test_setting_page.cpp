@@ -329,7 +329,7 @@ void CRFC2544TestSettingDlg::BuildParameters(QWidget* area) {
   layout->addLayout(grid);
   layout->addStretch(1);
 
-  QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) { ShowTab(tab); });
+  QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) { OnTcnSelchangeBenchmarkTab(tab); });
   QObject::connect(learning_, qOverload<int>(&QComboBox::activated), this, [this](int mode) {
     Record().Learn_Mode = static_cast<std::uint16_t>(mode);
     ApplyControlStates();
@@ -396,6 +396,12 @@ void CRFC2544TestSettingDlg::OnSpin(ParamEdit edit, bool up) {
   ApplySpinStep(edit, up, values_, Context());
   StoreEdit(edit, values_, Record());
   WriteTexts();
+}
+
+void CRFC2544TestSettingDlg::OnTcnSelchangeBenchmarkTab(int tab) {
+  // The records are shown only once the view's start-up has laid out the pages.
+  if (data_.StartupComplete == 0) return;
+  ShowTab(tab);
 }
 
 void CRFC2544TestSettingDlg::ShowTab(int benchmark) {
@@ -465,7 +471,7 @@ int CRFC2544TestSettingDlg::SelectedBenchmarkTab() const { return tabs_->current
 
 void CRFC2544TestSettingDlg::SelectBenchmarkTab(int benchmark) {
   if (tabs_->currentIndex() == benchmark) {
-    ShowTab(benchmark);
+    OnTcnSelchangeBenchmarkTab(benchmark);
   } else {
     tabs_->setCurrentIndex(benchmark);
   }
@@ -478,7 +484,11 @@ bool CRFC2544TestSettingDlg::SelectBidirect(int benchmark) const {
 
 void CRFC2544TestSettingDlg::SetBenchmarks(const BenchmarkSettings& settings) {
   settings_ = settings;
-  SelectBenchmarkTab(0);
+  {
+    const QSignalBlocker blocker(tabs_);
+    tabs_->setCurrentIndex(0);
+  }
+  ShowTab(0);
 }
 
 void CRFC2544TestSettingDlg::SetTestProtocol(int protocol) {
@@ -510,6 +520,11 @@ void CRFC2544TestSettingDlg::OnBnClickedReset() {
   for (auto& list : settings_.customLoad) list = model::DefaultCustomLoadList(protocol_);
   settings_.configs = model::DefaultTestConfigs();
   ShowTab(benchmark_);
+  // The plain exchange of the values, not the tab's two-decimal forms.
+  for (int i = 0; i < kParamEditCount; ++i) {
+    const ParamEdit edit = static_cast<ParamEdit>(i);
+    WriteText(edit, QString::fromStdString(ExchangedText(edit, values_)));
+  }
 }
 
 void CRFC2544TestSettingDlg::keyPressEvent(QKeyEvent* event) {

@@ -127,6 +127,8 @@ class CRFC2544TestSettingDlg final : public QWidget,
   void OnEditChanged(ParamEdit edit);
   void OnEditLeft(ParamEdit edit);
   void OnSpin(ParamEdit edit, bool up);
+  // The tab switch: shows the benchmark's record once the start-up is complete.
+  void OnTcnSelchangeBenchmarkTab(int tab);
   void ShowTab(int benchmark);
   void WriteTexts();
   void WriteText(ParamEdit edit, const QString& text);

@@ -332,6 +332,22 @@ std::string EditText(ParamEdit edit, const EditValues& v) {
   return text;
 }
 
+std::string ExchangedText(ParamEdit edit, const EditValues& v) {
+  double real = 0;
+  switch (edit) {
+    case kEditRateInit: real = v.rateInit; break;
+    case kEditRateMin: real = v.rateMin; break;
+    case kEditRateMax: real = v.rateMax; break;
+    case kEditResolution: real = v.resolution; break;
+    case kEditDelayLearning: real = v.delayLearning; break;
+    case kEditDelayTransmit: real = v.delayTransmit; break;
+    default: return EditText(edit, v);
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15g", real);
+  return text;
+}
+
 double LeadingNumber(std::string_view text) {
   const std::string copy(text);
   char* stop = nullptr;

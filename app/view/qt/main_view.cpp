@@ -17,6 +17,7 @@
 #include "qo/shell/picture_ex.h"
 #include "qo/shell/registry_settings.h"
 #include "qo/shell/wait_with_pump.h"
+#include "view/qt/cell_fill_dlgs.h"
 #include "view/qt/dut_info_dlg.h"
 #include "view/qt/module_info_dlg.h"
 
@@ -139,6 +140,26 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
   };
   results_.latencyDuration = [this] {
     return static_cast<int>(testConfig_->Benchmarks().configs[model::kLatency].Duration);
+  };
+  portDialogs_.choosePorts = [this]() -> std::optional<std::vector<int>> {
+    CCellSelportDlg dialog(data_, this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.ChosenPorts();
+  };
+  portDialogs_.fillDialog = [this](ports::FillKind kind, bool increase) {
+    ports::PortSettingsDialogs::FillAnswer answer;
+    std::unique_ptr<CCellValueDlg> dialog;
+    if (increase) {
+      dialog = std::make_unique<CCellIncreaseDlg>(static_cast<int>(kind), data_, this);
+    } else {
+      dialog = std::make_unique<CCellDecreaseDlg>(static_cast<int>(kind), data_, this);
+    }
+    if (dialog->exec() != QDialog::Accepted) return answer;
+    answer.ok = true;
+    answer.start = dialog->StartText().toStdString();
+    answer.step = dialog->StepText().toStdString();
+    answer.ports = dialog->ChosenPorts();
+    return answer;
   };
   report_ = results_.MakeReport();
   BuildControls();

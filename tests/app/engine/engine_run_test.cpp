@@ -330,7 +330,7 @@ class StopTest : public ::testing::Test {
   fakes::FakeTimerHost timers;
   CapturingLog log;
   NotingPortMedia media;
-  TestEngine engine{EngineServices{data, context, hardware, ui, waiter, timers, log, media, {}, {}}};
+  TestEngine engine{EngineServices{data, context, hardware, ui, waiter, timers, log, media, {}, {}, {}}};
   RunWorker worker{engine};
 };
 

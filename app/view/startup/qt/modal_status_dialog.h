@@ -1,19 +1,3 @@
 #pragma once
-// The modal status window: a small window with a title text, an optional busy bar and the
-// lines added since it opened. It blocks input to the other windows while it is up, but
-// does not run a loop of its own: the caller's pumped waits keep it painted. GUI thread.
-#include <QString>
-
-class QWidget;
-
-// Opens the window with its first text (an open window is closed first).
-void ModalStatusDialog_Start(const QString& text);
-// 1 shows the busy bar, 0 hides it.
-void ModalStatusDialog_SetProgressMode(int mode);
-// The window whose accelerators should keep working while the status window is up: its
-// actions are added to the status window.
-void ModalStatusDialog_SetAccelerators(QWidget* window);
-void ModalStatusDialog_AddString(const QString& text);
-void ModalStatusDialog_Close();
-// The open status window, or null.
-QWidget* ModalStatusDialog_GetWindow();
+// The modal status window lives in the shell.
+#include "qo/shell/modal_status_dialog.h"

@@ -8,7 +8,7 @@
 #include "qo/shell/timing.h"
 #include "qo/shell/wait_with_pump.h"
 #include "qoapi.h"
-#include "view/startup/qt/modal_status_dialog.h"
+#include "qo/shell/modal_status_dialog.h"
 
 namespace qo::view {
 namespace {

@@ -4,7 +4,7 @@
 #include "qo/shell/debug_log.h"
 #include "qo/shell/timing.h"
 #include "qo/shell/wait_with_pump.h"
-#include "view/startup/qt/modal_status_dialog.h"
+#include "qo/shell/modal_status_dialog.h"
 
 namespace qo::view {
 namespace {

@@ -70,9 +70,12 @@ class LookUpDialogs final : public PortSettingsDialogs {
                            const model::IPv4Addr& gateway) override {
     return lookup->Find(chassis, slot, port, gateway);
   }
+  std::optional<std::vector<int>> ChoosePorts() override { return std::vector<int>{0, 1, 2, 3}; }
   void ShowMessage(const QString&) override {}
   bool Confirm(const QString&, const QString&) override { return true; }
+  void StatusClose() override { ++statusClosed; }
   ViewDutMacLookup* lookup = nullptr;
+  int statusClosed = 0;
 };
 
 class DutMacAgainstEmulator : public PageFixture {
@@ -213,7 +216,8 @@ TEST_F(DutMacAgainstEmulator, GetAllShowsTheDevicesMacOnEveryPortAndTheCaptureRe
   ASSERT_NE(::mkdtemp(dir), nullptr);
   const std::string file = std::string(dir) + "/arp.pcap";
   ASSERT_TRUE(emulator_->SetCaptureFile(file));
-  Click(0);
+  Click(0);  // Get All: every port the port choice offers
+  ASSERT_TRUE(PumpUntil([&] { return dialogs_.statusClosed == 1; }));
   for (int row = 1; row <= kPorts; ++row) EXPECT_EQ(MacCell(row), kDeviceMacText) << "row " << row;
   emulator_->SetCaptureFile("");
   if (!tshark.empty()) {

@@ -71,10 +71,19 @@ class RecordingDialogs final : public PortSettingsDialogs {
   std::optional<std::vector<int>> ChoosePorts() override { return chosen; }
   void ShowMessage(const QString& text) override { messages.push_back(text.toStdString()); }
   bool Confirm(const QString&, const QString&) override { return confirm; }
+  model::MacAddr GetDutMac(std::uint16_t, std::uint8_t slot, std::uint8_t port, const model::IPv4Addr&) override {
+    lookedUp.push_back({slot, port});
+    return dutMac ? dutMac(slot, port) : model::MacAddr{};
+  }
+  void StatusStart(const QString& title) override { NoteStatus("start " + title.toStdString()); }
+  void StatusSetAbort(std::function<void()> callback) override { abort = std::move(callback); }
   void StatusAddLine(const QString& text) override {
     std::lock_guard guard(mutex);
     statusLines.push_back(text.toStdString());
+    statusCalls.push_back("line " + text.toStdString());
   }
+  void StatusEditLine3(const QString& text) override { NoteStatus("edit3 " + text.toStdString()); }
+  void StatusClose() override { NoteStatus("close"); }
 
   FillAnswer fill;
   std::optional<std::vector<int>> chosen;
@@ -82,6 +91,18 @@ class RecordingDialogs final : public PortSettingsDialogs {
   std::vector<std::string> messages;
   std::mutex mutex;
   std::vector<std::string> statusLines;
+  // Every status window call in order: "start <title>", "line <text>", "edit3 <text>", "close".
+  std::vector<std::string> statusCalls;
+  std::function<void()> abort;
+  // The DUT MAC behind (slot, port); all zero (not found) without it.
+  std::function<model::MacAddr(std::uint8_t, std::uint8_t)> dutMac;
+  std::vector<std::pair<int, int>> lookedUp;
+
+ private:
+  void NoteStatus(const std::string& call) {
+    std::lock_guard guard(mutex);
+    statusCalls.push_back(call);
+  }
 };
 
 inline void EnsureApplication() {

@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "grid/pictures.h"
 #include "page_fixture.h"
 #include "qo/ports/media_rules.h"
 #include "qo/ports/protocol_entry.h"
@@ -110,6 +111,14 @@ class MediaGrid : public PageFixture {
   CRFC2544GridPortConfig& grid() { return page->PortGrid(); }
 };
 
+TEST_F(MediaGrid, ReloadButtonsShowThePicture310) {
+  Build({{2, 1, kGig, true}, {2, 2, kGig, true}});
+  const QImage picture = shell::LoadBitmapResource(310);
+  ASSERT_FALSE(picture.isNull()) << "the program's picture 310 is missing";
+  EXPECT_EQ(picture.size(), QSize(16, 16));
+  for (const int row : {1, 2}) EXPECT_EQ(grid().Model().GetCell(kColReload, row).picture, picture) << row;
+}
+
 TEST_F(MediaGrid, RowZeroChoiceReachesOnlyShownRowsThatOfferIt) {
   Build({{3, 1, kTenGig, true}, {2, 1, kGig, true}, {3, 2, kTenGig, false}});
   for (int i = 0; i < 3; ++i) page->RefreshPortRow(i, 1);
@@ -209,7 +218,91 @@ TEST_F(MediaGrid, DemoDhcpGivesEachPortItsAddress) {
   EXPECT_NE(data.Port_Info[1].Addr_IPv4.ToString(0), "192.168.1.101") << "a port without DHCP keeps its address";
 }
 
+class DutMacButtons : public PageFixture {
+ protected:
+  void SetUp() override { Build({{2, 1, kGig, true}, {2, 2, kGig, true}, {2, 3, kGig, true}}, model::kLayer3IPv4); }
+  void Click(int row) {
+    auto& grid = page->ProtocolGrid();
+    grid.OnCellTypeNotify(grid.ButtonCellTypeIndex(), kPColDutMac, row, shell::kButtonClick, {});
+  }
+  // Get All runs from the event queue, after the click.
+  void ClickGetAll() {
+    Click(0);
+    EXPECT_TRUE(dialogs.statusCalls.empty()) << "Get All ran inside the click";
+    QApplication::processEvents();
+  }
+  static model::MacAddr Mac(std::uint8_t last) { return model::MacAddr{{0x00, 0x11, 0x22, 0x33, 0x44, last}}; }
+};
+
+TEST_F(DutMacButtons, APortsLookUpShowsNotFoundFirstThenTheMacUnderItsOwnStatusWindow) {
+  page->ProtocolGrid().Model().QuickSetText(kPColDutMac, 2, "AA-BB-CC-DD-EE-FF");
+  QString cellDuringLookUp;
+  dialogs.dutMac = [&](std::uint8_t, std::uint8_t port) {
+    cellDuringLookUp = Cell(page->ProtocolGrid(), kPColDutMac, 2);
+    return Mac(port);
+  };
+  Click(2);
+  EXPECT_EQ(cellDuringLookUp, "n/a");
+  EXPECT_EQ(Cell(page->ProtocolGrid(), kPColDutMac, 2), "00-11-22-33-44-02");
+  EXPECT_EQ(dialogs.statusCalls,
+            (std::vector<std::string>{"start Processing...", "line (1, 2, 2) Getting DUT MAC ...",
+                                      "edit3 (1, 2, 2) Getting DUT MAC ...Done!", "close"}));
+  EXPECT_NE(log.Text().find("] (  1,  2, 2) GetDUT MAC Done!\n"), std::string::npos) << log.Text();
+
+  // Not found: the cell stays "n/a", no "Done!" line.
+  dialogs.statusCalls.clear();
+  dialogs.dutMac = nullptr;
+  Click(2);
+  EXPECT_EQ(Cell(page->ProtocolGrid(), kPColDutMac, 2), "n/a");
+  EXPECT_EQ(dialogs.statusCalls, (std::vector<std::string>{"start Processing...",
+                                                           "line (1, 2, 2) Getting DUT MAC ...", "close"}));
+  EXPECT_NE(log.Text().find("] (  1,  2, 2) GetDUT MAC Failed!\n"), std::string::npos) << log.Text();
+}
+
+TEST_F(DutMacButtons, GetAllLooksUpTheChosenPortsUnderOneWindowAndCancelStopsAfterThePortBeingLookedUp) {
+  dialogs.dutMac = [](std::uint8_t, std::uint8_t port) { return port == 2 ? model::MacAddr{} : Mac(port); };
+  // The port choice cancelled: nothing is looked up.
+  ClickGetAll();
+  EXPECT_TRUE(dialogs.lookedUp.empty());
+  EXPECT_TRUE(dialogs.statusCalls.empty());
+
+  dialogs.chosen = std::vector<int>{0, 1, 2};
+  ClickGetAll();
+  EXPECT_EQ(dialogs.lookedUp, (std::vector<std::pair<int, int>>{{2, 1}, {2, 2}, {2, 3}}));
+  EXPECT_EQ(dialogs.statusCalls,
+            (std::vector<std::string>{"start Processing...", "line (1, 2, 1) Getting DUT MAC ...",
+                                      "edit3 (1, 2, 1) Getting DUT MAC ...Done!", "line (1, 2, 2) Getting DUT MAC ...",
+                                      "line (1, 2, 3) Getting DUT MAC ...", "edit3 (1, 2, 3) Getting DUT MAC ...Done!",
+                                      "close"}));
+  EXPECT_EQ(Cell(page->ProtocolGrid(), kPColDutMac, 1), "00-11-22-33-44-01");
+  EXPECT_EQ(Cell(page->ProtocolGrid(), kPColDutMac, 2), "n/a");
+  EXPECT_EQ(Cell(page->ProtocolGrid(), kPColDutMac, 3), "00-11-22-33-44-03");
+
+  // Cancel in the status window during the first look-up.
+  dialogs.lookedUp.clear();
+  dialogs.statusCalls.clear();
+  dialogs.dutMac = [this](std::uint8_t, std::uint8_t port) {
+    if (dialogs.abort) dialogs.abort();
+    return Mac(port);
+  };
+  ClickGetAll();
+  EXPECT_EQ(dialogs.lookedUp, (std::vector<std::pair<int, int>>{{2, 1}}));
+  ASSERT_FALSE(dialogs.statusCalls.empty());
+  EXPECT_EQ(dialogs.statusCalls.back(), "close");
+}
+
 class PageControls : public PageFixture {};
+
+TEST_F(PageControls, ASizeChangePlacesTheControlsOnceTheStartUpIsComplete) {
+  Build({{2, 1, kGig, true}});  // sized before the start-up completed: the opening places stay
+  EXPECT_EQ(page->Layout(), OpeningPortPageLayout());
+  data.StartupComplete = 1;
+  page->resize(800, 450);
+  const PortPageLayout placed = PlacePortPageControls(OpeningPortPageLayout(), 800, 450);
+  EXPECT_EQ(page->Layout(), placed);
+  EXPECT_EQ(page->ProtocolGrid().geometry(), page->PortGrid().geometry());
+  EXPECT_EQ(page->PortGrid().geometry(), QRect(placed.grid.left, placed.grid.top, placed.grid.Width(), placed.grid.Height()));
+}
 
 TEST_F(PageControls, ProtocolRadiosSetFrameSizesAndColumns) {
   Build({{2, 1, kGig, true}});

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "qo/resources/language.h"
+#include "grid/cell_changes.h"
 #include "qt_test_support.h"
 #include "testconfig/qt/page_texts.h"
 #include "testconfig/qt/custom_size_dialog.h"
@@ -34,6 +35,7 @@ class TestPageQt : public ::testing::Test {
   void SetUp() override {
     EnsureApplication();
     for (std::uint8_t p = 1; p <= 4; ++p) data.Port_Info.push_back(Port(2, p));
+    data.StartupComplete = 1;
     page = std::make_unique<CRFC2544TestSettingDlg>(data, [this](const std::string& line) { log.push_back(line); });
     page->OfferReservedPorts();
   }
@@ -88,7 +90,7 @@ TEST_F(TestPageQt, CustomGridPutsTheSmallestSizeIntoTheOpenEditor) {
     auto& dialog = static_cast<CPacketCustomDlg&>(d);
     dialog.show();
     CPacketCustomGrid& grid = dialog.Grid();
-    EXPECT_TRUE(grid.StartEdit(0, 1));
+    EXPECT_TRUE(grid.StartTextEdit(0, 1));  // typed, not chosen from the list
     auto* editor = grid.findChild<QLineEdit*>();
     if (editor == nullptr) {
       ADD_FAILURE() << "no editor";
@@ -130,6 +132,127 @@ TEST_F(TestPageQt, ResetAfterNoToTheResultsQuestionKeepsTheParameters) {
   EXPECT_EQ(page->PairList()->count(), 0);
   EXPECT_TRUE(data.Ports_Relation.empty());
   EXPECT_EQ(data.ResultsUnsaved, 0);
+}
+
+TEST_F(TestPageQt, CustomFrameSizeIsTypedOrShortLongChosenFromItsList) {
+  bool checked = false;
+  page->SetDialogRunner([&](QDialog& d) {
+    auto& dialog = static_cast<CPacketCustomDlg&>(d);
+    dialog.show();
+    CPacketCustomGrid& grid = dialog.Grid();
+    const shell::GridCell cell = grid.Model().GetCell(0, 1);
+    EXPECT_EQ(cell.Type(), shell::kCellTypeDropList);
+    EXPECT_EQ(cell.choices, QStringList{"Short-Long"});
+    EXPECT_FALSE(grid.StartTextEdit(0, 0)) << "row 0's frame size is read-only";
+
+    // A double click on the cell's text types a size.
+    const QRect first = grid.CellRect(0, 1);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, first.center() - QPoint(first.width() / 4, 0));
+    auto* typed = qobject_cast<QLineEdit*>(grid.indexWidget(grid.Model().index(1, 0)));
+    if (typed == nullptr) {
+      ADD_FAILURE() << "no text editor";
+      return int{QDialog::Rejected};
+    }
+    typed->setText("200");
+    QTest::keyClick(typed, Qt::Key_Return);
+    EXPECT_EQ(dialog.Lists().CellText(0, 1), "200");
+
+    // F2 on the current cell types too.
+    grid.GotoCell(0, 2);
+    QTest::keyRelease(&grid, Qt::Key_F2);
+    EXPECT_NE(qobject_cast<QLineEdit*>(grid.indexWidget(grid.Model().index(2, 0))), nullptr);
+    if (auto* open = qobject_cast<QLineEdit*>(grid.indexWidget(grid.Model().index(2, 0)))) {
+      QTest::keyClick(open, Qt::Key_Escape);
+    }
+
+    // The arrow opens the list, whose one choice is "Short-Long".
+    const QRect second = grid.CellRect(0, 2);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(second.right() - 4, second.center().y()));
+    EXPECT_NE(qobject_cast<QComboBox*>(grid.indexWidget(grid.Model().index(2, 0))), nullptr);
+    EXPECT_TRUE(shell::SelectDropListChoice(grid.Model(), grid, 0, 2, "Short-Long"));
+    EXPECT_EQ(dialog.Lists().CellText(0, 2), "Short-Long");
+    checked = true;
+    return int{QDialog::Accepted};
+  });
+  page->CustomBox()->click();
+  page->EditCustomButton()->click();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(page->Benchmarks().customThroughput[0].Frame_Size, 200);
+  EXPECT_EQ(page->Benchmarks().customThroughput[1].Frame_Size, 0);
+}
+
+TEST_F(TestPageQt, TabInTheCustomGridMovesAlongTheRowsAndEndsAfterTheLastCell) {
+  bool checked = false;
+  page->SetDialogRunner([&](QDialog& d) {
+    auto& dialog = static_cast<CPacketCustomDlg&>(d);
+    dialog.show();
+    CPacketCustomGrid& grid = dialog.Grid();
+    const int last = dialog.Lists().RowCount();
+    const auto editorAt = [&grid](int column, int row) {
+      return qobject_cast<QLineEdit*>(grid.indexWidget(grid.Model().index(row, column)));
+    };
+    // Tab ends the edit with the text as it is and moves on.
+    const auto tabFrom = [&](int column, int row) {
+      EXPECT_TRUE(grid.StartTextEdit(column, row));
+      if (QLineEdit* open = editorAt(column, row)) QTest::keyClick(open, Qt::Key_Tab);
+      QApplication::processEvents();
+    };
+    struct Case {
+      int column, row;
+      int nextColumn, nextRow;  // -1: editing ends
+    };
+    const Case cases[] = {{2, 1, 3, 1}, {5, 1, 1, 2}, {0, 1, 1, 1}, {5, 0, -1, -1}, {5, last, -1, -1}, {0, last, -1, -1}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row));
+      tabFrom(c.column, c.row);
+      QLineEdit* next = c.nextColumn < 0 ? nullptr : editorAt(c.nextColumn, c.nextRow);
+      if (c.nextColumn >= 0) {
+        EXPECT_NE(next, nullptr);
+      } else {
+        for (QLineEdit* open : grid.findChildren<QLineEdit*>()) EXPECT_FALSE(open->isVisible());
+      }
+      if (next != nullptr) QTest::keyClick(next, Qt::Key_Escape);
+      QApplication::processEvents();
+    }
+    checked = true;
+    return int{QDialog::Rejected};
+  });
+  page->CustomBox()->click();
+  page->EditCustomButton()->click();
+  EXPECT_TRUE(checked);
+}
+
+TEST_F(TestPageQt, ResetShowsThePlainValuesNotTheTabForms) {
+  page->SelectBenchmarkTab(1);
+  page->Edit(kEditRateInit)->setText("33.5");
+  emit page->Edit(kEditRateInit)->editingFinished();
+  EXPECT_EQ(page->Edit(kEditRateInit)->text(), "33.50");
+  page->ResetButton()->click();
+  const std::pair<ParamEdit, const char*> shown[] = {
+      {kEditRateInit, "50"},       {kEditRateMin, "10"},       {kEditRateMax, "100"},
+      {kEditResolution, "1"},      {kEditDelayLearning, "1"},  {kEditDelayTransmit, "1"},
+      {kEditDuration, "3"},        {kEditFrameStart, "64"},    {kEditFrameStop, "128"},
+  };
+  for (const auto& [edit, text] : shown) EXPECT_EQ(page->Edit(edit)->text(), text) << edit;
+  EXPECT_EQ(page->Benchmarks().configs[1].Rate_Init, 50.0);
+  // The latency tab keeps resolution and acceptable loss off after Reset.
+  EXPECT_FALSE(page->Edit(kEditResolution)->isEnabled());
+  EXPECT_TRUE(page->Edit(kEditRateInit)->isEnabled());
+}
+
+TEST_F(TestPageQt, TabSwitchWaitsForTheStartUp) {
+  data.StartupComplete = 0;
+  page->SelectBenchmarkTab(1);
+  // Still the throughput record: its resolution edit stays on and typing reaches record 0.
+  EXPECT_TRUE(page->Edit(kEditResolution)->isEnabled());
+  page->Edit(kEditDuration)->setText("7");
+  EXPECT_EQ(page->Benchmarks().configs[0].Duration, 7);
+  EXPECT_EQ(page->Benchmarks().configs[1].Duration, 3);
+
+  data.StartupComplete = 1;
+  page->SelectBenchmarkTab(1);
+  EXPECT_FALSE(page->Edit(kEditResolution)->isEnabled());
+  EXPECT_EQ(page->Edit(kEditDuration)->text(), "3");
 }
 
 TEST_F(TestPageQt, PairButtonsFollowTheListsAndEnterLeavesThePageOpen) {

@@ -19,5 +19,7 @@ inline constexpr TimingConstant kDhcpReplyPause{"DhcpReplyPause", 50};
 inline constexpr TimingConstant kDhcpRunPoll{"DhcpRunPoll", 100};
 inline constexpr TimingConstant kDhcpFinish{"DhcpFinish", 300};
 inline constexpr TimingConstant kDhcpDemoStep{"DhcpDemoStep", 500};
+// A found DUT MAC's "Done!" stays this long before the next look-up or the window's end.
+inline constexpr TimingConstant kDutMacShown{"DutMacShown", 100};
 
 }  // namespace qo::ports::Timing

@@ -103,6 +103,9 @@ inline constexpr const char* kJumboNotice = "Notice : Kd-2xx series will not Sup
 
 // The text an edit shows: rates "%.2f", delays "%.1f", integers plain.
 std::string EditText(ParamEdit edit, const EditValues& values);
+// The text the plain value exchange gives an edit (Reset): reals with up to 15 significant
+// digits and no trailing zeros ("50", "0.5"), integers plain.
+std::string ExchangedText(ParamEdit edit, const EditValues& values);
 // The leading decimal number of a text, 0 without one (what a rate edit stores while typed).
 double LeadingNumber(std::string_view text);
 

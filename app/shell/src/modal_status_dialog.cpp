@@ -1,13 +1,20 @@
-#include "view/startup/qt/modal_status_dialog.h"
+#include "qo/shell/modal_status_dialog.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "qo/resources/string_table.h"
+
 namespace {
+
+constexpr int kTextCancel = 3009;
+constexpr int kEntryTitle = 1;
+constexpr int kEntryLastLine = 3;
 
 class StatusWindow final : public QDialog {
  public:
@@ -22,28 +29,51 @@ class StatusWindow final : public QDialog {
     bar_->hide();
     lines_ = new QListWidget(this);
     lines_->setObjectName("StatusLines");
+    cancel_ = new QPushButton(qo::resources::LoadString(kTextCancel), this);
+    cancel_->setObjectName("StatusCancel");
+    cancel_->setAutoDefault(false);
+    cancel_->hide();
+    QObject::connect(cancel_, &QPushButton::clicked, this, [this] {
+      if (abort_) abort_();
+    });
     layout->addWidget(title_);
     layout->addWidget(bar_);
     layout->addWidget(lines_);
+    layout->addWidget(cancel_, 0, Qt::AlignRight);
     resize(320, 160);
   }
   void SetBusy(bool busy) {
     if (bar_ != nullptr) bar_->setVisible(busy);
+  }
+  void SetAbort(std::function<void()> abort) {
+    abort_ = std::move(abort);
+    if (cancel_ != nullptr) cancel_->setVisible(static_cast<bool>(abort_));
   }
   void AddLine(const QString& text) {
     if (lines_ == nullptr) return;
     lines_->addItem(text);
     lines_->scrollToBottom();
   }
+  void EditEntry(int entry, const QString& text) {
+    if (entry == kEntryTitle && title_ != nullptr) {
+      title_->setText(text);
+    } else if (entry == kEntryLastLine && lines_ != nullptr && lines_->count() > 0) {
+      if (QListWidgetItem* last = lines_->item(lines_->count() - 1)) last->setText(text);
+    }
+  }
 
  protected:
-  // Only the caller closes it.
-  void reject() override {}
+  // Only the caller closes it; Escape aborts when the caller allows it.
+  void reject() override {
+    if (abort_) abort_();
+  }
 
  private:
   QLabel* title_ = nullptr;
   QProgressBar* bar_ = nullptr;
   QListWidget* lines_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  std::function<void()> abort_;
 };
 
 QPointer<StatusWindow> g_window;
@@ -55,6 +85,10 @@ void ModalStatusDialog_Start(const QString& text) {
   g_window = new StatusWindow(text);
   g_window->setObjectName("ModalStatusDialog");
   g_window->show();
+}
+
+void ModalStatusDialog_SetAbortProc(std::function<void()> abort) {
+  if (g_window) g_window->SetAbort(std::move(abort));
 }
 
 void ModalStatusDialog_SetProgressMode(int mode) {
@@ -70,6 +104,10 @@ void ModalStatusDialog_SetAccelerators(QWidget* window) {
 
 void ModalStatusDialog_AddString(const QString& text) {
   if (g_window) g_window->AddLine(text);
+}
+
+void ModalStatusDialog_EditString(int entry, const QString& text) {
+  if (g_window) g_window->EditEntry(entry, text);
 }
 
 void ModalStatusDialog_Close() {
