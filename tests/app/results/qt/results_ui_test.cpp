@@ -10,7 +10,7 @@
 #include <atomic>
 #include <thread>
 
-#include "view/standins.h"
+#include "../../view/null_view_windows.h"
 
 namespace qo::results {
 namespace {

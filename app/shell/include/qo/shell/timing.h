@@ -53,3 +53,16 @@ namespace qo::shell::Timing {
 inline constexpr TimingConstant kModuleReprobeWait{"ModuleReprobeWait", 1000};
 
 }  // namespace qo::shell::Timing
+
+namespace qo::shell::Timing {
+
+// Run control: the run animation's timer (view timer 1) and the elapsed clock (view timer 3).
+inline constexpr TimingConstant kRunAnimationTick{"RunAnimationTick", 1000};
+inline constexpr TimingConstant kElapsedClockTick{"ElapsedClockTick", 1000};
+// Stop: the pumped steps of the wait for the run worker, then the wait after the counters stop.
+inline constexpr TimingConstant kStopWaitStep{"StopWaitStep", 100};
+inline constexpr TimingConstant kStopCounterSettle{"StopCounterSettle", 1000};
+// How often the view brings its commands' enable states up to date.
+inline constexpr TimingConstant kCommandUpdate{"CommandUpdate", 200};
+
+}  // namespace qo::shell::Timing
