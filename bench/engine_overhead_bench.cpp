@@ -25,7 +25,7 @@
 #include "qoapi.h"
 #include "qoemu/emulator.h"
 #include "view/server_event_decoder.h"
-#include "view/standins.h"
+#include "../tests/app/view/null_view_windows.h"
 
 namespace qo::engine {
 namespace {
@@ -201,7 +201,7 @@ void BM_EngineOverheadLibrary(benchmark::State& state) {
   Rig rig(hardware);
   rig.waiter.realTxEndPoll = true;
   view::QuietPortSettingsPage portPage;
-  view::StandInViewWindows windows;
+  view::NullViewWindows windows;
   NoMonitorRows monitor;
   view::ServerEventDecoder decoder(rig.data, view::ViewServices{rig.log, rig.context, portPage, windows, monitor});
   g_decoder = &decoder;

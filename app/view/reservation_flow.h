@@ -1,7 +1,7 @@
 #pragma once
 // How Select Config, the loader's apply step and the close sequence reach the port
 // reservation and remapping pages and the unlock worker. The reservation work implements it;
-// until then a stand-in reserves every free port as the start-up did.
+// until then FreePortReservation reserves every free port as the start-up did.
 #include "qo/testconfig/config_data.h"
 
 namespace qo::view {

@@ -32,7 +32,7 @@
 #include "ports/view/port_media_control.h"
 #include "quiet_port_settings.h"
 #include "view/qt/qoapi_view_hardware.h"
-#include "view/standins.h"
+#include "../app/view/null_view_windows.h"
 
 namespace qo::engine {
 namespace {
@@ -183,7 +183,7 @@ class EngineOverLibrary : public ::testing::Test {
   view::QoApiViewHardware viewHardware;
   ports::PortMediaControl portMedia;
   view::QuietPortSettingsPage portPage;
-  view::StandInViewWindows windows;
+  view::NullViewWindows windows;
   view::testing::FakeLiveMonitor monitor{0};  // no rows: nothing is written
   view::ServerEventDecoder decoder;
   TestEngine engine;

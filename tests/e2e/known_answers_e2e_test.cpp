@@ -30,7 +30,7 @@
 #include "view/server_event_decoder.h"
 #include "quiet_port_settings.h"
 #include "view/port_media.h"
-#include "view/standins.h"
+#include "../app/view/null_view_windows.h"
 
 namespace qo::engine {
 namespace {
@@ -354,7 +354,7 @@ class KnownAnswer : public ::testing::Test {
   fakes::FakeTimerHost timers;
   AcceptingPortMedia standInMedia;
   view::QuietPortSettingsPage portPage;
-  view::StandInViewWindows windows;
+  view::NullViewWindows windows;
   view::testing::FakeLiveMonitor monitor{0};  // no rows: nothing is written
   view::ServerEventDecoder decoder{data, view::ViewServices{log, context, portPage, windows, monitor}};
   TestEngine engine{EngineServices{data, context, hardware, ui, waiter, timers, log, standInMedia, {}, {}, {}}};

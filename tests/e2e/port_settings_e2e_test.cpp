@@ -153,7 +153,7 @@ class PortSettingsOverLibrary : public ::testing::Test {
   RecordingDialogs dialogs;
   TestProtocolRecords protocolRecords;
   view::FakeTestConfigPage testPage;
-  view::StandInViewWindows windows;
+  view::NullViewWindows windows;
   view::testing::FakeLiveMonitor monitor{0};
   NotingPage noting;
   view::ServerEventDecoder decoder{data, view::ViewServices{log, testPage, noting, windows, monitor}};

@@ -200,6 +200,22 @@ Copyright (C) Korvane. All rights reserved.</source>
         <source>Back-to-back Definition :</source>
         <translation>背靠背定义：</translation>
     </message>
+    <message>
+        <source>QoApps-2544-Kd has been disconnect from QoServer, Please Reboot the QoServer!</source>
+        <translation>QoApps-2544-Kd 已与 QoServer 断开连接，请重新启动 QoServer！</translation>
+    </message>
+    <message>
+        <source>Please press &quot;DHCP&quot; button on protocol page first.</source>
+        <translation>请先在协议页面按下“DHCP”按钮。</translation>
+    </message>
+    <message>
+        <source>All tests completed. Click &quot;OK&quot; to view result and report.</source>
+        <translation>所有测试已完成。单击“确定”查看结果和报告。</translation>
+    </message>
+    <message>
+        <source>Waiting stop all tests ...</source>
+        <translation>正在等待停止所有测试……</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -8,7 +8,7 @@
 
 #include "grid/grid_ctrl.h"
 #include "view/qt/language_texts.h"
-#include "view/qt/standin_pages_qt.h"
+#include "view/qt/grid_text.h"
 #include "view/shared_test_data.h"
 #include "view/startup/startup_services.h"
 

@@ -20,6 +20,18 @@
 #include "view/qt/cell_fill_dlgs.h"
 #include "view/qt/dut_info_dlg.h"
 #include "view/qt/module_info_dlg.h"
+#include "view/startup/qt/modal_status_dialog.h"
+#include "qo/shell/timing.h"
+#include "qo/shell/debug_console.h"
+#include "qo/shell/time_stamp.h"
+#include <QAction>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+#include "qo/testconfig/config_writer.h"
+#include <QDir>
+#include <QFile>
 
 namespace qo::view {
 
@@ -27,8 +39,6 @@ CQoApps2544KdView* G_mParent = nullptr;
 
 namespace {
 
-constexpr int kNavigationWidth = 220;
-constexpr int kPageMargin = 2;  // the pages sit this far inside the page area
 constexpr int kSwallowedKeys[] = {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Up,
                                   Qt::Key_Down};
 constexpr char kProgramTitle[] = "QoApps-2544-Kd";
@@ -51,6 +61,30 @@ constexpr const char* kBenchmarkCaptions[] = {
     QT_TRANSLATE_NOOP("CQoApps2544KdView", "Packet Loss Rate Definition :"),
     QT_TRANSLATE_NOOP("CQoApps2544KdView", "Back-to-back Definition :"),
 };
+constexpr int kTextWaitingForProcesses = 3077;
+constexpr int kTextSelectPairs = 3113;
+constexpr int kTextSelectBenchmark = 3114;
+constexpr int kTextReady = 57345;
+constexpr int kTextSaveCompleted = 3078;
+constexpr int kTextStartNewConfiguration = 3079;
+constexpr int kTimeColumn = 4;
+constexpr int kTimeRow = 6;
+constexpr int kPairItemData = 0;
+constexpr const char* kServerEndedText =
+    QT_TRANSLATE_NOOP("CQoApps2544KdView", "QoApps-2544-Kd has been disconnect from QoServer, Please Reboot the QoServer!");
+constexpr const char* kDhcpIncompleteText =
+    QT_TRANSLATE_NOOP("CQoApps2544KdView", "Please press \"DHCP\" button on protocol page first.");
+constexpr const char* kRunCompletedText =
+    QT_TRANSLATE_NOOP("CQoApps2544KdView", "All tests completed. Click \"OK\" to view result and report.");
+constexpr const char* kWaitingStopText = QT_TRANSLATE_NOOP("CQoApps2544KdView", "Waiting stop all tests ...");
+// The commands whose states the view rules.
+constexpr int kRuledCommands[] = {shell::cmd::kReconnect,   shell::cmd::kFileOpen,   shell::cmd::kFileSave,
+                                  shell::cmd::kFileSaveAs,  shell::cmd::kPortConfig, shell::cmd::kTestConfig,
+                                  shell::cmd::kReport,      shell::cmd::kPictureButton, shell::cmd::kRun,
+                                  shell::cmd::kStop,        shell::cmd::kModuleInformation,
+                                  shell::cmd::kNewConfiguration};
+
+QString ViewText(const char* source) { return QCoreApplication::translate("CQoApps2544KdView", source); }
 constexpr int kTextConnected = 3059;
 constexpr int kTextDisconnected = 3060;
 
@@ -115,11 +149,12 @@ void TestPageProtocol::SwitchProtocol(std::uint8_t protocol) {
 CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
     : QFrame(&frame),
       frame_(frame),
+      run_(std::make_unique<ViewRun>(data_, log_, this, RunHooks())),
       welcome_(new CSloganDlg(data_)),
       systemInfo_(new CSystemInfoDlg(data_)),
       testConfig_(new testconfig::CRFC2544TestSettingDlg(
           data_, [this](const std::string& line) { LogPrintf(log_, "%s", line.c_str()); })),
-      results_(data_, *testConfig_),
+      results_(data_, *testConfig_, &run_->Engine().Results()),
       portDialogs_(this),
       protocolRecords_(*testConfig_),
       portSettings_(new ports::CRFC2544PortSettingDlg(ports::PortSettingsServices{
@@ -162,7 +197,11 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
     return answer;
   };
   report_ = results_.MakeReport();
+  run_->ConnectResults(results_,
+                       [this](const std::uint8_t* message, std::size_t length) { decoder_.OnServerMessage(message, length); });
+  run_->Media().Set(&portSettings_->Media());
   BuildControls();
+  ConnectRunCommands();
   frame_.SetCommandHandler(shell::cmd::kReport, [this] { OnReportPage(); });
   frame_.SetCommandHandler(shell::cmd::kPortConfig, [this] { OnPortConfigPage(); });
   frame_.SetCommandHandler(shell::cmd::kTestConfig, [this] { OnTestConfigPage(); });
@@ -189,17 +228,24 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
     SelectItem(benchmark + 5);
   });
   frame_.SetCommandHandler(shell::cmd::kFileOpen, [this] { configFlow_->OpenFromMenu(); });
-  frame_.SetCommandHandler(shell::cmd::kNewConfiguration, [this] { configFlow_->NewFromMenu(); });
+  frame_.SetCommandHandler(shell::cmd::kNewConfiguration, [this] { OnNewConfiguration(); });
   qApp->installEventFilter(this);
 }
 
 CQoApps2544KdView::~CQoApps2544KdView() {
+  // The worker writes into the pages: it ends (pumped) before any of them goes.
+  data_.TestRunning = 0;
+  run_->Worker().Stop(engine::GuiThreadPump());
   qApp->removeEventFilter(this);
   frame_.SetLanguageHooks({});
   for (int command : {shell::cmd::kReport, shell::cmd::kPortConfig, shell::cmd::kTestConfig, shell::cmd::kDutInformation,
-                      shell::cmd::kModuleInformation, shell::cmd::kFileOpen, shell::cmd::kNewConfiguration}) {
+                      shell::cmd::kModuleInformation, shell::cmd::kFileOpen, shell::cmd::kNewConfiguration,
+                      shell::cmd::kRun, shell::cmd::kStop, shell::cmd::kAccelSendPause, shell::cmd::kAccelPassMedia,
+                      shell::cmd::kAccelFactoryTest, shell::cmd::kFileSave, shell::cmd::kFileSaveAs,
+                      shell::cmd::kReportFolder}) {
     frame_.SetCommandHandler(command, {});
   }
+  frame_.SetCommandHandler(shell::cmd::kAccelDebugConsole, [] { shell::ToggleDebugConsole(); });
   if (G_mParent == this) G_mParent = nullptr;
 }
 
@@ -213,6 +259,8 @@ void CQoApps2544KdView::BuildControls() {
   reportTree_->hide();
   QObject::connect(navTree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { OnNavItemChanged(item); });
   QObject::connect(navTree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { OnNavItemClicked(item); });
+  QObject::connect(reportTree_, &QTreeWidget::itemClicked, this,
+                   [this](QTreeWidgetItem* item) { OnReportItemClicked(item); });
 
   descriptionLabel_ = new QLabel(resources::LoadString(kTextDescription), this);
   caption_ = new QLabel(QStringLiteral("Title"), this);
@@ -220,37 +268,38 @@ void CQoApps2544KdView::BuildControls() {
   description_->setReadOnly(true);
   picture_ = new QLabel(this);
 
-  auto* elapsedBox = new QFrame(this);
-  elapsedBox->setFrameShape(QFrame::Box);
-  elapsedLabel_ = new QLabel(resources::LoadString(kTextElapsedTime), elapsedBox);
-  auto* separator = new QFrame(elapsedBox);
-  separator->setFrameShape(QFrame::VLine);
-  elapsed_ = new QLabel(QStringLiteral("00:00:00"), elapsedBox);
-  auto* elapsedLayout = new QHBoxLayout(elapsedBox);
-  elapsedLayout->addWidget(elapsedLabel_);
-  elapsedLayout->addWidget(separator);
-  elapsedLayout->addWidget(elapsed_, 1);
-
-  auto* left = new QVBoxLayout;
-  left->addWidget(navTree_, 3);
-  left->addWidget(reportTree_, 3);
-  left->addWidget(elapsedBox);
-  left->addWidget(descriptionLabel_);
-  left->addWidget(caption_);
-  left->addWidget(description_, 2);
-  left->addWidget(picture_);
-  auto* leftPanel = new QWidget(this);
-  leftPanel->setLayout(left);
-  leftPanel->setFixedWidth(kNavigationWidth);
+  // The frames behind the trees, the elapsed-time box and the description pane (1000, 1244,
+  // 1246) and the page area (1002); OnSize places everything (LayOutView).
+  const auto sunkenFrame = [this](const char* name) {
+    auto* frame = new QFrame(this);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->lower();
+    return frame;
+  };
+  treeFrame_ = sunkenFrame("TreeFrame");
+  elapsedFrame_ = sunkenFrame("ElapsedFrame");
+  paneFrame_ = sunkenFrame("DescriptionFrame");
+  elapsedLabel_ = new QLabel(resources::LoadString(kTextElapsedTime), this);
+  elapsedLabel_->setWordWrap(true);
+  separator_ = new QFrame(this);
+  separator_->setFrameShape(QFrame::VLine);
+  elapsed_ = new QLabel(QStringLiteral("00:00:00"), this);
+  for (QWidget* w : {static_cast<QWidget*>(navTree_), static_cast<QWidget*>(reportTree_), static_cast<QWidget*>(elapsedLabel_),
+                     static_cast<QWidget*>(separator_), static_cast<QWidget*>(elapsed_), static_cast<QWidget*>(descriptionLabel_),
+                     static_cast<QWidget*>(caption_), static_cast<QWidget*>(description_), static_cast<QWidget*>(picture_)}) {
+    w->raise();
+  }
 
   // The pages place themselves in the page area (PlacePage), as a form view's children do.
-  pageArea_ = new QWidget(this);
+  pageArea_ = new QFrame(this);
   pageArea_->setObjectName("PageArea");
+  pageArea_->setFrameShape(QFrame::Panel);
+  pageArea_->setFrameShadow(QFrame::Sunken);
   const std::array<QWidget*, kPageCount> pages = {welcome_, systemInfo_, portSettings_, testConfig_, report_};
   for (int p = 0; p < kPageCount; ++p) InstallPage(static_cast<ViewPage>(p), pages[static_cast<std::size_t>(p)]);
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(leftPanel);
-  layout->addWidget(pageArea_, 1);
+  LayOutControls();
 }
 
 // ---------------------------------------------------------------- pages
@@ -284,7 +333,9 @@ void CQoApps2544KdView::OnReportPage() { navigation_.ShowPage(kReportPage); }
 
 void CQoApps2544KdView::PlacePage(int page, const PageRect& rect) {
   if (QWidget* w = Page(page)) {
-    w->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    // PageRect is in the view's coordinates; the pages are children of the page area.
+    const QPoint origin = pageArea_->pos();
+    w->setGeometry(rect.left - origin.x(), rect.top - origin.y(), rect.right - rect.left, rect.bottom - rect.top);
     w->update();
   }
 }
@@ -295,9 +346,30 @@ void CQoApps2544KdView::SetPageVisible(int page, bool visible) {
 
 void CQoApps2544KdView::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
-  const QRect area = pageArea_->rect().adjusted(kPageMargin, kPageMargin, -kPageMargin, -kPageMargin);
-  navigation_.SetPageRect({area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+  LayOutControls();
+}
+
+void CQoApps2544KdView::LayOutControls() {
+  // Laid out before the start-up completes too, so that the pages have their place at once.
+  const ViewLayout l = LayOutView(width(), height());
+  const auto place = [](QWidget* w, const ViewRect& r) { w->setGeometry(r.x, r.y, r.width, r.height); };
+  place(treeFrame_, l.treeFrame);
+  place(navTree_, l.tree);
+  place(reportTree_, l.tree);
+  place(elapsedFrame_, l.elapsedFrame);
+  place(elapsedLabel_, l.elapsedLabel);
+  place(separator_, l.separator);
+  place(elapsed_, l.elapsed);
+  place(paneFrame_, l.paneFrame);
+  place(descriptionLabel_, l.paneLabel);
+  place(caption_, l.caption);
+  place(description_, l.description);
+  place(picture_, l.picture);
+  place(pageArea_, l.pageArea);
+  const ViewRect& r = l.pageRect;
+  navigation_.SetPageRect({r.x, r.y, r.x + r.width, r.y + r.height});
   if (navigation_.CurrentPage() != kNoPage) PlacePage(navigation_.CurrentPage(), navigation_.GetPageRect());
+  update();
 }
 
 // ---------------------------------------------------------------- description pane
@@ -308,6 +380,14 @@ void CQoApps2544KdView::SetUpDescriptionPane() {
   elapsed_->setAlignment(Qt::AlignCenter);
   elapsedLabel_->setFont(DescriptionFont(kElapsedLabelFont));
   caption_->setFont(DescriptionFont(kCaptionFont));
+  const auto colour = [](QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+  };
+  colour(descriptionLabel_, QColor(0, 0, 255));
+  colour(caption_, QColor(128, 0, 0));
+  colour(elapsed_, QColor(0, 128, 0));
   QPalette palette = description_->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Button));
   description_->setPalette(palette);
@@ -380,7 +460,13 @@ void CQoApps2544KdView::OnNavItemClicked(QTreeWidgetItem* item) {
     return;
   }
   const int benchmark = data - kFirstBenchmarkItem;
-  if (benchmark < 0 || benchmark >= kBenchmarkCount) return;
+  if (benchmark < 0 || benchmark >= kBenchmarkCount) {
+    if (!item->text(0).contains(QStringLiteral(")--("))) return;
+    navTree_->setCurrentItem(item);
+    OnReportPage();
+    ShowPairChart(item->text(0));
+    return;
+  }
   navTree_->setCurrentItem(item);
   navigation_.ShowTestDescription(benchmark);
   testConfig_->SelectBenchmarkTab(benchmark);
@@ -499,6 +585,423 @@ void CQoApps2544KdView::OnModuleInformation() {
       [this](const std::uint8_t* message, std::size_t length) { decoder_.OnServerMessage(message, length); },
       moduleReprobe_, &frame_);
   dialog.exec();
+}
+
+// ---------------------------------------------------------------- run control
+
+engine::QtEngineUi::Hooks CQoApps2544KdView::RunHooks() {
+  engine::QtEngineUi::Hooks hooks;
+  hooks.statusText = [this](const std::string& text, int pane) { data_.SetStatusText(text, pane); };
+  hooks.showReportPage = [this] { OnReportPage(); };
+  hooks.enableReportPage = [this](int page, bool enable) {
+    if (results::CRFC2544Report* report = results_.Report()) report->Sheet().EnablePage(page, enable);
+  };
+  hooks.selectReportPage = [this](int page) {
+    if (results::CRFC2544Report* report = results_.Report()) report->Sheet().SetActivePage(page);
+  };
+  hooks.showTestDescription = [this](int benchmark) { navigation_.ShowTestDescription(benchmark); };
+  hooks.drawResultChart = [this](int benchmark, bool initialChart, bool writePicture) {
+    results_.Charts().DrawResultChart(benchmark, initialChart, writePicture);
+  };
+  hooks.stopRunTimer = [this] { elapsedTimer_.stop(); };
+  hooks.runFinished = [this] { OnRunFinished(); };
+  hooks.stop = [this] { OnStop(); };
+  return hooks;
+}
+
+void CQoApps2544KdView::ConnectRunCommands() {
+  animationTimer_.setInterval(static_cast<int>(shell::Timing::kRunAnimationTick.Ms()));
+  elapsedTimer_.setInterval(static_cast<int>(shell::Timing::kElapsedClockTick.Ms()));
+  commandTimer_.setInterval(static_cast<int>(shell::Timing::kCommandUpdate.Ms()));
+  QObject::connect(&animationTimer_, &QTimer::timeout, this, [this] { OnAnimationTick(); });
+  QObject::connect(&elapsedTimer_, &QTimer::timeout, this, [this] { OnElapsedTick(); });
+  QObject::connect(&commandTimer_, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
+  commandTimer_.start();
+  for (int command : {shell::cmd::kRun, shell::cmd::kStop}) {
+    if (QAction* action = frame_.CommandAction(command)) action->setCheckable(true);
+  }
+  frame_.SetCommandHandler(shell::cmd::kRun, [this] { OnRun(); });
+  frame_.SetCommandHandler(shell::cmd::kStop, [this] { OnStop(); });
+  frame_.SetCommandHandler(shell::cmd::kFileSave, [this] { OnFileSave(); });
+  frame_.SetCommandHandler(shell::cmd::kFileSaveAs, [this] { OnFileSave(); });
+  frame_.SetCommandHandler(shell::cmd::kReportFolder, [this] { OnOpenReportFolder(); });
+  frame_.SetCommandHandler(shell::cmd::kAccelDebugConsole, [this] { OnAccelDebugConsole(); });
+  frame_.SetCommandHandler(shell::cmd::kAccelSendPause, [this] { OnAccelSendPause(); });
+  frame_.SetCommandHandler(shell::cmd::kAccelPassMedia, [this] { OnAccelPassMedia(); });
+  frame_.SetCommandHandler(shell::cmd::kAccelFactoryTest, [this] { OnAccelFactoryTest(); });
+  UpdateCommandStates();
+}
+
+void CQoApps2544KdView::UpdateCommandStates() {
+  const bool running = data_.TestRunning.load() != 0;
+  const bool ended = data_.ServerTerminated.load() != 0;
+  for (int command : kRuledCommands) {
+    QAction* action = frame_.CommandAction(command);
+    const std::optional<CommandState> state = ViewCommandState(command, running, ended, frame_.PictureButtonEnabled());
+    if (action == nullptr || !state) continue;
+    action->setEnabled(state->enabled);
+    if (action->isCheckable()) action->setChecked(state->checked);
+  }
+}
+
+void CQoApps2544KdView::ShowMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), text, QMessageBox::Ok, this);
+  box.setObjectName("ViewMessage");
+  box.exec();
+}
+
+QTreeWidgetItem* CQoApps2544KdView::ReportItemOf(shell::CMyTreeCtrl* tree) const {
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  if (root == nullptr) return nullptr;
+  for (int i = 0; i < root->childCount(); ++i) {
+    if (root->child(i)->data(0, kNavDataRole).toInt() == kReportItem) return root->child(i);
+  }
+  return nullptr;
+}
+
+void CQoApps2544KdView::ReplaceReportItems() {
+  const QSignalBlocker block(navTree_);
+  for (shell::CMyTreeCtrl* tree : {navTree_, reportTree_}) {
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    if (root == nullptr) continue;
+    delete ReportItemOf(tree);
+    auto* item = new QTreeWidgetItem(root);
+    item->setText(0, ItemText(kReportText));
+    item->setData(0, kNavDataRole, kReportItem);
+    if (tree == navTree_) navItems_[kReportItem] = item;
+  }
+}
+
+void CQoApps2544KdView::ShowReportTree(bool shown) {
+  reportTree_->setVisible(shown);
+  navTree_->setVisible(!shown);
+}
+
+void CQoApps2544KdView::DeleteChartPictures() {
+  const QDir folder(QString::fromStdString(data_.ReportPath));
+  for (const char* name : kChartPictures) QFile::remove(folder.filePath(QString::fromLatin1(name)));
+}
+
+void CQoApps2544KdView::OnRun() {
+  UpdateCommandStates();  // a click toggles the checkable action: its state is the view's
+  switch (CheckRunStart(data_)) {
+    case RunRefusal::kRunning: return;
+    case RunRefusal::kServerEnded: ShowMessage(ViewText(kServerEndedText)); return;
+    case RunRefusal::kDhcpIncomplete: ShowMessage(ViewText(kDhcpIncompleteText)); return;
+    default: break;
+  }
+  {
+    auto lock = data_.Lock();
+    LogPrintf(log_, "Set each ports_reltions source and destination mac\n");
+    for (PortRelation_T& pair : data_.Ports_Relation) {
+      const std::size_t source = pair.Infoid[model::kInfoidSource];
+      const std::size_t destination = pair.Infoid[model::kInfoidDestination];
+      if (source < data_.Port_Info.size()) pair.S_MAC = data_.Port_Info[source].SMAC;
+      if (destination < data_.Port_Info.size()) pair.D_MAC = data_.Port_Info[destination].SMAC;
+    }
+    LogPrintf(log_, "---- Ports_Relation --------------------------\n");
+    for (std::size_t i = 0; i < data_.Ports_Relation.size(); ++i) {
+      const PortRelation_T& p = data_.Ports_Relation[i];
+      LogPrintf(log_, "[%4u]: (%3u, %2u, %u)->(%3u, %2u, %u), Infoid: %2u->%2u\n", static_cast<unsigned>(i),
+                p.S_Chassis, p.S_Slot, p.S_Port, p.D_Chassis, p.D_Slot, p.D_Port, p.Infoid[0], p.Infoid[1]);
+    }
+    LogPrintf(log_, "----------------------------------------------\n");
+  }
+  elapsedClock_.Reset();
+  ShowReportTree(true);
+  ReplaceReportItems();
+
+  RunSelection selection;
+  {
+    auto lock = data_.Lock();
+    selection.benchmarkMask = data_.BenchmarkMask;
+  }
+  const testconfig::PairingModel& pairing = testConfig_->Pairing();
+  selection.topology = testConfig_->TestTopology();
+  selection.oneToOnePairs = pairing.PairLines().Size();
+  selection.multiPorts = pairing.ManyList().Size();
+  selection.rotateMembers = pairing.Groups().Size();
+  selection.meshPorts = testConfig_->MeshPortCount();
+  const RunRefusal refusal = CheckRunSelection(selection);
+  if (refusal != RunRefusal::kNone) {
+    data_.TestRunning = 0;
+    ShowReportTree(false);
+    ShowMessage(resources::LoadString(refusal == RunRefusal::kNoBenchmark ? kTextSelectBenchmark : kTextSelectPairs));
+    return;
+  }
+
+  animationTimer_.start();
+  elapsedTimer_.start();
+  elapsed_->setText(QString::fromStdString(elapsedClock_.Text()));
+  data_.TestRunning = 1;
+  SetRunAnimation(true);
+  frame_.SetRunToolbarImages(true);
+  LogPrintf(log_, "Set each ports_reltions treeview item\n");
+  std::vector<std::string> pairTexts;
+  {
+    auto lock = data_.Lock();
+    AssignRunGroups(selection.topology, data_.Ports_Relation);
+    for (const PortRelation_T& pair : data_.Ports_Relation) pairTexts.push_back(PairItemText(pair));
+  }
+  {
+    const QSignalBlocker block(navTree_);
+    for (shell::CMyTreeCtrl* tree : {navTree_, reportTree_}) {
+      QTreeWidgetItem* report = ReportItemOf(tree);
+      if (report == nullptr) continue;
+      for (const std::string& text : pairTexts) {
+        auto* item = new QTreeWidgetItem(report);
+        item->setText(0, QString::fromStdString(text));
+        item->setData(0, kNavDataRole, kPairItemData);
+      }
+      report->setExpanded(true);
+      if (report->childCount() > 0) tree->setCurrentItem(report->child(0));
+    }
+  }
+  LogPrintf(log_, "ClearAndResetAllGrid()\n");
+  results_.ClearAndResetAllGrid();
+  LogPrintf(log_, "Begin \"RFC2544_Thread_RunTask\"\n");
+  run_->LoadPageValues(*testConfig_);
+  run_->Worker().Start();  // frees the result store first
+  UpdateCommandStates();
+}
+
+void CQoApps2544KdView::OnStop() {
+  DeleteChartPictures();
+  data_.TestPhase = 0;
+  SetRunAnimation(false);
+  frame_.SetRunToolbarImages(false);
+  elapsedTimer_.stop();
+  if (data_.TestRunning.load() != 0) {
+    ModalStatusDialog_Start(resources::LoadString(kTextProcessing));
+    ModalStatusDialog_SetProgressMode(1);
+    ModalStatusDialog_SetAccelerators(&frame_);
+    ModalStatusDialog_AddString(resources::LoadString(kTextWaitingForProcesses));
+    SetStatusText(ViewText(kWaitingStopText).toStdString(), shell::CMainFrame::kPaneMessage);
+    int benchmark = kNoTestIndex;
+    {
+      auto lock = data_.Lock();
+      benchmark = data_.CurrentTestIndex;
+    }
+    engine::TestEngine& engine = run_->Engine();
+    engine.TestProc_StartStopTx(false, true);
+    data_.TestRunning = 0;
+    // The worker's last calls (grid updates, WM_RUN_FINISHED) are handled inside this wait.
+    while (run_->Worker().Active()) shell::WaitWithPump(shell::Timing::kStopWaitStep.Ms());
+    run_->Worker().Join(engine::GuiThreadPump());
+    if (benchmark >= 0 && benchmark < model::kBenchmarkCount) {
+      const auto grid = static_cast<engine::EngineGrid>(benchmark);
+      engine::IEngineUi& ui = run_->Ui();
+      ui.GridSendText(grid, kTimeColumn, kTimeRow,
+                      StopTimeCell(ui.GridCellText(grid, kTimeColumn, kTimeRow), LocalStopTime()));
+    }
+    engine.ElapsedSeconds = 0;
+    run_->Timers().KillTimer(engine::kTrialTimer);
+    run_->Timers().KillTimer(engine::kDemoLatencyTimer);
+    if (run_->Context().RelearnEnabled()) run_->Timers().KillTimer(engine::kRelearnTimer);
+    {
+      auto lock = data_.Lock();
+      data_.CurrentTestIndex = kNoTestIndex;
+    }
+    data_.CounterReportEnable = 0;
+    data_.StreamCounterEnable = 0;
+    engine.TestProc_StopCounter();
+    shell::WaitWithPump(shell::Timing::kStopCounterSettle.Ms());
+    SetStatusText(resources::LoadString(kTextReady).toStdString(), shell::CMainFrame::kPaneMessage);
+    ShowReportTree(false);
+    data_.ResultsUnsaved = 1;
+    ModalStatusDialog_Close();
+  }
+  data_.TestRunning = 0;
+  UpdateCommandStates();
+}
+
+void CQoApps2544KdView::OnRunFinished() {
+  if (data_.TestRunning.load() != 0) ShowMessage(ViewText(kRunCompletedText));
+  ShowReportTree(false);
+  SetStatusText(resources::LoadString(kTextReady).toStdString(), shell::CMainFrame::kPaneMessage);
+  data_.TestRunning = 0;
+  data_.ResultsUnsaved = 1;
+  frame_.SetRunToolbarImages(false);
+  UpdateCommandStates();
+}
+
+void CQoApps2544KdView::OnElapsedTick() {
+  elapsedClock_.Tick();
+  elapsed_->setText(QString::fromStdString(elapsedClock_.Text()));
+  OnAnimationTick();
+}
+
+void CQoApps2544KdView::OnAnimationTick() {
+  if (data_.TestRunning.load() != 0) return;
+  SetRunAnimation(false);
+  frame_.SetRunToolbarImages(false);
+}
+
+void CQoApps2544KdView::SetRunAnimation(bool running) {
+  shell::CPictureEx* picture = frame_.IndicatorPicture();
+  if (running) {
+    data_.RunAnimationIdle = 0;
+    if (picture != nullptr) {
+      picture->Load(resources::IndicatorFrames());
+      picture->Start();
+    }
+    return;
+  }
+  if (data_.RunAnimationIdle != 0) return;
+  const QList<QPixmap> frames = resources::IndicatorFrames();
+  if (picture != nullptr && !frames.isEmpty()) {
+    picture->Load({frames.first()});
+    picture->Start();
+  }
+  data_.RunAnimationIdle = 1;
+  animationTimer_.stop();
+}
+
+void CQoApps2544KdView::OnReportItemClicked(QTreeWidgetItem* item) {
+  if (item == nullptr) return;
+  reportTree_->setCurrentItem(item);
+  const int data = item->data(0, kNavDataRole).toInt();
+  if (data == kRootItem || data == kReportItem) return;
+  ShowPairChart(item->text(0));
+}
+
+void CQoApps2544KdView::ShowPairChart(const QString& itemText) {
+  std::optional<int> pair;
+  {
+    auto lock = data_.Lock();
+    pair = FindPairByText(data_.Ports_Relation, itemText.toStdString());
+    if (pair) data_.SelectedPairIndex = *pair;
+  }
+  results::CRFC2544Report* report = results_.Report();
+  if (!pair || report == nullptr) return;
+  const int active = report->Sheet().GetActiveIndex();
+  if (active >= 0 && active < model::kBenchmarkCount) results_.Charts().DrawResultChart(active, false, false);
+}
+
+// ---------------------------------------------------------------- configuration files
+
+void CQoApps2544KdView::OnFileSave() {
+  DeleteChartPictures();
+  if (navigation_.CurrentPage() == kReportPage) {
+    if (saveReport_) saveReport_();
+    return;
+  }
+  const testconfig::PairingModel& pairing = testConfig_->Pairing();
+  int pairs = 0;
+  switch (testConfig_->TestTopology()) {
+    case model::kOneToOne: pairs = pairing.PairLines().Size(); break;
+    case model::kOneToMany:
+    case model::kManyToOne: pairs = pairing.ManyList().Size(); break;
+    case model::kRotate: pairs = pairing.Groups().Size(); break;
+    case model::kFullyMeshed: pairs = testConfig_->MeshPortCount() >= 2 ? 1 : 0; break;
+    default: return;
+  }
+  if (pairs == 0) {
+    ShowMessage(resources::LoadString(kTextSelectPairs));
+    return;
+  }
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate d = now.date();
+  const QTime t = now.time();
+  const std::string proposed =
+      ProposedConfigName(data_.TesterName, data_.DutName, d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+  const QString folder = QString::fromStdString(data_.ConfigPath);
+  QString path;
+  if (chooseSavePath_) {
+    path = chooseSavePath_(folder, QString::fromStdString(proposed));
+  } else {
+    QFileDialog dialog(this, QString(), QDir(folder).filePath(QString::fromStdString(proposed)),
+                       QStringLiteral("XML Files (*.xml);;All Files (*.*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().first();
+  }
+  if (path.isEmpty()) return;
+  const testconfig::SaveResult result = testconfig::WriteConfigFile(path.toStdString(), configFlow_->CurrentSnapshot());
+  if (!result.ok) {
+    ShowMessage(QString::fromStdString(testconfig::SaveFailedMessage(path.toStdString(), result)));
+    return;
+  }
+  ShowMessage(resources::LoadString(kTextSaveCompleted));
+}
+
+void CQoApps2544KdView::OnNewConfiguration() {
+  const QString question = resources::LoadString(kTextStartNewConfiguration);
+  const bool yes = ask_ ? ask_(question)
+                        : QMessageBox::question(this, QString::fromLatin1(kProgramTitle), question) == QMessageBox::Yes;
+  if (!yes) return;
+  data_.DutName = "New_DUT_Device";
+  data_.TesterName = "New_Tester";
+  {
+    auto lock = data_.Lock();
+    for (PortInfo_T& port : data_.Port_Info) port.RemapTarget = 0;
+    data_.ConfigPortCounts.fill(0);
+  }
+  // The configuration selection's "Create a New Configuration": the ports are released and
+  // reserved again, the pairs cleared.
+  configFlow_->NewFromMenu();
+  ReplaceReportItems();
+  if (results::CRFC2544Report* report = results_.Report()) {
+    for (int page = 0; page < model::kBenchmarkCount; ++page) report->Sheet().EnablePage(page, false);
+    report->Sheet().SetActivePage(model::kBenchmarkCount);
+    report->CounterPage()->RecreateGrid();
+  }
+  data_.ResultsUnsaved = 0;
+  testConfig_->OnBnClickedReset();
+}
+
+void CQoApps2544KdView::OnOpenReportFolder() {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(data_.ReportPath)));
+}
+
+// ---------------------------------------------------------------- hidden keys
+
+namespace {
+
+// Toggles a test-control flag while the debug console is open; false when it is closed.
+bool ToggleFlag(std::atomic<std::uint8_t>& flag, bool& now) {
+  if (!shell::LogStream().IsLogging()) return false;
+  now = flag.load() == 0;
+  flag = now ? 1 : 0;
+  return true;
+}
+
+void LogToggle(const char* handler, bool now) {
+  shell::LogPrintf("[%s] %s (%s)\n", shell::GetTimeStampText(1).c_str(), handler, now ? "true" : "false");
+}
+
+}  // namespace
+
+void CQoApps2544KdView::OnAccelDebugConsole() {
+  if (shell::LogStream().IsLogging()) {
+    shell::LogStream().CloseConsole();
+    return;
+  }
+  // Under the modal status window there may be no active window: that window gets the focus back.
+  QPointer<QWidget> active = QApplication::activeWindow();
+  if (!active) active = ModalStatusDialog_GetWindow();
+  shell::ToggleDebugConsole();
+  if (active) {
+    active->raise();
+    active->activateWindow();
+  }
+}
+
+void CQoApps2544KdView::OnAccelSendPause() {
+  bool now = false;
+  if (!ToggleFlag(data_.SendPause, now)) return;
+  // A holding loop logs its own " Continue!".
+  if (data_.SendPauseHolding.load() == 0) LogToggle("OnAccelSendPause", now);
+}
+
+void CQoApps2544KdView::OnAccelPassMedia() {
+  bool now = false;
+  if (ToggleFlag(data_.PassMedia, now)) LogToggle("OnAccelPassMedia", now);
+}
+
+void CQoApps2544KdView::OnAccelFactoryTest() {
+  bool now = false;
+  if (ToggleFlag(data_.FactoryTest, now)) LogToggle("OnAccelFactoryTest", now);
 }
 
 // ---------------------------------------------------------------- keys

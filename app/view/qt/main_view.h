@@ -5,16 +5,16 @@
 // start-up fills (StartupPages).
 //
 // Pages. The page area holds five pages by number (ViewPage: welcome, system information,
-// port configuration, test configuration, report); one is shown at a time. Until a page's own
-// widget exists a stand-in holds its place (standin_pages_qt.h). A page plugs in with
+// port configuration, test configuration, report); one is shown at a time. A page plugs in with
 // InstallPage(number, widget): the view takes the widget over, places it in the page area and
-// shows it when its page is chosen (the page commands, the navigation tree). The stand-in it
+// shows it when its page is chosen (the page commands, the navigation tree). A page it
 // replaces stays alive but hidden, since the start-up and the receive callback may still
 // write through it until the new page takes those interfaces over.
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -31,9 +31,11 @@
 #include "ports/view/dut_mac_binding.h"
 #include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/shell_view_log.h"
-#include "view/qt/standin_pages_qt.h"
+#include "view/free_port_reservation.h"
 #include "view/qt/view_status_bridge.h"
+#include "view/qt/view_run.h"
 #include "view/qt/view_windows_qt.h"
+#include "view/run_control.h"
 #include "view/server_event_decoder.h"
 #include "view/shared_test_data.h"
 #include "view/startup/module_reports.h"
@@ -99,8 +101,9 @@ class CQoApps2544KdView final : public QFrame,
   QLabel* Picture() const { return picture_; }
   int DescriptionPicture() const { return pictureId_; }
   QLabel* ElapsedTime() const { return elapsed_; }
+  QWidget* PageArea() const { return pageArea_; }
 
-  // The stand-ins of the pages that do not exist yet.
+  // The pages.
   CSystemInfoDlg& SystemInfo() { return *systemInfo_; }
   CSloganDlg& Welcome() { return *welcome_; }
   ports::CRFC2544PortSettingDlg& PortSettingsPageWidget() { return *portSettings_; }
@@ -139,6 +142,46 @@ class CQoApps2544KdView final : public QFrame,
   void OnDutInformation();
   // View > Module Information.
   void OnModuleInformation();
+  // --- run control ---
+  void OnRun();          // command 32778
+  void OnStop();         // command 32779; also the frame's close sequence
+  void OnRunFinished();  // WM_RUN_FINISHED: the worker waits until it returns
+  // View timer 3 (the elapsed clock) and view timer 1 (the run animation).
+  void OnElapsedTick();
+  void OnAnimationTick();
+  void SetRunAnimation(bool running);
+  // Enable and pressed states of the view's commands (the frame's update queries).
+  void UpdateCommandStates();
+  ViewRun& Run() { return *run_; }
+  const ElapsedClock& Elapsed() const { return elapsedClock_; }
+  ElapsedClock& Elapsed() { return elapsedClock_; }
+  QTimer& ElapsedTimer() { return elapsedTimer_; }
+  QTimer& AnimationTimer() { return animationTimer_; }
+  // A message box of the view (OK only, the program's caption).
+  void ShowMessage(const QString& text);
+
+  // --- configuration file and folder commands ---
+  // New Testing Configuration (32791): after a Yes to message 3079 a fresh configuration.
+  void OnNewConfiguration();
+  // The Yes/No questions of the view (true: Yes).
+  using Question = std::function<bool(const QString& text)>;
+  void SetQuestion(Question ask) { ask_ = std::move(ask); }
+  // Save and Save As (57603, 57604): on the report page the report, else the configuration.
+  void OnFileSave();
+  // Report Folder (32798): the report folder in the desktop's file manager.
+  void OnOpenReportFolder();
+  // The report page's save (the report writers plug in here).
+  void SetReportSaver(std::function<void()> save) { saveReport_ = std::move(save); }
+  // The save dialog: the chosen path, or empty on Cancel.
+  using SaveChooser = std::function<QString(const QString& folder, const QString& proposedName)>;
+  void SetSaveChooser(SaveChooser choose) { chooseSavePath_ = std::move(choose); }
+
+  // --- hidden keys ---
+  void OnAccelDebugConsole();  // Ctrl+Shift+F1
+  void OnAccelSendPause();     // Ctrl+F2
+  void OnAccelPassMedia();     // Ctrl+F3
+  void OnAccelFactoryTest();   // Ctrl+Shift+F4
+
   // The connected re-probe of the module information dialog (the boards' EEPROMs read again
   // under the status window); unset, the dialog shows what the grid holds.
   void SetModuleReprobe(std::function<void()> reprobe) { moduleReprobe_ = std::move(reprobe); }
@@ -167,10 +210,23 @@ class CQoApps2544KdView final : public QFrame,
   void BuildTrees();
   void OnNavItemChanged(QTreeWidgetItem* item);
   void OnNavItemClicked(QTreeWidgetItem* item);
+  void OnReportItemClicked(QTreeWidgetItem* item);
+  // A pair item: SelectedPairIndex and the active result page's chart.
+  void ShowPairChart(const QString& itemText);
+  // Both trees get a new "Report" item as the root's last child.
+  void ReplaceReportItems();
+  QTreeWidgetItem* ReportItemOf(shell::CMyTreeCtrl* tree) const;
+  void ShowReportTree(bool shown);
+  void DeleteChartPictures();
+  void ConnectRunCommands();
+  void LayOutControls();
+  engine::QtEngineUi::Hooks RunHooks();
 
   shell::CMainFrame& frame_;
   SharedTestData data_;
   ShellViewLog log_;
+  // The engine comes before the report page, which shows its result store.
+  std::unique_ptr<ViewRun> run_;
   // The pages (parented by the page area); made first, the decoder and the reports use them.
   CSloganDlg* welcome_;
   CSystemInfoDlg* systemInfo_;
@@ -187,7 +243,7 @@ class CQoApps2544KdView final : public QFrame,
   ServerEventDecoder decoder_;
   ViewNavigation navigation_;
   ViewStatusBridge statusBridge_;
-  StandInReservationFlow reservation_;
+  FreePortReservation reservation_;
   std::unique_ptr<ConfigFlow> configFlow_;
 
   shell::CMyTreeCtrl* navTree_ = nullptr;
@@ -201,10 +257,21 @@ class CQoApps2544KdView final : public QFrame,
   QLabel* picture_ = nullptr;
   QLabel* elapsedLabel_ = nullptr;
   QLabel* elapsed_ = nullptr;
-  QWidget* pageArea_ = nullptr;
+  QFrame* pageArea_ = nullptr;
+  QFrame* treeFrame_ = nullptr;
+  QFrame* elapsedFrame_ = nullptr;
+  QFrame* paneFrame_ = nullptr;
+  QFrame* separator_ = nullptr;
   std::array<QPointer<QWidget>, kPageCount> pages_{};
   int pictureId_ = 0;
   std::function<void()> moduleReprobe_;
+  QTimer animationTimer_;  // view timer 1
+  QTimer elapsedTimer_;    // view timer 3
+  QTimer commandTimer_;
+  ElapsedClock elapsedClock_;
+  std::function<void()> saveReport_;
+  Question ask_;
+  SaveChooser chooseSavePath_;
 };
 
 // The one view; every part of the program reaches it through this.

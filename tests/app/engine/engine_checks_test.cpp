@@ -12,7 +12,7 @@
 #include "../view/quiet_port_settings.h"
 #include "ports/view/port_media_control.h"
 #include "qo/model/port_helpers.h"
-#include "view/standins.h"
+#include "../view/null_view_windows.h"
 
 namespace qo::engine::testing {
 namespace {
@@ -276,7 +276,7 @@ TEST_F(ChecksTest, PortMediaIsReachedWhenAReportShowsTheDesiredCode) {
   media.AssignFromPort(1, true);
   view::QuietPortSettingsPage page;
   page.mediaReport = [&media](int port, int code) { media.CheckDesiredMediaReached(port, static_cast<std::uint8_t>(code)); };
-  view::StandInViewWindows windows;
+  view::NullViewWindows windows;
   view::testing::FakeLiveMonitor monitor{0};  // no rows: nothing is written
   view::ServerEventDecoder decoder(data, view::ViewServices{log, context, page, windows, monitor});
   const auto report = [&decoder](std::uint8_t slot, std::uint8_t port, std::uint8_t code) {

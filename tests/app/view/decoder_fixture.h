@@ -11,7 +11,7 @@
 #include "view/server_event_decoder.h"
 #include "fake_test_page.h"
 #include "quiet_port_settings.h"
-#include "view/standins.h"
+#include "null_view_windows.h"
 
 namespace qo::view::testing {
 
@@ -43,7 +43,7 @@ class RecordingPortSettings final : public QuietPortSettingsPage {
   int gridRows = -1;
 };
 
-class RecordingWindows final : public StandInViewWindows {
+class RecordingWindows final : public NullViewWindows {
  public:
   void ShowServerMessage(const std::string& text) override { messages.push_back(text); }
   void ShowServerDisconnected() override { ++disconnected; }

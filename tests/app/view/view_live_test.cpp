@@ -21,7 +21,7 @@
 #include "view/qt/server_event_pump.h"
 #include "fake_test_page.h"
 #include "fake_live_monitor.h"
-#include "view/standins.h"
+#include "null_view_windows.h"
 #include "quiet_port_settings.h"
 
 namespace qo::view {
@@ -39,7 +39,7 @@ class ThreadNotingPage final : public QuietPortSettingsPage {
   int gridRows = -1;
 };
 
-class ThreadNotingWindows final : public StandInViewWindows {
+class ThreadNotingWindows final : public NullViewWindows {
  public:
   void SetModuleLockState(std::uint8_t, bool) override { threads.push_back(std::this_thread::get_id()); }
   std::vector<std::thread::id> threads;

@@ -57,7 +57,7 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
 }
 
 // The program's windows hand every message the decoder passes on to the look-up.
-class LookUpWindows final : public view::StandInViewWindows {
+class LookUpWindows final : public view::NullViewWindows {
  public:
   void MacLookupReceive(std::span<const std::uint8_t> message) override {
     QoAPI_GetMAC_Receiver(message.data(), message.size());

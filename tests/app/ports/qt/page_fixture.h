@@ -17,7 +17,7 @@
 #include "ports/qt/port_settings_dlg.h"
 #include "qo/model/port_helpers.h"
 #include "view/server_event_decoder.h"
-#include "view/standins.h"
+#include "../../view/null_view_windows.h"
 #include "fake_test_page.h"
 #include "view/startup/port_lists.h"
 
@@ -186,7 +186,7 @@ class PageFixture : public ::testing::Test {
   RecordingDialogs dialogs;
   TestProtocolRecords protocolRecords;
   view::FakeTestConfigPage testPage;
-  view::StandInViewWindows windows;
+  view::NullViewWindows windows;
   view::testing::FakeLiveMonitor monitor{0};
   PageProxy pageProxy;
   std::unique_ptr<view::ServerEventDecoder> decoder;

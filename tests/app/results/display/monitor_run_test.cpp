@@ -7,7 +7,7 @@
 #include "results/display/demo_counters.h"
 #include "results/display/live_monitor.h"
 #include "view/server_event_decoder.h"
-#include "view/standins.h"
+#include "../../view/null_view_windows.h"
 
 namespace qo::results {
 namespace {
@@ -63,7 +63,7 @@ TEST_F(MonitorRun, StatusPortAndVerdictRowsOfEveryIteration) {
   MakeOneToOne(1);
   UiMonitor monitor(ui);
   view::QuietPortSettingsPage portPage;
-  view::StandInViewWindows windows;
+  view::NullViewWindows windows;
   view::ServerEventDecoder decoder(data, view::ViewServices{log, context, portPage, windows, monitor});
   const auto previous = onDemoTable;
   onDemoTable = [&, previous](std::int16_t frameSize) {

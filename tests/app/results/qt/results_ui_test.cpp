@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "results/qt/stream_chart_window.h"
-#include "view/standins.h"
+#include "../../view/null_view_windows.h"
 
 namespace qo::results {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "qo/wire/slot_port_mask.h"
-#include "view/standins.h"
+#include "../null_view_windows.h"
 #include "../quiet_port_settings.h"
 #include "view/startup/module_reports.h"
 #include "view/startup/startup_sequence.h"

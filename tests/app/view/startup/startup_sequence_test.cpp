@@ -29,7 +29,7 @@ class StartupTest : public ::testing::Test {
   FakeWorld world{data};
   NullViewLog log;
   FakeTestConfigPage testPage;
-  StandInViewWindows windows;
+  NullViewWindows windows;
   testing::FakeLiveMonitor monitor{0};  // no rows: nothing is written
   ServerEventDecoder decoder{data, ViewServices{log, testPage, world.portPage, windows, monitor}};
 };

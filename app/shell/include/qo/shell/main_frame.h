@@ -35,6 +35,8 @@ class CMainFrame : public QMainWindow {
   CPictureEx* StatusPicture() const { return statusPicture_; }
   // The animated picture of the picture (logo) tool bar.
   CPictureEx* LogoPicture() const { return logoPicture_; }
+  // The animated picture of the indicator tool bar (the run animation).
+  CPictureEx* IndicatorPicture() const { return indicatorPicture_; }
 
   QString PaneText(int pane) const;
   void SetPaneText(int pane, const QString& text);

@@ -68,5 +68,13 @@ inline constexpr TimingConstant kReportFinishPause{"ReportFinishPause", 500};
 inline constexpr TimingConstant kReportProgressStep{"ReportProgressStep", 10};
 inline constexpr TimingConstant kReportProgressDone{"ReportProgressDone", 100};
 inline constexpr TimingConstant kSummaryChartPause{"SummaryChartPause", 100};
+// Run control: the run animation's timer (view timer 1) and the elapsed clock (view timer 3).
+inline constexpr TimingConstant kRunAnimationTick{"RunAnimationTick", 1000};
+inline constexpr TimingConstant kElapsedClockTick{"ElapsedClockTick", 1000};
+// Stop: the pumped steps of the wait for the run worker, then the wait after the counters stop.
+inline constexpr TimingConstant kStopWaitStep{"StopWaitStep", 100};
+inline constexpr TimingConstant kStopCounterSettle{"StopCounterSettle", 1000};
+// How often the view brings its commands' enable states up to date.
+inline constexpr TimingConstant kCommandUpdate{"CommandUpdate", 200};
 
 }  // namespace qo::shell::Timing

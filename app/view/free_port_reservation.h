@@ -1,24 +1,20 @@
 #pragma once
-// Stand-ins for the pages and windows that do not exist yet: they keep the view's data
-// flowing and do nothing visible. Each goes when its real page lands.
-#include <cstdint>
+// The reservation the program makes while it has no reservation page of its own: every free
+// port (the start-up locks them) is reserved for the test and offered to the test
+// configuration page, and a configuration's ports are taken as they are.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "view/live_monitor_rows.h"
 #include "view/reservation_flow.h"
 #include "view/shared_test_data.h"
-#include "view/view_windows.h"
 
 namespace qo::view {
 
-// The reservation and remapping pages before they exist: every free port counts as
-// reserved (the start-up locks them), and a configuration's ports are taken as they are.
-class StandInReservationFlow final : public ReservationFlow {
+class FreePortReservation final : public ReservationFlow {
  public:
   // `offered`: a reserved port's text goes to the test configuration page.
-  StandInReservationFlow(SharedTestData& data, std::function<void(const std::string&)> offered)
+  FreePortReservation(SharedTestData& data, std::function<void(const std::string&)> offered)
       : data_(data), offered_(std::move(offered)) {}
   void RunReservationPage() override {
     std::vector<std::string> texts;
@@ -43,16 +39,6 @@ class StandInReservationFlow final : public ReservationFlow {
  private:
   SharedTestData& data_;
   std::function<void(const std::string&)> offered_;
-};
-
-class StandInViewWindows : public ViewWindows {
- public:
-  void ShowServerMessage(const std::string&) override {}
-  void ShowServerDisconnected() override {}
-  void SetModuleLockState(std::uint8_t, bool) override {}
-  void MacLookupReceive(std::span<const std::uint8_t>) override {}
-  void ModuleVersionReport(std::span<const std::uint8_t>) override {}
-  void ModuleEepromReport(std::span<const std::uint8_t>) override {}
 };
 
 }  // namespace qo::view

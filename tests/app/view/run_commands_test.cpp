@@ -1,0 +1,303 @@
+// The view's run and file commands on the window the program shows, in demo mode: Run's
+// refusals, the enable rules, New Configuration refused, the layout, pair items, Save on the
+// report page and the configuration's Save, and the hidden keys.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
+#include "modal_driver.h"
+#include "qo/resources/string_table.h"
+#include "qo/shell/app_object.h"
+#include "qo/shell/commands.h"
+#include "qo/shell/debug_console.h"
+#include "qo/shell/debug_log.h"
+#include "qo/shell/main_frame.h"
+#include "qo/shell/wait_with_pump.h"
+#include "results/qt/result_pages.h"
+#include "view/qt/main_view.h"
+#include "view/startup/qt/modal_status_dialog.h"
+#include "view/startup/qt/startup_program.h"
+
+namespace qo::view {
+namespace {
+
+namespace cmd = shell::cmd;
+
+// Answers the view's message boxes with OK and keeps their texts.
+class Boxes {
+ public:
+  Boxes() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || box->property("answered").toBool()) return;
+      box->setProperty("answered", true);
+      texts.push_back(box->text());
+      box->buttons().value(0)->click();
+    });
+    timer_.start(5);
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
+
+class RunCommandsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "run_commands_test";
+    static char* argv[] = {name, nullptr};
+    app_ = new shell::CQoApps2544KdApp(argc, argv);
+    ASSERT_TRUE(app_->InitInstance());
+    program_ = new StartupProgram(*app_->MainFrame(), [] { return std::vector<DiscoveredServer>{}; });
+    test::ModalDriver driver([](CConnectServerDlg& d) { d.DemoButton()->click(); }, true);
+    ASSERT_EQ(program_->Start(), StartupOutcome::Ready);
+    shell::WaitWithPump(50);
+  }
+  static void TearDownTestSuite() {
+    delete program_;
+    delete app_;
+  }
+  void SetUp() override {
+    ASSERT_NE(program_, nullptr);
+    View().Data().ServerTerminated = 0;
+    View().Data().TestRunning = 0;
+  }
+
+  shell::CMainFrame& Frame() { return *app_->MainFrame(); }
+  CQoApps2544KdView& View() { return program_->View(); }
+  SharedTestData& Data() { return View().Data(); }
+  testconfig::PairingModel& Pairing() { return View().TestConfigPageWidget().Pairing(); }
+  void AddPair(int source, int destination) {
+    Pairing().SelectSource(source);
+    Pairing().SelectDestination(destination);
+    Pairing().AddPair(false);
+  }
+  void SetMask(int mask) {
+    auto lock = Data().Lock();
+    Data().BenchmarkMask = mask;
+  }
+
+  static shell::CQoApps2544KdApp* app_;
+  static StartupProgram* program_;
+};
+
+shell::CQoApps2544KdApp* RunCommandsTest::app_ = nullptr;
+StartupProgram* RunCommandsTest::program_ = nullptr;
+
+TEST_F(RunCommandsTest, RunRefusesWithItsMessageAndLeavesTheNavigationTree) {
+  Pairing().RemoveAllPairs();
+  struct Case {
+    const char* name;
+    int mask;
+    bool pair;
+    std::uint8_t ended;
+    QString message;
+  };
+  const Case cases[] = {
+      {"no benchmark", 0, true, 0, resources::LoadString(3114)},
+      {"no pair", 1, false, 0, resources::LoadString(3113)},
+      {"server ended", 1, true, 1,
+       "QoApps-2544-Kd has been disconnect from QoServer, Please Reboot the QoServer!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pairing().RemoveAllPairs();
+    if (c.pair) AddPair(0, 1);
+    SetMask(c.mask);
+    Data().ServerTerminated = c.ended;
+    Boxes boxes;
+    Frame().CommandAction(cmd::kRun)->trigger();
+    EXPECT_EQ(boxes.texts, QStringList{c.message});
+    EXPECT_EQ(Data().TestRunning, 0);
+    EXPECT_TRUE(View().NavTree()->isVisibleTo(&View()));
+    EXPECT_FALSE(View().ReportTree()->isVisibleTo(&View()));
+    EXPECT_FALSE(View().Run().Worker().Active());
+    EXPECT_FALSE(Frame().CommandAction(cmd::kRun)->isChecked());
+  }
+  // A DHCP port without its whole exchange.
+  Data().ServerTerminated = 0;
+  {
+    auto lock = Data().Lock();
+    Data().Port_Info[0].DHCP = 1;
+    Data().Port_Info[0].DhcpState = 3;
+  }
+  Boxes boxes;
+  Frame().CommandAction(cmd::kRun)->trigger();
+  EXPECT_EQ(boxes.texts, QStringList{"Please press \"DHCP\" button on protocol page first."});
+  auto lock = Data().Lock();
+  Data().Port_Info[0].DHCP = 0;
+}
+
+TEST_F(RunCommandsTest, CommandsAfterTheServerEnded) {
+  Data().ServerTerminated = 1;
+  View().UpdateCommandStates();
+  for (int command : {cmd::kModuleInformation, cmd::kFileOpen, cmd::kNewConfiguration, cmd::kReconnect}) {
+    EXPECT_FALSE(Frame().CommandAction(command)->isEnabled()) << command;
+  }
+  for (int command : {cmd::kFileSave, cmd::kPortConfig, cmd::kTestConfig, cmd::kReport, cmd::kRun, cmd::kStop}) {
+    EXPECT_TRUE(Frame().CommandAction(command)->isEnabled()) << command;
+  }
+  EXPECT_TRUE(Frame().CommandAction(cmd::kStop)->isChecked());
+  Data().ServerTerminated = 0;
+  View().UpdateCommandStates();
+  EXPECT_TRUE(Frame().CommandAction(cmd::kModuleInformation)->isEnabled());
+}
+
+TEST_F(RunCommandsTest, NewConfigurationAnsweredNoChangesNothing) {
+  Pairing().RemoveAllPairs();
+  AddPair(0, 1);
+  testconfig::BenchmarkSettings settings = View().TestConfigPageWidget().Benchmarks();
+  settings.configs[0].Duration = 17;
+  View().TestConfigPageWidget().SetBenchmarks(settings);
+  Data().DutName = "kept DUT";
+  const std::size_t pairs = Data().Ports_Relation.size();
+  QString asked;
+  View().SetQuestion([&asked](const QString& text) {
+    asked = text;
+    return false;
+  });
+  Frame().CommandAction(cmd::kNewConfiguration)->trigger();
+  View().SetQuestion({});
+  EXPECT_EQ(asked, resources::LoadString(3079));
+  EXPECT_EQ(Data().DutName, "kept DUT");
+  EXPECT_EQ(Data().Ports_Relation.size(), pairs);
+  EXPECT_EQ(Pairing().PairLines().Size(), 1);
+  EXPECT_EQ(View().TestConfigPageWidget().Benchmarks(), settings);
+}
+
+TEST_F(RunCommandsTest, EightHundredBySixHundredLayout) {
+  View().OnPortConfigPage();
+  View().resize(800, 600);
+  EXPECT_EQ(View().PageArea()->geometry(), QRect(210, 5, 587, 590));
+  // The page sits 2 pixels inside the page area.
+  EXPECT_EQ(View().Page(kPortConfigPage)->geometry(), QRect(2, 2, 583, 586));
+  EXPECT_EQ(View().NavTree()->geometry(), QRect(7, 2, 191, 251));
+  EXPECT_EQ(View().ElapsedTime()->geometry(), QRect(64, 263, 130, 30));
+  Frame().resize(Frame().size() + QSize(1, 1));  // the frame lays its view out again
+  shell::WaitWithPump(20);
+}
+
+TEST_F(RunCommandsTest, APairItemSelectsItsPairAndShowsTheReport) {
+  Pairing().RemoveAllPairs();
+  AddPair(0, 1);
+  AddPair(2, 3);
+  ASSERT_EQ(Data().Ports_Relation.size(), 2u);
+  Data().SelectedPairIndex = 0;
+  View().ShowWelcomePage();
+  QTreeWidgetItem* report = View().NavItem(9);
+  auto* item = new QTreeWidgetItem(report);
+  item->setText(0, QString::fromStdString(PairItemText(Data().Ports_Relation[1])));
+  emit View().NavTree()->itemClicked(item, 0);
+  EXPECT_EQ(Data().SelectedPairIndex, 1);
+  EXPECT_EQ(View().CurrentPage(), kReportPage);
+  // A pair text that matches no pair changes nothing.
+  item->setText(0, "(9, 9, 9)--(9, 9, 8)");
+  emit View().NavTree()->itemClicked(item, 0);
+  EXPECT_EQ(Data().SelectedPairIndex, 1);
+  delete item;
+}
+
+TEST_F(RunCommandsTest, SaveOnTheReportPageSavesTheReportElseTheConfiguration) {
+  QTemporaryDir folder;
+  Data().ReportPath = folder.path().toStdString();
+  Data().ConfigPath = folder.path().toStdString();
+  QFile picture(folder.filePath("latency_test.jpg"));
+  ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+  picture.close();
+  int reports = 0;
+  QStringList proposed;
+  View().SetReportSaver([&reports] { ++reports; });
+  View().SetSaveChooser([&](const QString& start, const QString& name) {
+    proposed << name;
+    return QDir(start).filePath(name);
+  });
+  Pairing().RemoveAllPairs();
+  AddPair(0, 1);
+  View().OnReportPage();
+  Frame().CommandAction(cmd::kFileSave)->trigger();
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(proposed.isEmpty());
+  EXPECT_FALSE(QFile::exists(folder.filePath("latency_test.jpg")));
+
+  View().OnTestConfigPage();
+  Data().TesterName = "../lab";
+  Data().DutName = "sw/1";
+  {
+    Boxes boxes;
+    Frame().CommandAction(cmd::kFileSaveAs)->trigger();
+    EXPECT_EQ(reports, 1);
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_TRUE(proposed[0].startsWith("lab_sw1_")) << proposed[0].toStdString();
+    EXPECT_TRUE(QFile::exists(folder.filePath(proposed[0])));
+    EXPECT_EQ(boxes.texts, QStringList{resources::LoadString(3078)});
+  }
+
+  // No pairs: message 3113 and no file.
+  Pairing().RemoveAllPairs();
+  Boxes refused;
+  Frame().CommandAction(cmd::kFileSave)->trigger();
+  EXPECT_EQ(refused.texts, QStringList{resources::LoadString(3113)});
+  EXPECT_EQ(proposed.size(), 1);
+  View().SetReportSaver({});
+  View().SetSaveChooser({});
+  Data().TesterName = "NewTester";
+  Data().DutName = "New_DUT_Device";
+}
+
+TEST_F(RunCommandsTest, HiddenFlagsNeedTheConsoleAndLogEachToggle) {
+  ASSERT_FALSE(shell::LogStream().IsLogging());
+  for (int command : {cmd::kAccelSendPause, cmd::kAccelPassMedia, cmd::kAccelFactoryTest}) {
+    Frame().CommandAction(command)->trigger();
+  }
+  EXPECT_EQ(Data().SendPause, 0);
+  EXPECT_EQ(Data().PassMedia, 0);
+  EXPECT_EQ(Data().FactoryTest, 0);
+
+  Frame().CommandAction(cmd::kAccelDebugConsole)->trigger();
+  ASSERT_TRUE(shell::LogStream().IsLogging());
+  struct Case {
+    int command;
+    std::atomic<std::uint8_t>* flag;
+    const char* line;
+  };
+  const Case cases[] = {{cmd::kAccelSendPause, &Data().SendPause, "OnAccelSendPause (true)"},
+                        {cmd::kAccelPassMedia, &Data().PassMedia, "OnAccelPassMedia (true)"},
+                        {cmd::kAccelFactoryTest, &Data().FactoryTest, "OnAccelFactoryTest (true)"}};
+  for (const Case& c : cases) {
+    Frame().CommandAction(c.command)->trigger();
+    EXPECT_EQ(c.flag->load(), 1) << c.line;
+  }
+  shell::WaitWithPump(50);
+  shell::DebugConsoleWindow* console = shell::OpenDebugConsoleWindow();
+  ASSERT_NE(console, nullptr);
+  console->FlushPending();
+  for (const Case& c : cases) EXPECT_TRUE(console->toPlainText().contains(c.line)) << c.line;
+
+  // The keys reach the view while the modal status window is up.
+  ModalStatusDialog_Start("Processing...");
+  ModalStatusDialog_SetAccelerators(&Frame());
+  QWidget* status = ModalStatusDialog_GetWindow();
+  ASSERT_NE(status, nullptr);
+  status->activateWindow();
+  QTest::keyClick(status, Qt::Key_F3, Qt::ControlModifier);
+  QTest::keyClick(status, Qt::Key_F2, Qt::ControlModifier);
+  ModalStatusDialog_Close();
+  EXPECT_EQ(Data().PassMedia, 0);
+  EXPECT_EQ(Data().SendPause, 0);
+
+  Data().FactoryTest = 0;
+  Frame().CommandAction(cmd::kAccelDebugConsole)->trigger();
+  EXPECT_FALSE(shell::LogStream().IsLogging());
+}
+
+}  // namespace
+}  // namespace qo::view

@@ -1,0 +1,87 @@
+#pragma once
+// A whole test run driven from the main window as a user drives it: One to One with one pair,
+// throughput and latency ticked in the navigation tree, Run on the run tool bar. The boxes the
+// view shows are answered with OK and kept.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeWidgetItem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "qo/shell/commands.h"
+#include "qo/shell/main_frame.h"
+#include "qo/shell/wait_with_pump.h"
+#include "testconfig/qt/test_setting_page.h"
+#include "view/qt/main_view.h"
+
+namespace qo::e2e {
+
+// Answers the view's message boxes (and the engine's) with their default button.
+class BoxAnswerer {
+ public:
+  BoxAnswerer() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(5);
+  }
+  std::vector<std::string> texts;
+  bool Saw(const std::string& text) const {
+    for (const std::string& t : texts) {
+      if (t == text) return true;
+    }
+    return false;
+  }
+
+ private:
+  void Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || box->property("answered").toBool()) return;
+    box->setProperty("answered", true);
+    texts.push_back(box->text().toStdString());
+    QAbstractButton* button = box->defaultButton() != nullptr ? static_cast<QAbstractButton*>(box->defaultButton())
+                                                                : box->buttons().value(0);
+    if (button != nullptr) button->click();
+  }
+  QTimer timer_;
+};
+
+// Pumps until done() holds or the time (real milliseconds) is over.
+inline bool PumpUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms) shell::WaitWithPump(5);
+  return done();
+}
+
+// One to One between the first two offered ports, throughput and latency at 64 bytes, one
+// trial of one second each.
+inline void SetUpOneToOneRun(view::CQoApps2544KdView& view) {
+  testconfig::CRFC2544TestSettingDlg& page = view.TestConfigPageWidget();
+  page.SelectTopology(model::kOneToOne);
+  testconfig::BenchmarkSettings settings = page.Benchmarks();
+  for (model::TestConfig& c : settings.configs) {
+    c.Duration = 1;
+    c.Trail_Number = 1;
+    c.FrameSize_Start = 64;
+    c.FrameSize_Stop = 64;
+    c.FrameSize_Step = 64;
+    c.Select_Custom = 0;
+  }
+  settings.configs[model::kThroughput].Rate_Resolution = 20;
+  settings.configs[model::kLatency].Rate_Min = 50;  // loads 50 and 100
+  page.SetBenchmarks(settings);
+  testconfig::PairingModel& pairing = page.Pairing();
+  pairing.SelectSource(0);
+  pairing.SelectDestination(1);
+  pairing.AddPair(false);
+  for (int item : {5, 6}) {
+    view.NavItem(item)->setCheckState(0, Qt::Checked);
+    shell::WaitWithPump(20);  // the posted selection
+  }
+}
+
+}  // namespace qo::e2e
