@@ -1,6 +1,7 @@
 #include "testconfig/qt/custom_size_dialog.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "grid/grid_notify.h"
@@ -67,6 +69,30 @@ void CPacketCustomGrid::FillGrid() {
 }
 
 void CPacketCustomGrid::OnDClicked(int column, int row, const QRect&, const QPoint&) { StartTextEdit(column, row); }
+
+QString CPacketCustomGrid::HintText(int column, int row) const {
+  const CustomSizeLists::HintText hint = lists_.HintOf(column, row);
+  if (hint.text == nullptr) return {};
+  QString text = Text(hint.text);
+  text.replace("%1", QString::number(hint.min, 'f', hint.decimals));
+  text.replace("%2", QString::number(hint.max, 'f', hint.decimals));
+  return text;
+}
+
+bool CPacketCustomGrid::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex at = indexAt(help->pos());
+    const QString hint = at.isValid() ? HintText(at.column(), at.row()) : QString();
+    if (hint.isEmpty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(help->globalPos(), hint, viewport(), visualRect(at));
+    }
+    return true;
+  }
+  return GridCtrl::viewportEvent(event);
+}
 
 void CPacketCustomGrid::mousePressEvent(QMouseEvent* event) {
   // A frame-size cell opens its list from the arrow only; elsewhere a press selects it.

@@ -144,6 +144,8 @@ TEST_F(TestPageQt, CustomFrameSizeIsTypedOrShortLongChosenFromItsList) {
     EXPECT_EQ(cell.Type(), shell::kCellTypeDropList);
     EXPECT_EQ(cell.choices, QStringList{"Short-Long"});
     EXPECT_FALSE(grid.StartTextEdit(0, 0)) << "row 0's frame size is read-only";
+    EXPECT_EQ(grid.HintText(0, 1), "frame size ( 60 ~ 16100 )");
+    EXPECT_EQ(grid.HintText(5, 1), "accept loss");
 
     // A double click on the cell's text types a size.
     const QRect first = grid.CellRect(0, 1);
