@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -120,6 +121,19 @@ void CPacketCustomGrid::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   QAction* edit = menu.addAction(Text(kEditCellMenu));
   if (menu.exec(event->globalPos()) == edit) StartTextEdit(at.column(), at.row());
+}
+
+QLineEdit* CPacketCustomGrid::CreateLineEditor(QWidget* parent, int column, int) {
+  auto* editor = new QLineEdit(parent);
+  QString pattern = QStringLiteral("\\d{0,3}(\\.\\d{0,2})?");
+  if (column == 0) {
+    // A cell showing "Short-Long" keeps it until a size is typed over it.
+    pattern = QStringLiteral("\\d{0,5}|") + QRegularExpression::escape(QString::fromUtf8(kShortLong));
+  } else if (column == 5) {
+    pattern = QStringLiteral("\\d{0,15}");
+  }
+  editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
+  return editor;
 }
 
 bool CPacketCustomGrid::OnEditStart(int column, int row) {

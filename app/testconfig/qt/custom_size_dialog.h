@@ -22,6 +22,9 @@ class CPacketCustomGrid final : public shell::GridCtrl {
   // the frame size's arrow chooses "Short-Long".
   void OnDClicked(int column, int row, const QRect& rect, const QPoint& point) override;
   bool OnEditStart(int column, int row) override;
+  // Digits only, with "." and two decimals for the rates: frame size up to 5 digits, rates
+  // up to 3 whole digits, acceptable loss up to 15 digits.
+  QLineEdit* CreateLineEditor(QWidget* parent, int column, int row) override;
   // The hint a cell shows under the mouse: its range, in the language in force.
   QString HintText(int column, int row) const;
   bool OnEditVerify(int column, int row, QChar* key) override;

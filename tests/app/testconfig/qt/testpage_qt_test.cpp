@@ -155,8 +155,19 @@ TEST_F(TestPageQt, CustomFrameSizeIsTypedOrShortLongChosenFromItsList) {
       ADD_FAILURE() << "no text editor";
       return int{QDialog::Rejected};
     }
+    QTest::keyClicks(typed, "1234567-");
+    EXPECT_EQ(typed->text(), "12345") << "five digits at most, no sign";
     typed->setText("200");
     QTest::keyClick(typed, Qt::Key_Return);
+    // Rates take two decimals after ".".
+    EXPECT_TRUE(grid.StartTextEdit(1, 1));
+    if (auto* rate = qobject_cast<QLineEdit*>(grid.indexWidget(grid.Model().index(1, 1)))) {
+      QTest::keyClicks(rate, "12.345");
+      EXPECT_EQ(rate->text(), "12.34");
+      QTest::keyClick(rate, Qt::Key_Escape);
+    } else {
+      ADD_FAILURE() << "no rate editor";
+    }
     EXPECT_EQ(dialog.Lists().CellText(0, 1), "200");
 
     // F2 on the current cell types too.
