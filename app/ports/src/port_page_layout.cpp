@@ -13,9 +13,10 @@ PortPageLayout OpeningPortPageLayout() {
   PortPageLayout l;
   const int w = kPortPageOpenWidth;
   const int h = kPortPageOpenHeight;
-  l.title = Sized(10, 8, 300, 30);
-  l.topLine = Sized(2, 40, w - 4, 2);
-  l.tab = Sized(2, 44, w - 4, h - 112);
+  l.title = Sized(10, 4, 300, 28);
+  l.topLine = Sized(2, 34, w - 4, 2);
+  // The tab's headings end where the grids begin.
+  l.tab = Sized(2, 38, w - 4, h - 106);
   // The dialog's rectangle with its top down by 65, its right edge in by 10 and its bottom up by 70.
   l.grid = {0, 65, w - 10, h - 70};
   l.bottomLine = Sized(2, h - 40, w - 4, 2);

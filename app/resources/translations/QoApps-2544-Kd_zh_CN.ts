@@ -1904,6 +1904,50 @@ These ports have no reserved by application. Please reserving port first</source
         <source>No Group has been selected to cancel</source>
         <translation>未选择要取消的组</translation>
     </message>
+    <message>
+        <source>frame size ( %1 ~ %2 )</source>
+        <translation>帧长 ( %1 ~ %2 )</translation>
+    </message>
+    <message>
+        <source>init. rate ( %1 ~ %2 )</source>
+        <translation>初始速率 ( %1 ~ %2 )</translation>
+    </message>
+    <message>
+        <source>init. rate ( %1 )</source>
+        <translation>初始速率 ( %1 )</translation>
+    </message>
+    <message>
+        <source>min. rate ( %1 ~ %2 )</source>
+        <translation>最小速率 ( %1 ~ %2 )</translation>
+    </message>
+    <message>
+        <source>min. rate ( %1 )</source>
+        <translation>最小速率 ( %1 )</translation>
+    </message>
+    <message>
+        <source>step rate ( %1 ~ %2 )</source>
+        <translation>步进速率 ( %1 ~ %2 )</translation>
+    </message>
+    <message>
+        <source>step rate ( %1 )</source>
+        <translation>步进速率 ( %1 )</translation>
+    </message>
+    <message>
+        <source>max. rate ( %1 ~ %2 )</source>
+        <translation>最大速率 ( %1 ~ %2 )</translation>
+    </message>
+    <message>
+        <source>max. rate ( %1 )</source>
+        <translation>最大速率 ( %1 )</translation>
+    </message>
+    <message>
+        <source>resolution ( %1 ~ %2 )</source>
+        <translation>分辨率 ( %1 ~ %2 )</translation>
+    </message>
+    <message>
+        <source>accept loss</source>
+        <translation>可接受丢包</translation>
+    </message>
 </context>
 <context>
     <name>PortSettings</name>

@@ -1,6 +1,7 @@
 #include "testconfig/qt/custom_size_dialog.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -8,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "grid/grid_notify.h"
@@ -68,6 +71,30 @@ void CPacketCustomGrid::FillGrid() {
 
 void CPacketCustomGrid::OnDClicked(int column, int row, const QRect&, const QPoint&) { StartTextEdit(column, row); }
 
+QString CPacketCustomGrid::HintText(int column, int row) const {
+  const CustomSizeLists::HintText hint = lists_.HintOf(column, row);
+  if (hint.text == nullptr) return {};
+  QString text = Text(hint.text);
+  text.replace("%1", QString::number(hint.min, 'f', hint.decimals));
+  text.replace("%2", QString::number(hint.max, 'f', hint.decimals));
+  return text;
+}
+
+bool CPacketCustomGrid::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex at = indexAt(help->pos());
+    const QString hint = at.isValid() ? HintText(at.column(), at.row()) : QString();
+    if (hint.isEmpty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(help->globalPos(), hint, viewport(), visualRect(at));
+    }
+    return true;
+  }
+  return GridCtrl::viewportEvent(event);
+}
+
 void CPacketCustomGrid::mousePressEvent(QMouseEvent* event) {
   // A frame-size cell opens its list from the arrow only; elsewhere a press selects it.
   const QPoint point = event->position().toPoint();
@@ -94,6 +121,19 @@ void CPacketCustomGrid::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   QAction* edit = menu.addAction(Text(kEditCellMenu));
   if (menu.exec(event->globalPos()) == edit) StartTextEdit(at.column(), at.row());
+}
+
+QLineEdit* CPacketCustomGrid::CreateLineEditor(QWidget* parent, int column, int) {
+  auto* editor = new QLineEdit(parent);
+  QString pattern = QStringLiteral("\\d{0,3}(\\.\\d{0,2})?");
+  if (column == 0) {
+    // A cell showing "Short-Long" keeps it until a size is typed over it.
+    pattern = QStringLiteral("\\d{0,5}|") + QRegularExpression::escape(QString::fromUtf8(kShortLong));
+  } else if (column == 5) {
+    pattern = QStringLiteral("\\d{0,15}");
+  }
+  editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
+  return editor;
 }
 
 bool CPacketCustomGrid::OnEditStart(int column, int row) {

@@ -22,6 +22,11 @@ class CPacketCustomGrid final : public shell::GridCtrl {
   // the frame size's arrow chooses "Short-Long".
   void OnDClicked(int column, int row, const QRect& rect, const QPoint& point) override;
   bool OnEditStart(int column, int row) override;
+  // Digits only, with "." and two decimals for the rates: frame size up to 5 digits, rates
+  // up to 3 whole digits, acceptable loss up to 15 digits.
+  QLineEdit* CreateLineEditor(QWidget* parent, int column, int row) override;
+  // The hint a cell shows under the mouse: its range, in the language in force.
+  QString HintText(int column, int row) const;
   bool OnEditVerify(int column, int row, QChar* key) override;
   bool OnEditFinish(int column, int row, QString* text, bool cancelled) override;
   // Tab moves along the row, from its last column to column 1 of the next row; editing ends
@@ -30,6 +35,7 @@ class CPacketCustomGrid final : public shell::GridCtrl {
   int OnCellTypeNotify(int cellType, int column, int row, int code, const QVariant& param) override;
 
  protected:
+  bool viewportEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;

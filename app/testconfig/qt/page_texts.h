@@ -38,6 +38,18 @@ inline constexpr const char* kLogicTexts[] = {
     QT_TRANSLATE_NOOP("TestConfigPage", "In Many to One Test, The limitation of Source ports are less than 32 ports"),
     QT_TRANSLATE_NOOP("TestConfigPage", "At least two Ports nedded to make a rotate combination"),
     QT_TRANSLATE_NOOP("TestConfigPage", "No Group has been selected to cancel"),
+    // The custom frame-size grid's hints (custom_sizes.h).
+    QT_TRANSLATE_NOOP("TestConfigPage", "frame size ( %1 ~ %2 )"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "init. rate ( %1 ~ %2 )"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "init. rate ( %1 )"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "min. rate ( %1 ~ %2 )"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "min. rate ( %1 )"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "step rate ( %1 ~ %2 )"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "step rate ( %1 )"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "max. rate ( %1 ~ %2 )"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "max. rate ( %1 )"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "resolution ( %1 ~ %2 )"),
+    QT_TRANSLATE_NOOP("TestConfigPage", "accept loss"),
 };
 
 // The configuration loader's messages, translated line by line.

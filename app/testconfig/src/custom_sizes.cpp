@@ -105,30 +105,44 @@ std::optional<CellRange> CustomSizeLists::Range(int column, int row) const {
   }
 }
 
-std::string CustomSizeLists::Hint(int column, int row) const {
+CustomSizeLists::HintText CustomSizeLists::HintOf(int column, int row) const {
   const std::optional<CellRange> range = Range(column, row);
   if (!range) return {};
-  char text[128];
   const bool single = range->min == range->max;
+  HintText hint{nullptr, range->min, range->max, 2};
   switch (column) {
-    case 0: std::snprintf(text, sizeof text, "frame size ( %.0lf ~ %.0lf )", range->min, range->max); break;
-    case 1:
-      if (single) std::snprintf(text, sizeof text, "init. rate ( %.02lf )", range->min);
-      else std::snprintf(text, sizeof text, "init. rate ( %.02lf ~ %.02lf )", range->min, range->max);
+    case 0:
+      hint.text = kHintFrameSize;
+      hint.decimals = 0;
       break;
-    case 2: {
-      const char* word = ColumnCount() == 6 ? "min." : "step";
-      if (single) std::snprintf(text, sizeof text, "%s rate ( %.02lf )", word, range->min);
-      else std::snprintf(text, sizeof text, "%s rate ( %.02lf ~ %.02lf )", word, range->min, range->max);
+    case 1: hint.text = single ? kHintInitRateOnly : kHintInitRate; break;
+    case 2:
+      if (ColumnCount() == 6) {
+        hint.text = single ? kHintMinRateOnly : kHintMinRate;
+      } else {
+        hint.text = single ? kHintStepRateOnly : kHintStepRate;
+      }
       break;
-    }
-    case 3:
-      if (single) std::snprintf(text, sizeof text, "max. rate ( %.02lf )", range->min);
-      else std::snprintf(text, sizeof text, "max. rate ( %.02lf ~ %.02lf )", range->min, range->max);
-      break;
-    case 4: std::snprintf(text, sizeof text, "resolution ( %.02lf ~ %.02lf )", range->min, range->max); break;
-    default: return "accept loss";
+    case 3: hint.text = single ? kHintMaxRateOnly : kHintMaxRate; break;
+    case 4: hint.text = kHintResolution; break;
+    default: hint.text = kHintAcceptLoss; break;
   }
+  return hint;
+}
+
+std::string CustomSizeLists::Hint(int column, int row) const {
+  const HintText hint = HintOf(column, row);
+  if (hint.text == nullptr) return {};
+  std::string text = hint.text;
+  const auto fill = [&text, &hint](const char* mark, double value) {
+    const std::size_t at = text.find(mark);
+    if (at == std::string::npos) return;
+    char number[64];
+    std::snprintf(number, sizeof number, "%.*f", hint.decimals, value);
+    text.replace(at, 2, number);
+  };
+  fill("%1", hint.min);
+  fill("%2", hint.max);
   return text;
 }
 

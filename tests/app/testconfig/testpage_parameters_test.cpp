@@ -229,6 +229,22 @@ TEST(TestPageCustomSizes, StepMayReachOneHundredWhenInitialEqualsMax) {
   EXPECT_EQ(lists.Hint(2, 1), "step rate ( 0.01 ~ 100.00 )");
 }
 
+TEST(TestPageCustomSizes, HintsNameTheCellsRange) {
+  // Throughput row 1 with initial 50, min 10, max 100 (IPv6: frame sizes from 80).
+  CustomSizeLists lists(BenchmarkSettings{}, model::kThroughput, model::kLayer3IPv6);
+  ASSERT_TRUE(lists.FinishEdit(1, 1, "50", "100.00").accepted);
+  ASSERT_TRUE(lists.FinishEdit(2, 1, "10", lists.CellText(2, 1)).accepted);
+  const std::pair<int, const char*> hints[] = {
+      {0, "frame size ( 80 ~ 16100 )"},    {1, "init. rate ( 10.00 ~ 100.00 )"}, {2, "min. rate ( 0.01 ~ 50.00 )"},
+      {3, "max. rate ( 50.00 ~ 100.00 )"}, {4, "resolution ( 0.01 ~ 90.00 )"},   {5, "accept loss"},
+  };
+  for (const auto& [column, hint] : hints) EXPECT_EQ(lists.Hint(column, 1), hint) << column;
+  // Equal bounds name one value.
+  ASSERT_TRUE(lists.FinishEdit(1, 1, "100", "50.00").accepted);
+  EXPECT_EQ(lists.Hint(3, 1), "max. rate ( 100.00 )");
+  EXPECT_EQ(lists.Hint(6, 1), "");
+}
+
 TEST(TestPageCustomSizes, RowZeroSetsAColumnOfEveryRow) {
   CustomSizeLists lists(BenchmarkSettings{}, model::kThroughput, model::kLayer2);
   EXPECT_EQ(lists.CellText(0, 0), "");

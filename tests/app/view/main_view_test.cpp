@@ -10,18 +10,25 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 #include <thread>
 
 #include "modal_driver.h"
+#include "grid/button_press.h"
+#include "qo/ports/protocol_entry.h"
 #include "qo/resources/artwork.h"
 #include "qo/resources/string_table.h"
 #include "qo/shell/app_object.h"
 #include "qo/shell/commands.h"
 #include "qo/shell/main_frame.h"
+#include "qo/shell/modal_status_dialog.h"
 #include "qo/shell/picture_ex.h"
 #include "qo/shell/wait_with_pump.h"
+#include "view/qt/cell_fill_dlgs.h"
 #include "view/startup/qt/startup_program.h"
 
 namespace qo::view {
@@ -87,6 +94,51 @@ TEST_F(MainViewTest, IsTheFramesCentralWidgetAndTheOneGlobalView) {
   for (QToolBar* bar : {Frame().MainToolBar(), Frame().RunToolBar(), Frame().IndicatorToolBar(), Frame().PictureToolBar()}) {
     EXPECT_NE(qobject_cast<shell::CMyToolBar*>(bar), nullptr) << bar->objectName().toStdString();
   }
+}
+
+// The program's Get All in demo mode: the port choice, then one status window whose line per
+// port is completed with "Done!", and the demo device's MAC in every chosen row.
+TEST_F(MainViewTest, GetAllAsksForThePortsAndCompletesAStatusLinePerPort) {
+  auto& grid = View().PortSettingsPageWidget().ProtocolGrid();
+  int choices = 0;
+  std::vector<int> chosen;
+  QStringList lines;
+  QPointer<QWidget> watched;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* choice = dynamic_cast<CCellSelportDlg*>(QApplication::activeModalWidget())) {
+      if (choice->property("answered").toBool()) return;
+      choice->setProperty("answered", true);
+      ++choices;
+      chosen = choice->ChosenPorts();
+      choice->accept();
+    }
+    QWidget* status = ModalStatusDialog_GetWindow();
+    if (status == nullptr || status == watched) return;
+    watched = status;
+    auto* list = status->findChild<QListWidget*>("StatusLines");
+    const auto copy = [&lines, list] {
+      lines.clear();
+      for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    };
+    copy();
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, copy);
+    QObject::connect(list->model(), &QAbstractItemModel::dataChanged, list, copy);
+  });
+  poll.start(1);
+  grid.OnCellTypeNotify(grid.ButtonCellTypeIndex(), ports::kPColDutMac, 0, shell::kButtonClick, {});
+  QElapsedTimer timer;
+  timer.start();
+  while ((choices == 0 || ModalStatusDialog_GetWindow() != nullptr) && timer.elapsed() < 10000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  ASSERT_EQ(choices, 1);
+  ASSERT_FALSE(chosen.empty());
+  ASSERT_EQ(lines.size(), static_cast<int>(chosen.size()));
+  for (const QString& line : lines) {
+    EXPECT_TRUE(line.endsWith("Getting DUT MAC ...Done!")) << line.toStdString();
+  }
+  for (const int port : chosen) EXPECT_EQ(grid.Model().QuickGetText(ports::kPColDutMac, port + 1), "06-D4-B1-FF-EE-DD");
 }
 
 TEST_F(MainViewTest, TickingABenchmarkSetsItsMaskBitAndShowsItsPage) {

@@ -144,6 +144,8 @@ TEST_F(TestPageQt, CustomFrameSizeIsTypedOrShortLongChosenFromItsList) {
     EXPECT_EQ(cell.Type(), shell::kCellTypeDropList);
     EXPECT_EQ(cell.choices, QStringList{"Short-Long"});
     EXPECT_FALSE(grid.StartTextEdit(0, 0)) << "row 0's frame size is read-only";
+    EXPECT_EQ(grid.HintText(0, 1), "frame size ( 60 ~ 16100 )");
+    EXPECT_EQ(grid.HintText(5, 1), "accept loss");
 
     // A double click on the cell's text types a size.
     const QRect first = grid.CellRect(0, 1);
@@ -153,8 +155,19 @@ TEST_F(TestPageQt, CustomFrameSizeIsTypedOrShortLongChosenFromItsList) {
       ADD_FAILURE() << "no text editor";
       return int{QDialog::Rejected};
     }
+    QTest::keyClicks(typed, "1234567-");
+    EXPECT_EQ(typed->text(), "12345") << "five digits at most, no sign";
     typed->setText("200");
     QTest::keyClick(typed, Qt::Key_Return);
+    // Rates take two decimals after ".".
+    EXPECT_TRUE(grid.StartTextEdit(1, 1));
+    if (auto* rate = qobject_cast<QLineEdit*>(grid.indexWidget(grid.Model().index(1, 1)))) {
+      QTest::keyClicks(rate, "12.345");
+      EXPECT_EQ(rate->text(), "12.34");
+      QTest::keyClick(rate, Qt::Key_Escape);
+    } else {
+      ADD_FAILURE() << "no rate editor";
+    }
     EXPECT_EQ(dialog.Lists().CellText(0, 1), "200");
 
     // F2 on the current cell types too.

@@ -14,6 +14,19 @@ namespace qo::testconfig {
 inline constexpr int kMaxCustomRows = kMaxCustomEntries;
 inline constexpr const char* kShortLong = "Short-Long";
 
+// The hints of the grid's cells.
+inline constexpr const char* kHintFrameSize = "frame size ( %1 ~ %2 )";
+inline constexpr const char* kHintInitRate = "init. rate ( %1 ~ %2 )";
+inline constexpr const char* kHintInitRateOnly = "init. rate ( %1 )";
+inline constexpr const char* kHintMinRate = "min. rate ( %1 ~ %2 )";
+inline constexpr const char* kHintMinRateOnly = "min. rate ( %1 )";
+inline constexpr const char* kHintStepRate = "step rate ( %1 ~ %2 )";
+inline constexpr const char* kHintStepRateOnly = "step rate ( %1 )";
+inline constexpr const char* kHintMaxRate = "max. rate ( %1 ~ %2 )";
+inline constexpr const char* kHintMaxRateOnly = "max. rate ( %1 )";
+inline constexpr const char* kHintResolution = "resolution ( %1 ~ %2 )";
+inline constexpr const char* kHintAcceptLoss = "accept loss";
+
 struct CellRange {
   double min = 0;
   double max = 0;  // negative: no upper bound
@@ -34,6 +47,15 @@ class CustomSizeLists {
   std::string CellText(int column, int row) const;
   double CellValue(int column, int row) const;  // data rows only
   std::optional<CellRange> Range(int column, int row) const;
+  // A cell's hint before its numbers are filled in: the text with %1 for the minimum and %2
+  // for the maximum, each shown with `decimals` decimals. No text for a cell without a range.
+  struct HintText {
+    const char* text = nullptr;
+    double min = 0;
+    double max = 0;
+    int decimals = 2;
+  };
+  HintText HintOf(int column, int row) const;
   // "frame size ( 60 ~ 16100 )" and the like.
   std::string Hint(int column, int row) const;
 
