@@ -18,6 +18,7 @@
 #include "qo/resources/artwork.h"
 #include "qo/resources/language.h"
 #include "qo/resources/string_table.h"
+#include "view/demo_messages.h"
 #include "view/qt/cell_fill_dlgs.h"
 #include "view/qt/dut_info_dlg.h"
 #include "view/qt/info_panels.h"
