@@ -287,6 +287,22 @@ TEST(ModuleGridLayoutTest, LockStatesNamesAndIcons) {
   EXPECT_FALSE(LayOutModuleGrid(grid, kVz5S6G, ports).lite);
 }
 
+TEST(ModuleGridLayoutTest, UpgradeAndLiteIconsAreRedWithAWhiteArrowAndBlueWithAWhiteL) {
+  App();
+  const QImage upgrade = resources::UpgradeIcon().toImage();
+  const QImage lite = resources::LiteIcon().toImage();
+  ASSERT_EQ(upgrade.size(), QSize(16, 16));
+  ASSERT_EQ(lite.size(), QSize(16, 16));
+  const auto reddish = [](QColor c) { return c.red() > 150 && c.green() < 120 && c.blue() < 120; };
+  const auto bluish = [](QColor c) { return c.blue() > 90 && c.red() < 80; };
+  EXPECT_TRUE(reddish(upgrade.pixelColor(3, 8)));          // the disc
+  EXPECT_EQ(upgrade.pixelColor(8, 10), QColor(Qt::white));  // the arrow's shaft
+  EXPECT_EQ(upgrade.pixelColor(0, 0).alpha(), 0);          // round, on transparent ground
+  EXPECT_TRUE(bluish(lite.pixelColor(12, 4)));              // the tile
+  EXPECT_EQ(lite.pixelColor(6, 6), QColor(Qt::white));      // the L's stem
+  EXPECT_EQ(lite.pixelColor(10, 12), QColor(Qt::white));    // and its foot
+}
+
 TEST(ModuleGridLayoutTest, LiteModelsAreTheDesignsCardTypes) {
   const std::set<int> lite = {50, 51, 57, 58, 59, 100, 101, 102, 103};
   for (int type = 0; type < 400; ++type) EXPECT_EQ(IsLiteModel(static_cast<std::uint16_t>(type)), lite.count(type) == 1) << type;
