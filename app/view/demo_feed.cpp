@@ -15,6 +15,10 @@ int FeedDemoPortTable(ServerEventDecoder& decoder) {
   return static_cast<int>(data.Port_Info.size());
 }
 
+void FeedDemoVersionReports(ServerEventDecoder& decoder) {
+  for (const std::vector<std::uint8_t>& report : DemoVersionReports()) decoder.OnServerMessage(report.data(), report.size());
+}
+
 void SendDemoLinkStates(ServerEventDecoder& decoder) {
   SharedTestData& data = decoder.Data();
   struct DemoPort {

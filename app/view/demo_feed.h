@@ -8,6 +8,9 @@ namespace qo::view {
 // Port_Info records. DemoMode must be set: the table's count is in the host's order.
 int FeedDemoPortTable(ServerEventDecoder& decoder);
 
+// The demo modules' version reports, which make the demo ports valid for testing.
+void FeedDemoVersionReports(ServerEventDecoder& decoder);
+
 // One link-status report per Port_Info record, in record order.
 void SendDemoLinkStates(ServerEventDecoder& decoder);
 

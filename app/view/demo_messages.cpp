@@ -73,4 +73,34 @@ std::vector<std::uint8_t> BuildDemoCounterReport(const PortAddress& port, std::u
   return message;
 }
 
+std::vector<std::vector<std::uint8_t>> DemoVersionReports() {
+  // One buffer for all three: what a message does not write stays from the one before.
+  // Values at byte offsets 28, 30, ..., 44 of each message.
+  constexpr std::uint16_t kWords[3][9] = {
+      {1, 1, 1, 1, 1, 11, 1, 2, 3},
+      {1, 7, 1, 6, 4, 0, 6, 3, 1},
+      {1, 7, 1, 6, 3, 1, 24, 3, 1},
+  };
+  constexpr std::uint8_t kSlots[3] = {18, 12, 5};
+  constexpr std::uint8_t kMacs[3][6] = {{0, 0, 0, 0, 0, 0}, {0x06, 0xD4, 0xB1, 0x00, 0x11, 0x22},
+                                        {0x06, 0xD4, 0xB1, 0x00, 0x55, 0x66}};
+  std::vector<std::uint8_t> buffer(kDemoVersionReportLength, 0);
+  std::vector<std::vector<std::uint8_t>> reports;
+  for (int m = 0; m < 3; ++m) {
+    if (m == 0) {
+      wire::PutU16BE(buffer.data() + 0, 0x0500);
+      wire::PutU16BE(buffer.data() + 26, 1);
+      wire::PutU16BE(buffer.data() + 46, 1);
+    }
+    buffer[20] = 0x7F;
+    buffer[21] = 0x00;
+    buffer[22] = kSlots[m];
+    buffer[23] = 1;
+    for (int w = 0; w < 9; ++w) wire::PutU16BE(buffer.data() + 28 + 2 * static_cast<std::size_t>(w), kWords[m][w]);
+    for (int b = 0; b < 6; ++b) buffer[70 + static_cast<std::size_t>(b)] = kMacs[m][b];
+    reports.push_back(buffer);
+  }
+  return reports;
+}
+
 }  // namespace qo::view

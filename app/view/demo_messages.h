@@ -45,4 +45,9 @@ void WriteDemoLinkStatus(DemoMessage& message, const PortAddress& port, std::uin
 std::vector<std::uint8_t> BuildDemoCounterReport(const PortAddress& port, std::uint16_t cardType,
                                                  const CounterRecord& record);
 
+// The three version reports of the demo mode (management board, slot 12, slot 5), 1782 bytes
+// each; the modules' versions are exactly their minimum versions.
+inline constexpr std::size_t kDemoVersionReportLength = 1782;
+std::vector<std::vector<std::uint8_t>> DemoVersionReports();
+
 }  // namespace qo::view

@@ -66,6 +66,8 @@ class SharedTestData {
   std::atomic<std::uint8_t> ServerTerminated{0};
   std::atomic<std::uint8_t> ModuleInfoRead{0};
   std::atomic<std::uint8_t> ModuleProbeDone{0};
+  // Bit s: a version report of the test module in slot s has arrived.
+  std::atomic<std::uint32_t> VersionReportedSlots{0};
   std::atomic<std::uint8_t> ClientCount{0};
   std::atomic<std::uint8_t> TestRunning{0};
   std::atomic<std::uint32_t> CounterReportEnable{0};

@@ -25,6 +25,7 @@
 #include "qo/shell/wait_with_pump.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/protocol.h"
+#include "chassis_json.h"
 #include "qoemu/emulator.h"
 #include "view/startup/module_reports.h"
 #include "view/qt/module_info_dlg.h"
@@ -200,6 +201,43 @@ TEST_F(StartupEmulator, PortHeldByAnotherClientIsNeitherSelectedNorConfigured) {
   ASSERT_EQ(data.Port_Info.size(), 4u);
   const std::uint8_t selected[] = {1, 1, 0, 1};
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(data.Port_Info[i].SelectedForTest, selected[i]) << i;
+}
+
+TEST_F(StartupEmulator, ModuleBelowItsMinimumFirmwareIsMarkedRedAndNotReserved) {
+  // Slot 3's Vz-Kd267 (card type 68) reports firmware 1.7.2, below its minimum 1.7.3.
+  qoemu::ChassisConfig chassis;
+  std::string error;
+  ASSERT_TRUE(qoemu::ParseChassisJson(R"({
+    "chassis": 1,
+    "controller": { "card_type": 48, "slot": 18 },
+    "modules": [
+      { "slot": 2, "card_type": 53, "ports": 2 },
+      { "slot": 3, "card_type": 68, "ports": 2, "versions": { "firmware": [1, 7, 2] } }
+    ]
+  })", &chassis, &error)) << error;
+  Serve(std::move(chassis));
+  ASSERT_EQ(RunStartup(true), view::StartupOutcome::Ready);
+  EXPECT_EQ(driver_->demoOffers, 0) << driver_->lastOfferText;
+  const auto& modules = program_->View().SystemInfo().ModuleGrid().Model();
+  EXPECT_EQ(modules.QuickGetText(view::kColFirmware, 2), "v1.7b002");
+  EXPECT_EQ(modules.GetCell(view::kColModuleName, 2).picture, resources::UpgradeIcon().toImage());
+  EXPECT_TRUE(modules.GetCell(view::kColModuleName, 1).picture.isNull());
+  {
+    view::SharedTestData& data = program_->Data();
+    auto lock = data.Lock();
+    ASSERT_EQ(data.Port_Info.size(), 4u);
+    for (const auto& port : data.Port_Info) {
+      const bool outdated = port.Board_ID == 3;
+      EXPECT_EQ(port.isvalidver, outdated ? 0 : 1) << int(port.Board_ID);
+      EXPECT_EQ(port.SelectedForTest, outdated ? 0 : 1) << int(port.Board_ID);
+    }
+  }
+  for (std::uint8_t port : {1, 2}) {
+    qoemu::PortSnapshot snapshot;
+    ASSERT_TRUE(emulator_->Snapshot({1, 3, port}, &snapshot));
+    EXPECT_EQ(snapshot.config.owner, qoemu::kNoOwner);
+  }
+  EXPECT_EQ(PortsSent(wire::cmd::kPortConfig), (std::set<std::pair<int, int>>{{2, 1}, {2, 2}}));
 }
 
 struct FaultCase {

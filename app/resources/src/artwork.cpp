@@ -302,24 +302,34 @@ QPixmap WelcomeTitle() {
   });
 }
 
+// Bitmap 305: a red disc with a white upward arrow, "upgrade needed".
 QPixmap UpgradeIcon() {
   return Draw(16, 16, [](QPainter& p) {
+    QRadialGradient disc(6, 5, 10);
+    disc.setColorAt(0, QColor(240, 90, 80));
+    disc.setColorAt(1, kRed);
+    p.setPen(QPen(QColor(140, 20, 20), 1));
+    p.setBrush(disc);
+    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
     p.setPen(Qt::NoPen);
-    p.setBrush(kRed);
-    p.drawEllipse(QRectF(2, 2, 12, 12));
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(7, 4, 2, 5));
-    p.drawRect(QRectF(7, 10, 2, 2));
+    p.drawPolygon(QPolygonF({QPointF(8, 2.5), QPointF(12.5, 7.5), QPointF(9.75, 7.5), QPointF(9.75, 12.5),
+                             QPointF(6.25, 12.5), QPointF(6.25, 7.5), QPointF(3.5, 7.5)}));
   });
 }
 
+// Bitmap 319: a white "L" on a blue tile, a lite model.
 QPixmap LiteIcon() {
   return Draw(16, 16, [](QPainter& p) {
-    p.setPen(QPen(kDarkBlue, 1));
-    p.setBrush(QColor(220, 232, 250));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
-    p.setPen(QPen(kDarkBlue, 2));
-    p.drawPolyline(QPolygonF({QPointF(5.5, 4), QPointF(5.5, 11.5), QPointF(11, 11.5)}));
+    QLinearGradient tile(0, 0, 0, 16);
+    tile.setColorAt(0, kBlue);
+    tile.setColorAt(1, kDarkBlue);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(4.5, 3), QPointF(7.5, 3), QPointF(7.5, 10.5), QPointF(12, 10.5),
+                             QPointF(12, 13), QPointF(4.5, 13)}));
   });
 }
 

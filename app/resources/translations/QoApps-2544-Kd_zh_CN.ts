@@ -2333,4 +2333,70 @@ These ports have no reserved by application. Please reserving port first</source
         <translation>确定</translation>
     </message>
 </context>
+<context>
+    <name>CSetSavePath</name>
+    <message>
+        <source>Set Save Path</source>
+        <translation>设置保存路径</translation>
+    </message>
+    <message>
+        <source>Please choose the report and config file path saving.</source>
+        <translation>请选择报告和配置文件的保存路径。</translation>
+    </message>
+    <message>
+        <source>Report File Path:</source>
+        <translation>报告文件路径：</translation>
+    </message>
+    <message>
+        <source>Config File Path:</source>
+        <translation>配置文件路径：</translation>
+    </message>
+    <message>
+        <source>Use Default Path</source>
+        <translation>使用默认路径</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CSystemRequire</name>
+    <message>
+        <source>System Requirements</source>
+        <translation>系统要求</translation>
+    </message>
+    <message>
+        <source>Operation platform requirements</source>
+        <translation>运行平台要求</translation>
+    </message>
+    <message>
+        <source>-- 64-bit Linux with a graphical desktop and Qt 6</source>
+        <translation>-- 带图形桌面和 Qt 6 的 64 位 Linux</translation>
+    </message>
+    <message>
+        <source>-- Pentium 1.3GHz or higher</source>
+        <translation>-- Pentium 1.3GHz 或更高</translation>
+    </message>
+    <message>
+        <source>-- 512 MB of memory, 1.0 GB recommended</source>
+        <translation>-- 512 MB 内存，建议 1.0 GB</translation>
+    </message>
+    <message>
+        <source>-- 10 GB of available hard disk space</source>
+        <translation>-- 10 GB 可用硬盘空间</translation>
+    </message>
+    <message>
+        <source>Korvane instrument requirements</source>
+        <translation>Korvane 仪器要求</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
 </TS>

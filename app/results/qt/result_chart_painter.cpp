@@ -1,5 +1,6 @@
 #include "results/qt/result_chart_painter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -46,7 +47,8 @@ void ResultChartPainter::Draw(int benchmark, bool initialChart, bool writePictur
   firstEntry_ = results::ChartFirstEntry(store.chartScaleCount, shown, request.viewPortLeft);
   const shell::ChartDescription chart = DescribeResultChart(request, store);
   if (writePicture) {
-    const QString path = QString::fromStdString(context->reportFolder + ChartPictureName(benchmark));
+    const QString path = QDir(QString::fromStdString(context->reportFolder))
+                             .filePath(QString::fromStdString(ChartPictureName(benchmark)));
     QFile::remove(path);
     shell::WriteChartJpeg(chart, path);
     return;

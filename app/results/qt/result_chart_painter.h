@@ -25,7 +25,7 @@ struct ChartContext {
   int pairIndex = 0;
   ChartPortTriple source;
   ChartPortTriple destination;
-  std::string reportFolder;  // with its trailing separator
+  std::string reportFolder;
 };
 
 class ResultChartPainter final : public QObject {

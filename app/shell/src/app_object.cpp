@@ -10,6 +10,7 @@
 #include "qo/shell/document.h"
 #include "qo/shell/main_frame.h"
 #include "qo/shell/registry_settings.h"
+#include "qo/shell/system_require_dlg.h"
 #include "qo/shell/timing.h"
 
 namespace qo::shell {
@@ -32,6 +33,7 @@ bool CQoApps2544KdApp::InitInstance() {
   document_ = std::make_unique<CQoApps2544KdDoc>();
   frame_ = std::make_unique<CMainFrame>();
   frame_->SetCommandHandler(cmd::kAppAbout, [this] { CAboutDlg(frame_.get()).exec(); });
+  frame_->SetCommandHandler(cmd::kSystemRequirements, [this] { CSystemRequire(frame_.get()).exec(); });
   frame_->show();
   ScheduleScreenshot();
   return true;

@@ -16,6 +16,7 @@
 #include "qo/shell/debug_log.h"
 #include "qo/shell/picture_ex.h"
 #include "qo/shell/registry_settings.h"
+#include "qo/shell/save_path.h"
 #include "qo/shell/wait_with_pump.h"
 #include "view/qt/cell_fill_dlgs.h"
 #include "view/qt/dut_info_dlg.h"
@@ -126,15 +127,6 @@ QFont DescriptionFont(int pixelHeight) {
   return font;
 }
 
-std::string FolderSetting(const char* valueName, const char* subfolder) {
-  const QString value = shell::ReadProgramSetting(valueName);
-  if (!value.isEmpty() && value != shell::kNoSetting) return value.toStdString();
-  return (QCoreApplication::applicationDirPath() + "/" + subfolder + "/").toStdString();
-}
-
-// Until the minimum-version tables are in the program every reported version is accepted.
-bool AcceptEveryVersion(std::uint16_t, const ModuleVersions&) { return true; }
-
 }  // namespace
 
 void TestPageProtocol::SwitchProtocol(std::uint8_t protocol) {
@@ -160,7 +152,7 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
       portSettings_(new ports::CRFC2544PortSettingDlg(ports::PortSettingsServices{
           data_, log_, viewHardware_, portDialogs_, protocolRecords_,
           [this](const std::uint8_t* message, std::size_t length) { decoder_.OnServerMessage(message, length); }})),
-      reports_(data_, systemInfo_->ModuleText(), systemInfo_->SystemText(), log_, &AcceptEveryVersion),
+      reports_(data_, systemInfo_->ModuleText(), systemInfo_->SystemText(), log_),
       windows_(frame, reports_, systemInfo_->ModuleText()),
       decoder_(data_, ViewServices{log_, *testConfig_, *portSettings_, windows_, results_.Monitor()}),
       navigation_(*this, *this),
@@ -505,9 +497,9 @@ void CQoApps2544KdView::BuildPages() {
   BuildTrees();
   reportTree_->hide();
   systemInfo_->BuildGrids();
-  data_.ReportPath = FolderSetting(shell::kReportFolderValue, "Report");
+  data_.ReportPath = shell::ReportFolder().toStdString();
   shell::LogPrintf("ReportPath: %s\n", data_.ReportPath.c_str());
-  data_.ConfigPath = FolderSetting(shell::kConfigFolderValue, "Config");
+  data_.ConfigPath = shell::ConfigFolder().toStdString();
   shell::LogPrintf("ConfigPath: %s\n", data_.ConfigPath.c_str());
 }
 

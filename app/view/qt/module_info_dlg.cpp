@@ -13,6 +13,7 @@
 #include "qo/model/card_types.h"
 #include "qo/resources/artwork.h"
 #include "qo/resources/string_table.h"
+#include "view/demo_messages.h"
 #include "view/startup/module_reports.h"
 #include "view/view_windows.h"
 
@@ -29,7 +30,6 @@ const QColor kSlotGreyText(200, 200, 200);
 const QColor kGreyedGround(230, 230, 230);
 const QColor kBandGround(208, 230, 250);
 const QColor kChassisRowGround(255, 200, 255);
-constexpr std::size_t kReportLength = 1782;
 constexpr QSize kDialogSize{790, 490};
 
 QString Tr(const char* text) { return QCoreApplication::translate(kContext, text); }
@@ -59,11 +59,6 @@ void GreyOutRow(shell::GridModel& grid, int row) {
     grid.SetCell(column, row, cell);
   }
   SetText(grid, kColModuleName, row, QStringLiteral("n/a"), kSlotGreyText);
-}
-
-void Put16(std::vector<std::uint8_t>& m, std::size_t at, std::uint16_t value) {
-  m[at] = static_cast<std::uint8_t>(value >> 8);
-  m[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
 }
 
 }  // namespace
@@ -147,36 +142,6 @@ void WriteDemoModuleCells(shell::GridModel& grid) {
       {8, 18, "OJQS233I001"},  {9, 18, "n/a"},
   };
   for (const DemoCell& c : kCells) grid.QuickSetText(c.column, c.row, QString::fromLatin1(c.text));
-}
-
-std::vector<std::vector<std::uint8_t>> DemoVersionReports() {
-  // One buffer for all three: what a message does not write stays from the one before.
-  // Values at byte offsets 28, 30, ..., 44 of each message.
-  constexpr std::uint16_t kWords[3][9] = {
-      {1, 1, 1, 1, 1, 11, 1, 2, 3},
-      {1, 7, 1, 6, 4, 0, 6, 3, 1},
-      {1, 7, 1, 6, 3, 1, 24, 3, 1},
-  };
-  constexpr std::uint8_t kSlots[3] = {18, 12, 5};
-  constexpr std::uint8_t kMacs[3][6] = {{0, 0, 0, 0, 0, 0}, {0x06, 0xD4, 0xB1, 0x00, 0x11, 0x22},
-                                        {0x06, 0xD4, 0xB1, 0x00, 0x55, 0x66}};
-  std::vector<std::uint8_t> buffer(kReportLength, 0);
-  std::vector<std::vector<std::uint8_t>> reports;
-  for (int m = 0; m < 3; ++m) {
-    if (m == 0) {
-      Put16(buffer, 0, 0x0500);
-      Put16(buffer, 26, 1);
-      Put16(buffer, 46, 1);
-    }
-    buffer[20] = 0x7F;
-    buffer[21] = 0x00;
-    buffer[22] = kSlots[m];
-    buffer[23] = 1;
-    for (int w = 0; w < 9; ++w) Put16(buffer, 28 + 2 * static_cast<std::size_t>(w), kWords[m][w]);
-    for (int b = 0; b < 6; ++b) buffer[70 + static_cast<std::size_t>(b)] = kMacs[m][b];
-    reports.push_back(buffer);
-  }
-  return reports;
 }
 
 CModuleInfo::CModuleInfo(SharedTestData& data, CSystemInfoDlg& panel, Deliver deliver, std::function<void()> reprobe,

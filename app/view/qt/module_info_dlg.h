@@ -29,8 +29,6 @@ struct ModuleGridLayout {
 };
 ModuleGridLayout LayOutModuleGrid(shell::GridModel& grid, int chassisType, const std::vector<model::PortInfo_T>& ports);
 void WriteDemoModuleCells(shell::GridModel& grid);
-// The three version reports of the demo mode (management board, slot 12, slot 5), 1782 bytes each.
-std::vector<std::vector<std::uint8_t>> DemoVersionReports();
 
 class CModuleInfo final : public QDialog {
  public:

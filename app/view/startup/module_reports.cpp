@@ -22,7 +22,7 @@ constexpr std::size_t kDateBytes[2] = {96, 12};
 constexpr std::size_t kMacBytes[2] = {128, 6};
 constexpr int kLastSlot = 18;
 
-VersionTriple ReadTriple(const MessageReader& m, const std::size_t (&offsets)[3]) {
+CVer ReadTriple(const MessageReader& m, const std::size_t (&offsets)[3]) {
   return {m.U16BE(offsets[0]).value_or(0), m.U16BE(offsets[1]).value_or(0), m.U16BE(offsets[2]).value_or(0)};
 }
 
@@ -56,7 +56,7 @@ int BoardRow(std::uint8_t slot) { return slot - 1; }
 
 }  // namespace
 
-std::string VersionText(const VersionTriple& v) { return FormatText("v%d.%db%03d", v.major, v.minor, v.build); }
+std::string VersionText(const CVer& v) { return v.ToString(0); }
 
 void ModuleReports::OnVersionReport(std::span<const std::uint8_t> message) {
   const MessageReader m(message);
@@ -83,6 +83,7 @@ void ModuleReports::OnVersionReport(std::span<const std::uint8_t> message) {
   moduleGrid_.SetText(kColProm, row, VersionText(versions.prom));
 
   std::vector<std::string> lines;
+  data_.VersionReportedSlots.fetch_or(std::uint32_t{1} << *slot);
   {
     auto lock = data_.Lock();
     for (PortInfo_T& port : data_.Port_Info) {

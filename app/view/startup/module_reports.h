@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 
+#include "qo/model/module_version.h"
 #include "view/shared_test_data.h"
 #include "view/startup/port_lists.h"
 #include "view/view_log.h"
@@ -42,20 +43,11 @@ enum SystemInfoRow : int {
   kSystemInfoRows = 9,
 };
 
-struct VersionTriple {
-  std::uint16_t major = 0;
-  std::uint16_t minor = 0;
-  std::uint16_t build = 0;
-};
-
-struct ModuleVersions {
-  VersionTriple fpga;
-  VersionTriple firmware;
-  VersionTriple prom;
-};
+using model::CVer;
+using model::ModuleVersions;
 
 // "v%d.%db%03d".
-std::string VersionText(const VersionTriple& v);
+std::string VersionText(const CVer& v);
 
 // Whether a module's versions are good enough for testing, by card type.
 using ModuleVersionCheck = std::function<bool(std::uint16_t cardType, const ModuleVersions& versions)>;
@@ -63,10 +55,11 @@ using ModuleVersionCheck = std::function<bool(std::uint16_t cardType, const Modu
 class ModuleReports {
  public:
   ModuleReports(SharedTestData& data, InfoGrid& moduleGrid, InfoGrid& systemGrid, ViewLog& log,
-                ModuleVersionCheck check)
+                ModuleVersionCheck check = &model::IsValidModuleVersion)
       : data_(data), moduleGrid_(moduleGrid), systemGrid_(systemGrid), log_(log), check_(std::move(check)) {}
 
-  // VERSIONREPORT_ID; the message as the view stored it (header words in host order).
+  // VERSIONREPORT_ID; the message as the view stored it (header words in host order). A report
+  // of a slot outside 1 to 18 is ignored.
   void OnVersionReport(std::span<const std::uint8_t> message);
   // EEPROMREADREPORT_ID.
   void OnEepromReport(std::span<const std::uint8_t> message);

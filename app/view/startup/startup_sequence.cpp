@@ -83,6 +83,7 @@ StartupOutcome StartupSequence::Run() {
     data.BenchmarkMask = 0;
     data.Port_Info.clear();
     data.ResetChassisIdList();
+    data.VersionReportedSlots = 0;
   }
   Step step = ConnectServer();
   if (step == Step::Exit) return StartupOutcome::Exit;
@@ -284,7 +285,20 @@ void StartupSequence::ReadModuleEeproms() {
   }
 }
 
+// The modules' version reports, answers to the probe's board-status requests, decide which
+// ports may be reserved; a module that never reports stays invalid.
+void StartupSequence::AwaitVersionReports() {
+  std::uint32_t modules = 0;
+  for (const PortInfo_T& port : ModulePorts(p_.data)) {
+    if (port.Board_ID < 32 && !model::IsManagementSlot(port.Board_ID)) modules |= std::uint32_t{1} << port.Board_ID;
+  }
+  for (int step = 0; step < Timing::kStartupWaitSteps && (p_.data.VersionReportedSlots & modules) != modules; ++step) {
+    p_.dialogs.Wait(Timing::kStartupWaitStep.Ms());
+  }
+}
+
 void StartupSequence::ReserveFreePorts() {
+  AwaitVersionReports();
   std::vector<PortAddress> candidates;
   wire::SlotPortMask mask;
   std::uint16_t chassis = 0;
@@ -293,7 +307,10 @@ void StartupSequence::ReserveFreePorts() {
     chassis = static_cast<std::uint16_t>(p_.data.ChassisIdList[0]);
     for (PortInfo_T& port : p_.data.Port_Info) {
       port.SelectedForTest = 0;
-      if (port.PortLocked == 0 && mask.Select(port.Board_ID, port.Port_ID)) candidates.push_back(AddressOf(port));
+      // A module below its minimum versions cannot be tested: its ports are not reserved.
+      if (port.PortLocked == 0 && port.isvalidver != 0 && mask.Select(port.Board_ID, port.Port_ID)) {
+        candidates.push_back(AddressOf(port));
+      }
     }
   }
   if (candidates.empty()) return;
@@ -324,11 +341,7 @@ void StartupSequence::ShowChassis() {
   InfoGrid& system = p_.pages.SystemInfoGrid();
   if (p_.data.DemoMode != 0) {
     FeedDemoPortTable(p_.decoder);
-    {
-      // The demo's modules carry current versions: none is marked for an upgrade.
-      auto lock = p_.data.Lock();
-      for (PortInfo_T& port : p_.data.Port_Info) port.isvalidver = 1;
-    }
+    FeedDemoVersionReports(p_.decoder);
     p_.pages.ShowChassisId(FirstChassis(p_.data));
     p_.pages.ShowConnectionState(true);
     return;

@@ -63,6 +63,7 @@ class StartupSequence {
   void ProbeModules();
   void ShowChassis();
   void RequestBoardStatus();
+  void AwaitVersionReports();
   void FinishPages();
   void ShowModuleCells();
 

@@ -18,6 +18,7 @@
 #include "qo/resources/artwork.h"
 #include "qo/resources/language.h"
 #include "qo/resources/string_table.h"
+#include "view/demo_messages.h"
 #include "view/qt/cell_fill_dlgs.h"
 #include "view/qt/dut_info_dlg.h"
 #include "view/qt/info_panels.h"
@@ -284,6 +285,22 @@ TEST(ModuleGridLayoutTest, LockStatesNamesAndIcons) {
   // Without a lite model on a chassis of kind 0 the "L" legend is not needed.
   ports.pop_back();
   EXPECT_FALSE(LayOutModuleGrid(grid, kVz5S6G, ports).lite);
+}
+
+TEST(ModuleGridLayoutTest, UpgradeAndLiteIconsAreRedWithAWhiteArrowAndBlueWithAWhiteL) {
+  App();
+  const QImage upgrade = resources::UpgradeIcon().toImage();
+  const QImage lite = resources::LiteIcon().toImage();
+  ASSERT_EQ(upgrade.size(), QSize(16, 16));
+  ASSERT_EQ(lite.size(), QSize(16, 16));
+  const auto reddish = [](QColor c) { return c.red() > 150 && c.green() < 120 && c.blue() < 120; };
+  const auto bluish = [](QColor c) { return c.blue() > 90 && c.red() < 80; };
+  EXPECT_TRUE(reddish(upgrade.pixelColor(3, 8)));          // the disc
+  EXPECT_EQ(upgrade.pixelColor(8, 10), QColor(Qt::white));  // the arrow's shaft
+  EXPECT_EQ(upgrade.pixelColor(0, 0).alpha(), 0);          // round, on transparent ground
+  EXPECT_TRUE(bluish(lite.pixelColor(12, 4)));              // the tile
+  EXPECT_EQ(lite.pixelColor(6, 6), QColor(Qt::white));      // the L's stem
+  EXPECT_EQ(lite.pixelColor(10, 12), QColor(Qt::white));    // and its foot
 }
 
 TEST(ModuleGridLayoutTest, LiteModelsAreTheDesignsCardTypes) {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ class FakeWorld final : public StartupDialogs,
   bool deliverManagementReport = true;
   // The probe's first library call does not return until ReleaseProbe.
   bool probeHangs = false;
+  std::set<int> outdatedSlots;
   int oneToOnePairs = 0;
 
   // --- records ---
@@ -170,8 +172,15 @@ class FakeWorld final : public StartupDialogs,
     Record("controller status " + std::to_string(kind) + "," + std::to_string(chassis));
     return 1;
   }
+  // The version report answers at once: the module's ports are valid unless its slot is listed
+  // in outdatedSlots.
   std::uint32_t ModuleBoardStatus(std::uint16_t c, std::uint8_t s, std::uint8_t p) override {
     Record("module status " + Address(c, s, p));
+    data_.VersionReportedSlots |= std::uint32_t{1} << s;
+    auto lock = data_.Lock();
+    for (PortInfo_T& port : data_.Port_Info) {
+      if (port.Board_ID == s) port.isvalidver = outdatedSlots.contains(s) ? 0 : 1;
+    }
     return 1;
   }
   std::uint32_t ModuleEepromRead(std::uint16_t c, std::uint8_t s, std::uint8_t p) override {

@@ -2,6 +2,7 @@
 // version and EEPROM reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "startup_fakes.h"
@@ -187,6 +188,73 @@ TEST_F(ModuleReportsTest, ManagementBoardReportFillsChassisAndSystemRows) {
   EXPECT_EQ(module.At(kColHardware, kChassisRow), "v4");
   EXPECT_EQ(module.At(kColFirmware, 17), "v3.2b020");
   EXPECT_EQ(module.At(kColModuleMac, 17), "<unset>");
+}
+
+TEST_F(ModuleReportsTest, SlotDecidesTheRowsAndSlotsOutsideTheChassisAreIgnored) {
+  struct Case {
+    std::uint8_t slot;
+    std::vector<std::pair<int, int>> moduleCells;  // (column, row) written
+    std::size_t systemCells;
+  };
+  const Case cases[] = {
+      {1, {{kColHardware, kChassisRow}, {kColFpga, kChassisRow}, {kColFirmware, 0}, {kColProm, 0}}, 3},
+      {18, {{kColHardware, kChassisRow}, {kColFpga, kChassisRow}, {kColFirmware, 17}, {kColProm, 17}}, 3},
+      {2, {{kColModuleMac, 1}, {kColFpga, 1}, {kColFirmware, 1}, {kColHardware, 1}, {kColProm, 1}}, 0},
+      {17, {{kColModuleMac, 16}, {kColFpga, 16}, {kColFirmware, 16}, {kColHardware, 16}, {kColProm, 16}}, 0},
+      {0, {}, 0},
+      {19, {}, 0},
+      {255, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.slot));
+    module.cells.clear();
+    system.cells.clear();
+    log.lines.clear();
+    data.Port_Info = {Port(c.slot, 1, 0, 0)};
+    reports.OnVersionReport(VersionReport(c.slot, 1, 2, 7));
+    std::vector<std::pair<int, int>> written;
+    for (const auto& [cell, text] : module.cells) written.push_back(cell);
+    std::vector<std::pair<int, int>> expected = c.moduleCells;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(system.cells.size(), c.systemCells);
+    // Only a test module's report judges its ports.
+    const bool judged = c.slot >= 2 && c.slot <= 17;
+    EXPECT_EQ(data.Port_Info[0].isvalidver, judged ? 1 : 0);
+    EXPECT_EQ(log.lines.size(), judged ? 1u : 0u);
+  }
+}
+
+TEST(ModuleReportsCheck, TheMinimumVersionTablesJudgeByDefault) {
+  SharedTestData data;
+  RecordingGrid module;
+  RecordingGrid system;
+  struct Lines final : ViewLog {
+    void Write(std::string_view text) override { lines.emplace_back(text); }
+    std::vector<std::string> lines;
+  } log;
+  ModuleReports reports{data, module, system, log};
+  PortInfo_T kd227 = Port(5, 1, 0, 0);
+  kd227.Cardtype = 66;
+  PortInfo_T unlisted = Port(5, 2, 0, 0);
+  unlisted.Cardtype = 57;
+  data.Port_Info = {kd227, unlisted};
+  // Firmware 1.7.3, FPGA 3.1.34, PROM 1.6.1: card type 66's minimums exactly.
+  std::vector<std::uint8_t> m = VersionReport(5, 1, 7, 3);
+  const std::pair<std::size_t, std::uint16_t> words[] = {{36, 3}, {38, 1}, {40, 34}, {32, 1}, {34, 6}, {44, 1}};
+  for (const auto& [at, value] : words) {
+    m[at] = static_cast<std::uint8_t>(value >> 8);
+    m[at + 1] = static_cast<std::uint8_t>(value);
+  }
+  reports.OnVersionReport(m);
+  EXPECT_EQ(data.Port_Info[0].isvalidver, 1);
+  EXPECT_EQ(data.Port_Info[1].isvalidver, 0);
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.lines[0], "(  1, 5, 1) Vz-Kd227, v1.7b003, v3.1b034, v1.6b001, isvalidver:1\n");
+  m[42] = 0;
+  m[43] = 2;  // firmware 1.7.2
+  reports.OnVersionReport(m);
+  EXPECT_EQ(data.Port_Info[0].isvalidver, 0);
 }
 
 TEST_F(ModuleReportsTest, ManagementEepromSetsModuleInfoReadAndTheTexts) {

@@ -118,6 +118,18 @@ TEST_F(StartupTest, PortHeldByAnotherClientIsNeitherReservedSelectedNorConfigure
   EXPECT_EQ(world.appended, (std::vector<std::string>{"(1, 2, 1)", "(1, 3, 1)"}));
 }
 
+TEST_F(StartupTest, PortsOfAModuleBelowItsMinimumVersionsAreNotReservedAndMarkedRed) {
+  world.choice = {ConnectChoice::Kind::Remote, "10.0.0.7"};
+  world.outdatedSlots = {3};
+  ASSERT_EQ(Run(), StartupOutcome::Ready);
+  EXPECT_EQ(world.Count("lock 1 3,0,0,0"), 1);  // slot 2 ports 1 and 2 only
+  const std::vector<std::uint8_t> selected = {1, 1, 0};
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(data.Port_Info[i].SelectedForTest, selected[i]) << i;
+  EXPECT_EQ(world.Count("config 1,3,1"), 0);
+  EXPECT_EQ(world.moduleNames.at(2).second, StartupPages::ModuleMark::Invalid);
+  EXPECT_EQ(world.moduleNames.at(1).second, StartupPages::ModuleMark::None);
+}
+
 TEST_F(StartupTest, PortsTheLockDoesNotGiveAreNotSelected) {
   world.choice = {ConnectChoice::Kind::Remote, "10.0.0.7"};
   world.table = {{1, 2, 1, 53}, {1, 19, 1, 53}};  // slot 19: no mask bit, so it is never locked

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "qo/model/module_version.h"
+
 namespace qo::model {
 
 // Counting class of a test port (PortInfo_T::MediaKind).
@@ -68,6 +70,9 @@ struct CardTypeInfo {
   bool lite;                     // a lite model: marked so in the module information grid
   std::uint8_t demoLinkCode;     // the link code the demo reports; 0: none of its own
   ChassisKind controllerKind;    // the chassis kind a controller of this type makes
+  CVer minFpga;                  // minimum versions a module needs for testing
+  CVer minFirmware;
+  CVer minProm;
 };
 
 std::span<const CardTypeInfo> CardTypes();
