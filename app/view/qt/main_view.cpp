@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QVBoxLayout>
@@ -203,7 +204,7 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
     navigation_.ShowTestDescription(benchmark);
     SelectItem(benchmark + 5);
   });
-  frame_.SetCommandHandler(shell::cmd::kFileOpen, [this] { configFlow_->OpenFromMenu(); });
+  frame_.SetCommandHandler(shell::cmd::kFileOpen, [this] { OnFileOpen(); });
   frame_.SetCommandHandler(shell::cmd::kNewConfiguration, [this] { OnNewConfiguration(); });
   qApp->installEventFilter(this);
 }
@@ -311,7 +312,15 @@ void CQoApps2544KdView::PlacePage(int page, const PageRect& rect) {
   if (QWidget* w = Page(page)) {
     // PageRect is in the view's coordinates; the pages are children of the page area.
     const QPoint origin = pageArea_->pos();
-    w->setGeometry(rect.left - origin.x(), rect.top - origin.y(), rect.right - rect.left, rect.bottom - rect.top);
+    const QRect place(rect.left - origin.x(), rect.top - origin.y(), rect.right - rect.left, rect.bottom - rect.top);
+    const bool sameSize = w->size() == place.size();
+    w->setGeometry(place);
+    // Pages lay out their controls only once the start-up completed: one placed at its old
+    // size gets its size again.
+    if (sameSize) {
+      QResizeEvent resize(place.size(), place.size());
+      QCoreApplication::sendEvent(w, &resize);
+    }
     w->update();
   }
 }
@@ -502,6 +511,14 @@ void CQoApps2544KdView::ShowMainWindow() {
   ShowWelcomePage();
   navTree_->setFocus();
   frame_.ApplyLanguage(frame_.LanguageIndex());
+  // Right after the start-up completed, the report's sheet and the shown page lay themselves out.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (results::CRFC2544Report* report = results_.Report()) report->Sheet().SetStartupComplete(true);
+        LayOutControls();
+      },
+      Qt::QueuedConnection);
   frame_.show();
   frame_.raise();
   frame_.activateWindow();
@@ -901,11 +918,23 @@ void CQoApps2544KdView::OnFileSave() {
   ShowMessage(resources::LoadString(kTextSaveCompleted));
 }
 
-void CQoApps2544KdView::OnNewConfiguration() {
+bool CQoApps2544KdView::AskStartNewConfiguration() {
   const QString question = resources::LoadString(kTextStartNewConfiguration);
-  const bool yes = ask_ ? ask_(question)
-                        : QMessageBox::question(this, QString::fromLatin1(kProgramTitle), question) == QMessageBox::Yes;
-  if (!yes) return;
+  return ask_ ? ask_(question)
+              : QMessageBox::question(this, QString::fromLatin1(kProgramTitle), question) == QMessageBox::Yes;
+}
+
+void CQoApps2544KdView::OnFileOpen() {
+  if (!AskStartNewConfiguration()) return;
+  {
+    auto lock = data_.Lock();
+    for (PortInfo_T& port : data_.Port_Info) port.RemapTarget = 0;
+  }
+  configFlow_->OpenFromMenu();
+}
+
+void CQoApps2544KdView::OnNewConfiguration() {
+  if (!AskStartNewConfiguration()) return;
   data_.DutName = "New_DUT_Device";
   data_.TesterName = "New_Tester";
   {

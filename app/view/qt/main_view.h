@@ -163,6 +163,8 @@ class CQoApps2544KdView final : public QFrame,
   // --- configuration file and folder commands ---
   // New Testing Configuration (32791): after a Yes to message 3079 a fresh configuration.
   void OnNewConfiguration();
+  // Open (57601): after a Yes to message 3079 the configuration selection's file choice.
+  void OnFileOpen();
   // The Yes/No questions of the view (true: Yes).
   using Question = std::function<bool(const QString& text)>;
   void SetQuestion(Question ask) { ask_ = std::move(ask); }
@@ -219,6 +221,7 @@ class CQoApps2544KdView final : public QFrame,
   void ShowReportTree(bool shown);
   void DeleteChartPictures();
   void ConnectRunCommands();
+  bool AskStartNewConfiguration();
   void LayOutControls();
   engine::QtEngineUi::Hooks RunHooks();
 

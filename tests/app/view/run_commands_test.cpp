@@ -152,7 +152,7 @@ TEST_F(RunCommandsTest, CommandsAfterTheServerEnded) {
   EXPECT_TRUE(Frame().CommandAction(cmd::kModuleInformation)->isEnabled());
 }
 
-TEST_F(RunCommandsTest, NewConfigurationAnsweredNoChangesNothing) {
+TEST_F(RunCommandsTest, NewConfigurationOrOpenAnsweredNoChangesNothing) {
   Pairing().RemoveAllPairs();
   AddPair(0, 1);
   testconfig::BenchmarkSettings settings = View().TestConfigPageWidget().Benchmarks();
@@ -165,9 +165,12 @@ TEST_F(RunCommandsTest, NewConfigurationAnsweredNoChangesNothing) {
     asked = text;
     return false;
   });
-  Frame().CommandAction(cmd::kNewConfiguration)->trigger();
+  for (int command : {cmd::kNewConfiguration, cmd::kFileOpen}) {
+    asked.clear();
+    Frame().CommandAction(command)->trigger();
+    EXPECT_EQ(asked, resources::LoadString(3079)) << command;
+  }
   View().SetQuestion({});
-  EXPECT_EQ(asked, resources::LoadString(3079));
   EXPECT_EQ(Data().DutName, "kept DUT");
   EXPECT_EQ(Data().Ports_Relation.size(), pairs);
   EXPECT_EQ(Pairing().PairLines().Size(), 1);
