@@ -201,6 +201,10 @@ Copyright (C) Korvane. All rights reserved.</source>
         <translation>正在等待停止所有测试……</translation>
     </message>
     <message>
+        <source>Ready.</source>
+        <translation>就绪。</translation>
+    </message>
+    <message>
         <source>Throughput Definition :</source>
         <translation>吞吐量定义：</translation>
     </message>

@@ -67,6 +67,7 @@ constexpr int kTextSelectBenchmark = 3114;
 constexpr int kTextReady = 57345;
 constexpr int kTextSaveCompleted = 3078;
 constexpr int kTextStartNewConfiguration = 3079;
+constexpr int kTextFileSavingCompleted = 3080;
 constexpr int kTimeColumn = 4;
 constexpr int kTimeRow = 6;
 constexpr int kPairItemData = 0;
@@ -77,6 +78,7 @@ constexpr const char* kDhcpIncompleteText =
 constexpr const char* kRunCompletedText =
     QT_TRANSLATE_NOOP("CQoApps2544KdView", "All tests completed. Click \"OK\" to view result and report.");
 constexpr const char* kWaitingStopText = QT_TRANSLATE_NOOP("CQoApps2544KdView", "Waiting stop all tests ...");
+constexpr const char* kReadyDotText = QT_TRANSLATE_NOOP("CQoApps2544KdView", "Ready.");
 // The commands whose states the view rules.
 constexpr int kRuledCommands[] = {shell::cmd::kReconnect,   shell::cmd::kFileOpen,   shell::cmd::kFileSave,
                                   shell::cmd::kFileSaveAs,  shell::cmd::kPortConfig, shell::cmd::kTestConfig,
@@ -953,6 +955,19 @@ void CQoApps2544KdView::OnNewConfiguration() {
   }
   data_.ResultsUnsaved = 0;
   testConfig_->OnBnClickedReset();
+}
+
+void CQoApps2544KdView::OnSaveFinished(int reportType, const std::function<void(int)>& clearSaver) {
+  if (reportType < 0 || reportType > 2) return;
+  const QString saved = resources::LoadString(kTextFileSavingCompleted);
+  ModalStatusDialog_AddString(saved);
+  if (clearSaver) clearSaver(reportType);
+  SetStatusText(saved.toStdString(), shell::CMainFrame::kPaneMessage);
+  shell::WaitWithPump(shell::Timing::kSaveFinishedSettle.Ms());
+  ModalStatusDialog_Close();
+  if (results::CRFC2544Report* report = results_.Report()) report->CounterPage()->update();
+  data_.ReportSaved = 1;
+  SetStatusText(ViewText(kReadyDotText).toStdString(), shell::CMainFrame::kPaneMessage);
 }
 
 void CQoApps2544KdView::OnOpenReportFolder() {
