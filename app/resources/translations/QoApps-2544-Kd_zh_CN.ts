@@ -216,6 +216,10 @@ Copyright (C) Korvane. All rights reserved.</source>
         <source>Waiting stop all tests ...</source>
         <translation>正在等待停止所有测试……</translation>
     </message>
+    <message>
+        <source>Ready.</source>
+        <translation>就绪。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QVBoxLayout>
@@ -68,6 +69,7 @@ constexpr int kTextSelectBenchmark = 3114;
 constexpr int kTextReady = 57345;
 constexpr int kTextSaveCompleted = 3078;
 constexpr int kTextStartNewConfiguration = 3079;
+constexpr int kTextFileSavingCompleted = 3080;
 constexpr int kTimeColumn = 4;
 constexpr int kTimeRow = 6;
 constexpr int kPairItemData = 0;
@@ -78,6 +80,7 @@ constexpr const char* kDhcpIncompleteText =
 constexpr const char* kRunCompletedText =
     QT_TRANSLATE_NOOP("CQoApps2544KdView", "All tests completed. Click \"OK\" to view result and report.");
 constexpr const char* kWaitingStopText = QT_TRANSLATE_NOOP("CQoApps2544KdView", "Waiting stop all tests ...");
+constexpr const char* kReadyDotText = QT_TRANSLATE_NOOP("CQoApps2544KdView", "Ready.");
 // The commands whose states the view rules.
 constexpr int kRuledCommands[] = {shell::cmd::kReconnect,   shell::cmd::kFileOpen,   shell::cmd::kFileSave,
                                   shell::cmd::kFileSaveAs,  shell::cmd::kPortConfig, shell::cmd::kTestConfig,
@@ -219,7 +222,7 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
     navigation_.ShowTestDescription(benchmark);
     SelectItem(benchmark + 5);
   });
-  frame_.SetCommandHandler(shell::cmd::kFileOpen, [this] { configFlow_->OpenFromMenu(); });
+  frame_.SetCommandHandler(shell::cmd::kFileOpen, [this] { OnFileOpen(); });
   frame_.SetCommandHandler(shell::cmd::kNewConfiguration, [this] { OnNewConfiguration(); });
   qApp->installEventFilter(this);
 }
@@ -327,7 +330,15 @@ void CQoApps2544KdView::PlacePage(int page, const PageRect& rect) {
   if (QWidget* w = Page(page)) {
     // PageRect is in the view's coordinates; the pages are children of the page area.
     const QPoint origin = pageArea_->pos();
-    w->setGeometry(rect.left - origin.x(), rect.top - origin.y(), rect.right - rect.left, rect.bottom - rect.top);
+    const QRect place(rect.left - origin.x(), rect.top - origin.y(), rect.right - rect.left, rect.bottom - rect.top);
+    const bool sameSize = w->size() == place.size();
+    w->setGeometry(place);
+    // Pages lay out their controls only once the start-up completed: one placed at its old
+    // size gets its size again.
+    if (sameSize) {
+      QResizeEvent resize(place.size(), place.size());
+      QCoreApplication::sendEvent(w, &resize);
+    }
     w->update();
   }
 }
@@ -518,6 +529,14 @@ void CQoApps2544KdView::ShowMainWindow() {
   ShowWelcomePage();
   navTree_->setFocus();
   frame_.ApplyLanguage(frame_.LanguageIndex());
+  // Right after the start-up completed, the report's sheet and the shown page lay themselves out.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (results::CRFC2544Report* report = results_.Report()) report->Sheet().SetStartupComplete(true);
+        LayOutControls();
+      },
+      Qt::QueuedConnection);
   frame_.show();
   frame_.raise();
   frame_.activateWindow();
@@ -917,11 +936,23 @@ void CQoApps2544KdView::OnFileSave() {
   ShowMessage(resources::LoadString(kTextSaveCompleted));
 }
 
-void CQoApps2544KdView::OnNewConfiguration() {
+bool CQoApps2544KdView::AskStartNewConfiguration() {
   const QString question = resources::LoadString(kTextStartNewConfiguration);
-  const bool yes = ask_ ? ask_(question)
-                        : QMessageBox::question(this, QString::fromLatin1(kProgramTitle), question) == QMessageBox::Yes;
-  if (!yes) return;
+  return ask_ ? ask_(question)
+              : QMessageBox::question(this, QString::fromLatin1(kProgramTitle), question) == QMessageBox::Yes;
+}
+
+void CQoApps2544KdView::OnFileOpen() {
+  if (!AskStartNewConfiguration()) return;
+  {
+    auto lock = data_.Lock();
+    for (PortInfo_T& port : data_.Port_Info) port.RemapTarget = 0;
+  }
+  configFlow_->OpenFromMenu();
+}
+
+void CQoApps2544KdView::OnNewConfiguration() {
+  if (!AskStartNewConfiguration()) return;
   data_.DutName = "New_DUT_Device";
   data_.TesterName = "New_Tester";
   {
@@ -940,6 +971,19 @@ void CQoApps2544KdView::OnNewConfiguration() {
   }
   data_.ResultsUnsaved = 0;
   testConfig_->OnBnClickedReset();
+}
+
+void CQoApps2544KdView::OnSaveFinished(int reportType, const std::function<void(int)>& clearSaver) {
+  if (reportType < 0 || reportType > 2) return;
+  const QString saved = resources::LoadString(kTextFileSavingCompleted);
+  ModalStatusDialog_AddString(saved);
+  if (clearSaver) clearSaver(reportType);
+  SetStatusText(saved.toStdString(), shell::CMainFrame::kPaneMessage);
+  shell::WaitWithPump(shell::Timing::kSaveFinishedSettle.Ms());
+  ModalStatusDialog_Close();
+  if (results::CRFC2544Report* report = results_.Report()) report->CounterPage()->update();
+  data_.ReportSaved = 1;
+  SetStatusText(ViewText(kReadyDotText).toStdString(), shell::CMainFrame::kPaneMessage);
 }
 
 void CQoApps2544KdView::OnOpenReportFolder() {

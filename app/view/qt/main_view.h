@@ -163,6 +163,8 @@ class CQoApps2544KdView final : public QFrame,
   // --- configuration file and folder commands ---
   // New Testing Configuration (32791): after a Yes to message 3079 a fresh configuration.
   void OnNewConfiguration();
+  // Open (57601): after a Yes to message 3079 the configuration selection's file choice.
+  void OnFileOpen();
   // The Yes/No questions of the view (true: Yes).
   using Question = std::function<bool(const QString& text)>;
   void SetQuestion(Question ask) { ask_ = std::move(ask); }
@@ -172,6 +174,9 @@ class CQoApps2544KdView final : public QFrame,
   void OnOpenReportFolder();
   // The report page's save (the report writers plug in here).
   void SetReportSaver(std::function<void()> save) { saveReport_ = std::move(save); }
+  // WM_SAVE_FINISHED: a report of type 0 (PDF), 1 (Excel) or 2 (both) is saved; other types
+  // are ignored. `clearSaver` forgets the report page's saving worker of that type.
+  void OnSaveFinished(int reportType, const std::function<void(int)>& clearSaver = {});
   // The save dialog: the chosen path, or empty on Cancel.
   using SaveChooser = std::function<QString(const QString& folder, const QString& proposedName)>;
   void SetSaveChooser(SaveChooser choose) { chooseSavePath_ = std::move(choose); }
@@ -219,6 +224,7 @@ class CQoApps2544KdView final : public QFrame,
   void ShowReportTree(bool shown);
   void DeleteChartPictures();
   void ConnectRunCommands();
+  bool AskStartNewConfiguration();
   void LayOutControls();
   engine::QtEngineUi::Hooks RunHooks();
 

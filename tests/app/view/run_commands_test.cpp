@@ -152,7 +152,7 @@ TEST_F(RunCommandsTest, CommandsAfterTheServerEnded) {
   EXPECT_TRUE(Frame().CommandAction(cmd::kModuleInformation)->isEnabled());
 }
 
-TEST_F(RunCommandsTest, NewConfigurationAnsweredNoChangesNothing) {
+TEST_F(RunCommandsTest, NewConfigurationOrOpenAnsweredNoChangesNothing) {
   Pairing().RemoveAllPairs();
   AddPair(0, 1);
   testconfig::BenchmarkSettings settings = View().TestConfigPageWidget().Benchmarks();
@@ -165,9 +165,12 @@ TEST_F(RunCommandsTest, NewConfigurationAnsweredNoChangesNothing) {
     asked = text;
     return false;
   });
-  Frame().CommandAction(cmd::kNewConfiguration)->trigger();
+  for (int command : {cmd::kNewConfiguration, cmd::kFileOpen}) {
+    asked.clear();
+    Frame().CommandAction(command)->trigger();
+    EXPECT_EQ(asked, resources::LoadString(3079)) << command;
+  }
   View().SetQuestion({});
-  EXPECT_EQ(asked, resources::LoadString(3079));
   EXPECT_EQ(Data().DutName, "kept DUT");
   EXPECT_EQ(Data().Ports_Relation.size(), pairs);
   EXPECT_EQ(Pairing().PairLines().Size(), 1);
@@ -251,6 +254,20 @@ TEST_F(RunCommandsTest, SaveOnTheReportPageSavesTheReportElseTheConfiguration) {
   View().SetSaveChooser({});
   Data().TesterName = "NewTester";
   Data().DutName = "New_DUT_Device";
+}
+
+TEST_F(RunCommandsTest, ASavedReportIsNotedAndAnUnknownTypeIgnored) {
+  Data().ReportSaved = 0;
+  std::vector<int> cleared;
+  View().OnSaveFinished(3, [&cleared](int type) { cleared.push_back(type); });
+  EXPECT_EQ(Data().ReportSaved, 0);
+  ModalStatusDialog_Start("Processing...");
+  View().OnSaveFinished(1, [&cleared](int type) { cleared.push_back(type); });
+  EXPECT_EQ(cleared, std::vector<int>{1});
+  EXPECT_EQ(Data().ReportSaved, 1);
+  EXPECT_EQ(ModalStatusDialog_GetWindow(), nullptr);
+  shell::WaitWithPump(20);
+  EXPECT_EQ(Frame().PaneText(shell::CMainFrame::kPaneMessage), "Ready.");
 }
 
 TEST_F(RunCommandsTest, HiddenFlagsNeedTheConsoleAndLogEachToggle) {
