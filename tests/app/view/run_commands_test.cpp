@@ -209,6 +209,28 @@ TEST_F(RunCommandsTest, APairItemSelectsItsPairAndShowsTheReport) {
   delete item;
 }
 
+TEST_F(RunCommandsTest, ElapsedTickShowsHourOneHundredUnpadded) {
+  View().Elapsed() = ElapsedClock{59, 59, 99};
+  View().OnElapsedTick();
+  EXPECT_EQ(View().ElapsedTime()->text(), "100:00:00");
+  View().Elapsed().Reset();
+}
+
+TEST_F(RunCommandsTest, APairItemOfTheReportTreeSelectsItsPair) {
+  Pairing().RemoveAllPairs();
+  AddPair(0, 1);
+  AddPair(2, 3);
+  Data().SelectedPairIndex = 0;
+  QTreeWidgetItem* root = View().ReportTree()->topLevelItem(0);
+  ASSERT_NE(root, nullptr);
+  auto* item = new QTreeWidgetItem(root);
+  item->setText(0, QString::fromStdString(PairItemText(Data().Ports_Relation[1])));
+  emit View().ReportTree()->itemClicked(item, 0);
+  EXPECT_EQ(Data().SelectedPairIndex, 1);
+  EXPECT_EQ(View().ReportTree()->currentItem(), item);
+  delete item;
+}
+
 TEST_F(RunCommandsTest, SaveOnTheReportPageSavesTheReportElseTheConfiguration) {
   QTemporaryDir folder;
   Data().ReportPath = folder.path().toStdString();
