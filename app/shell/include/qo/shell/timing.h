@@ -53,3 +53,20 @@ namespace qo::shell::Timing {
 inline constexpr TimingConstant kModuleReprobeWait{"ModuleReprobeWait", 1000};
 
 }  // namespace qo::shell::Timing
+
+namespace qo::shell::Timing {
+
+// Report saving: the GUI thread's pumped wait step while the save worker runs.
+inline constexpr TimingConstant kReportSavePoll{"ReportSavePoll", 100};
+// Report saving: the worker's pause before its first writer and between the PDF and the
+// workbook of a combined save.
+inline constexpr TimingConstant kReportWorkerStart{"ReportWorkerStart", 500};
+inline constexpr TimingConstant kReportWorkerBetween{"ReportWorkerBetween", 300};
+// Report saving: the status window stays up this long after the finish line.
+inline constexpr TimingConstant kReportFinishPause{"ReportFinishPause", 500};
+// Report writers: pause per shown percent, after the done line, and after each summary chart.
+inline constexpr TimingConstant kReportProgressStep{"ReportProgressStep", 10};
+inline constexpr TimingConstant kReportProgressDone{"ReportProgressDone", 100};
+inline constexpr TimingConstant kSummaryChartPause{"SummaryChartPause", 100};
+
+}  // namespace qo::shell::Timing
