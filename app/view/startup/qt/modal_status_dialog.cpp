@@ -30,6 +30,17 @@ class StatusWindow final : public QDialog {
   void SetBusy(bool busy) {
     if (bar_ != nullptr) bar_->setVisible(busy);
   }
+  void EditLine(int index, const QString& text) {
+    if (lines_ == nullptr || lines_->count() == 0) return;
+    QListWidgetItem* item = lines_->item(index < 0 ? lines_->count() - 1 : index);
+    if (item != nullptr) item->setText(text);
+  }
+  void SetPercent(int percent) {
+    if (bar_ == nullptr) return;
+    bar_->setRange(0, 100);
+    bar_->setValue(percent);
+    bar_->show();
+  }
   void AddLine(const QString& text) {
     if (lines_ == nullptr) return;
     lines_->addItem(text);
@@ -70,6 +81,14 @@ void ModalStatusDialog_SetAccelerators(QWidget* window) {
 
 void ModalStatusDialog_AddString(const QString& text) {
   if (g_window) g_window->AddLine(text);
+}
+
+void ModalStatusDialog_EditString(int index, const QString& text) {
+  if (g_window) g_window->EditLine(index, text);
+}
+
+void ModalStatusDialog_SetProgressPos(int percent) {
+  if (g_window) g_window->SetPercent(percent);
 }
 
 void ModalStatusDialog_Close() {

@@ -14,6 +14,10 @@ void ModalStatusDialog_SetProgressMode(int mode);
 // actions are added to the status window.
 void ModalStatusDialog_SetAccelerators(QWidget* window);
 void ModalStatusDialog_AddString(const QString& text);
+// Replaces line `index` (0 the first added line; -1 the last one).
+void ModalStatusDialog_EditString(int index, const QString& text);
+// Shows the bar as a percentage (0 to 100).
+void ModalStatusDialog_SetProgressPos(int percent);
 void ModalStatusDialog_Close();
 // The open status window, or null.
 QWidget* ModalStatusDialog_GetWindow();
