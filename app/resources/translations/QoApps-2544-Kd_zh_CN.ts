@@ -2403,4 +2403,46 @@ These ports have no reserved by application. Please reserving port first</source
         <translation>确定</translation>
     </message>
 </context>
+<context>
+    <name>CSaveRptFileType</name>
+    <message>
+        <source>Select Report Type</source>
+        <translation>选择报告类型</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Both PDF and Excel</source>
+        <translation>PDF 和 Excel</translation>
+    </message>
+</context>
+<context>
+    <name>CRFC2544ReportSaver</name>
+    <message>
+        <source>Saving PDF report......</source>
+        <translation>正在保存 PDF 报告......</translation>
+    </message>
+    <message>
+        <source>Saving XLS report......</source>
+        <translation>正在保存 XLS 报告......</translation>
+    </message>
+    <message>
+        <source>Saving report file......</source>
+        <translation>正在保存报告文件......</translation>
+    </message>
+    <message>
+        <source>File saving failed!</source>
+        <translation>文件保存失败！</translation>
+    </message>
+    <message>
+        <source>Ready.</source>
+        <translation>就绪。</translation>
+    </message>
+</context>
 </TS>

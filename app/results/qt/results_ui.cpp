@@ -150,21 +150,40 @@ std::optional<ChartContext> ResultsUi::Context(int benchmark) {
   ChartContext context;
   {
     auto lock = data_.Lock();
-    const int p = data_.SelectedPairIndex;
+    const int p = pictureRequest_ ? pictureRequest_->pair : data_.SelectedPairIndex;
     if (p < 0 || static_cast<std::size_t>(p) >= data_.Ports_Relation.size()) return std::nullopt;
     const model::PortRelation_T& pair = data_.Ports_Relation[static_cast<std::size_t>(p)];
     context.pairIndex = p;
     context.source = {pair.S_Chassis, pair.S_Slot, pair.S_Port};
     context.destination = {pair.D_Chassis, pair.D_Slot,
                            pair.D_Port};
-    context.width = data_.ChartWidth;
-    context.height = data_.ChartHeight;
+    context.width = pictureRequest_ ? pictureRequest_->width : data_.ChartWidth;
+    context.height = pictureRequest_ ? pictureRequest_->height : data_.ChartHeight;
     context.reportFolder = data_.ReportPath;
   }
   context.bidirectional = config_.SelectBidirect(benchmark);
   const QColor back = QApplication::palette().color(QPalette::Window);
   context.frameColor = static_cast<shell::ChartColor>(back.rgb() & 0xFFFFFF);
   return context;
+}
+
+std::string ResultsUi::WriteChartPicture(int benchmark, int pair, int width, int height) {
+  std::string file;
+  const auto draw = [&] {
+    pictureRequest_ = PictureRequest{pair, width, height};
+    const std::optional<ChartContext> context = Context(benchmark);
+    if (context) {
+      painter_->DrawResultChart(benchmark, false, true);
+      file = context->reportFolder + ChartPictureName(benchmark);
+    }
+    pictureRequest_.reset();
+  };
+  if (QThread::currentThread() == painter_->thread()) {
+    draw();
+  } else {
+    QMetaObject::invokeMethod(painter_.get(), draw, Qt::BlockingQueuedConnection);
+  }
+  return file;
 }
 
 CRFC2544Report* ResultsUi::MakeReport() {

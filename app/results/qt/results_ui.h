@@ -45,6 +45,10 @@ class ResultsUi {
   ResultStore& Store() { return store_; }
   CounterGridMonitor& Monitor() { return monitor_; }
   ResultChartPainter& Charts() { return *painter_; }
+  // The benchmark's chart of one pair at the given size, written as its picture into the
+  // report folder; the view's chart size and pair stay. Drawn on the GUI thread (a call from
+  // another thread waits). The file, or "" when there is no such pair.
+  std::string WriteChartPicture(int benchmark, int pair, int width, int height);
   // Makes the report sheet (GUI thread, once); the caller's page area owns it.
   CRFC2544Report* MakeReport();
   CRFC2544Report* Report() const { return report_; }
@@ -64,6 +68,12 @@ class ResultsUi {
 
  private:
   std::optional<ChartContext> Context(int benchmark);
+  struct PictureRequest {
+    int pair;
+    int width;
+    int height;
+  };
+  std::optional<PictureRequest> pictureRequest_;  // GUI thread
   int LatencyDuration();
 
   view::SharedTestData& data_;

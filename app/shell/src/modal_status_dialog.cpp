@@ -49,6 +49,12 @@ class StatusWindow final : public QDialog {
     abort_ = std::move(abort);
     if (cancel_ != nullptr) cancel_->setVisible(static_cast<bool>(abort_));
   }
+  void SetPercent(int percent) {
+    if (bar_ == nullptr) return;
+    bar_->setRange(0, 100);
+    bar_->setValue(percent);
+    bar_->show();
+  }
   void AddLine(const QString& text) {
     if (lines_ == nullptr) return;
     lines_->addItem(text);
@@ -108,6 +114,10 @@ void ModalStatusDialog_AddString(const QString& text) {
 
 void ModalStatusDialog_EditString(int entry, const QString& text) {
   if (g_window) g_window->EditEntry(entry, text);
+}
+
+void ModalStatusDialog_SetProgressPos(int percent) {
+  if (g_window) g_window->SetPercent(percent);
 }
 
 void ModalStatusDialog_Close() {

@@ -1,6 +1,7 @@
 #include "view/startup/qt/startup_program.h"
 
 #include "qo/resources/string_table.h"
+#include "qo/shell/commands.h"
 #include "qo/shell/debug_log.h"
 #include "qo/shell/timing.h"
 #include "qo/shell/wait_with_pump.h"
@@ -31,6 +32,20 @@ StartupProgram::StartupProgram(shell::CMainFrame& frame, CConnectServerDlg::Disc
     shell::WaitWithPump(shell::Timing::kModuleReprobeWait.Ms());
     ModalStatusDialog_Close();
   });
+  reports::ReportStatusWindow status;
+  status.start = [](const QString& title) { ModalStatusDialog_Start(title); };
+  status.setAccelerators = [this] { ModalStatusDialog_SetAccelerators(&frame_); };
+  status.addString = [](const QString& text) { ModalStatusDialog_AddString(text); };
+  status.editLastString = [](const QString& text) { ModalStatusDialog_EditString(3, text); };
+  status.setProgressPos = [](int percent) { ModalStatusDialog_SetProgressPos(percent); };
+  status.close = [] { ModalStatusDialog_Close(); };
+  reportSave_ = std::make_unique<reports::ViewReportSave>(*view_, std::move(status));
+  // Save and Save As on the report page save the results.
+  for (const int command : {shell::cmd::kFileSave, shell::cmd::kFileSaveAs}) {
+    frame_.SetCommandHandler(command, [this] {
+      if (view_->CurrentPage() == kReportPage) reportSave_->Save();
+    });
+  }
 }
 
 StartupProgram::~StartupProgram() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "qo/shell/main_frame.h"
+#include "reports/qt/view_report_save.h"
 #include "view/qt/main_view.h"
 #include "view/startup/qt/qo_startup_hardware.h"
 #include "view/startup/qt/startup_adapters_qt.h"
@@ -30,6 +31,7 @@ class StartupProgram {
   SharedTestData& Data() { return view_->Data(); }
   QoStartupHardware& Hardware() { return hardware_; }
   LocalServerQt& Server() { return server_; }
+  reports::ViewReportSave& ReportSave() { return *reportSave_; }
 
  private:
   shell::CMainFrame& frame_;
@@ -38,6 +40,7 @@ class StartupProgram {
   LocalServerQt server_;
   StartupDialogsQt dialogs_;
   std::unique_ptr<StartupSequence> sequence_;
+  std::unique_ptr<reports::ViewReportSave> reportSave_;
 };
 
 }  // namespace qo::view

@@ -20,6 +20,8 @@ void ModalStatusDialog_SetAccelerators(QWidget* window);
 void ModalStatusDialog_AddString(const QString& text);
 // Replaces an entry: 1 the title, 3 the line added last (nothing without a line).
 void ModalStatusDialog_EditString(int entry, const QString& text);
+// Shows the bar as a percentage (0 to 100).
+void ModalStatusDialog_SetProgressPos(int percent);
 void ModalStatusDialog_Close();
 // The open status window, or null.
 QWidget* ModalStatusDialog_GetWindow();
