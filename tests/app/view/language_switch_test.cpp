@@ -152,6 +152,7 @@ TEST_F(LanguageSwitchTest, ChineseReachesEveryPartAndEnglishRestoresEveryText) {
     results::ReportGridSinkQt sink(resultGrid);
     results::LayOutReportGrid(input, sink);
   }
+  resultGrid->doItemsLayout();  // the grid's delayed layout now, not during the switch
   results::CRFC2544CntrptConfig* chooser = report->CounterPage()->OpenChooser();
   Settle();
   const QString englishTitle = resultGrid->Model().QuickGetText(0, 0);
