@@ -14,6 +14,8 @@ PACKAGES=(
   poppler-utils xvfb xauth binutils tshark
   # a font with Chinese characters (the Simplified Chinese user interface)
   fonts-wqy-microhei
+  # the report fonts (serif title, text and heading faces)
+  fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
   # locale sources, for the tests that run under a German locale
   locales
 )

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "reports/qt/chart_pictures.h"
+#include "reports/qt/pdf_document.h"
 #include "results/display/result_charts.h"
 
 namespace qo::reports {
@@ -35,9 +37,21 @@ SnapshotSources ViewSnapshotSources(view::CQoApps2544KdView& view) {
 ViewReportSave::ViewReportSave(view::CQoApps2544KdView& view, ReportStatusWindow status, PdfReportWriter pdf,
                                QtReportPictures::SummaryDrawer summary)
     : view_(view), pictures_(view.Results(), std::move(summary)) {
+  if (!pdf) {
+    pdf = [](const ReportSnapshot& snapshot, ReportPictures& pictures, ReportStatus& status, const std::string& path,
+             std::string& error) { return SavePdfReport(path, snapshot, pictures, status, error); };
+  }
+  if (!pictures_.HasSummaryDrawer()) {
+    pictures_.SetSummaryDrawer([this](int benchmark, int width, int height, bool forExcel) {
+      return DrawSummaryChartPicture(snapshot_, benchmark, width, height, forExcel);
+    });
+  }
   ReportSaveParts parts;
   parts.data = &view.Data();
-  parts.snapshot = [this] { return BuildReportSnapshot(ViewSnapshotSources(view_)); };
+  parts.snapshot = [this] {
+    snapshot_ = BuildReportSnapshot(ViewSnapshotSources(view_));
+    return snapshot_;
+  };
   parts.pictures = &pictures_;
   parts.status = std::move(status);
   parts.pdf = std::move(pdf);

@@ -82,6 +82,7 @@ struct ChartDescription {
 
   std::vector<std::string> xLabels;  // one per category
   double xLabelAngle = 30;
+  int xLabelStep = 1;        // every n-th category label is drawn
   int xMargin = 0;           // pixels at both ends of the category axis
   double xTickOffset = 0.5;  // categories sit between ticks
   double yMin = 0;

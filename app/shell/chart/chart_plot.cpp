@@ -20,7 +20,8 @@ void SetUpAxes(QCustomPlot& plot, const ChartDescription& chart, int categories)
   QCPAxis* x = plot.xAxis;
   QCPAxis* y = plot.yAxis;
   auto ticker = QSharedPointer<QCPAxisTickerText>::create();
-  for (int i = 0; i < categories; ++i) {
+  const int step = std::max(chart.xLabelStep, 1);
+  for (int i = 0; i < categories; i += step) {
     ticker->addTick(i, Qt8(chart.xLabels[static_cast<std::size_t>(i)]));
   }
   x->setTicker(ticker);

@@ -1,0 +1,171 @@
+// The PDF report as a file: its text and page sizes as a reader sees them, the summary
+// chart pictures drawn on the GUI thread for a worker, and the failures that leave nothing.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include "qo/platform/timing.h"
+#include "recording_canvas.h"
+#include "report_fixture.h"
+#include "reports/qt/chart_pictures.h"
+#include "reports/qt/pdf_document.h"
+
+namespace qo::reports {
+namespace {
+
+using testing::MakeSnapshot;
+using testing::RecordingStatus;
+
+// Summary charts drawn for real, on the GUI thread.
+class GuiPictures final : public ReportPictures {
+ public:
+  explicit GuiPictures(const ReportSnapshot& snapshot) : snapshot_(snapshot) {}
+  std::string ResultChartPicture(int, int, int, int) override { return {}; }
+  std::string SummaryChartPicture(int benchmark, int width, int height, bool forExcel) override {
+    std::string path = DrawSummaryChartPicture(snapshot_, benchmark, width, height, forExcel);
+    if (!path.empty() && QFile::exists(QString::fromStdString(path))) drawn.push_back(path);
+    return path;
+  }
+  std::vector<std::string> drawn;
+
+ private:
+  const ReportSnapshot& snapshot_;
+};
+
+struct Saved {
+  bool ok = false;
+  std::string error;
+  RecordingStatus status;
+};
+
+// Saves on a worker thread while this (the GUI) thread keeps its events flowing.
+void SaveOnWorker(const std::string& path, const ReportSnapshot& snapshot, ReportPictures& pictures, Saved& saved) {
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    saved.ok = SavePdfReport(path, snapshot, pictures, saved.status, saved.error, [](double) {});
+    done = true;
+  });
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  worker.join();
+}
+
+QString RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000)) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList Entries(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+class PdfFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetTimeScale(0.01);
+    ASSERT_TRUE(folder_.isValid());
+    snapshot_ = MakeSnapshot(7, 4, 40);
+    snapshot_.reportFolder = folder_.path().toStdString() + "/";
+    GridTexts& counter = snapshot_.counterGrid;
+    counter.Set(0, 0, "Benchmark: Throughput");
+    counter.Set(0, 1, "Unconformity");
+    counter.Set(1, 1, "rx differs");
+  }
+  std::string PathOf(const char* name) const { return folder_.filePath(name).toStdString(); }
+
+  QTemporaryDir folder_;
+  ReportSnapshot snapshot_;
+};
+
+TEST_F(PdfFileTest, ReaderSeesEveryPageAndTheCounterPagesLandscape) {
+  GuiPictures pictures(snapshot_);
+  Saved saved;
+  const std::string path = PathOf("run.pdf");
+  SaveOnWorker(path, snapshot_, pictures, saved);
+  ASSERT_TRUE(saved.ok) << saved.error;
+  EXPECT_EQ(saved.status.lines.back(), "saving PDF file completed!");
+  EXPECT_EQ(saved.status.positions.back(), 100);
+
+  // The four summary charts were drawn under their names and deleted after use.
+  ASSERT_EQ(pictures.drawn.size(), 4u);
+  EXPECT_EQ(pictures.drawn[0], PathOf("sumrpt_tt_pdf.jpg"));
+  EXPECT_EQ(pictures.drawn[3], PathOf("sumrpt_bb_pdf.jpg"));
+  EXPECT_EQ(Entries(folder_.path()), QStringList{"run.pdf"});
+
+  const QString text = RunTool("pdftotext", {"-layout", QString::fromStdString(path), "-"});
+  ASSERT_FALSE(text.isEmpty());
+  for (const char* expected :
+       {"QoApps-2544-Kd Test Report", "Content:", "1. Throughput", "4. Back-to-back", "Test Time: 2021/11/05-14:03:09",
+        "Software Version: v1.3v004", "Throughput Test Result", "Latency Test Result", "Packet Loss Test Result",
+        "Back-to-back Test Result", "Benchmark : Throughput, Topology : Pair, Duration : 60 sec.", "Chart Report",
+        "Summary Table", "Trial", "Counter Report", "Benchmark: Throughput",
+        "r39c26", "Port Configuration", "port1.11", "Protocol Configuration", "Chassis Information",
+        "Firmware Version", "slot18.9", "DUT Information", "Tester Name:", "New_DUT_Device", "second note"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  }
+  // The eight spaces are the recorded test's; a reader shows some space.
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Unconformity\\s+rx differs"))));
+  // Every result row is in its table (frame sizes 64 .. 448 of the throughput table).
+  EXPECT_TRUE(text.contains(QString::fromStdString(snapshot_.RowText(0, 6, 7))));
+  EXPECT_TRUE(text.contains(QString::fromStdString(snapshot_.RowText(3, 6, 4))));
+
+  // Cover, four benchmark pages, the counter report (40 rows: two pages), four more pages.
+  const QString info = RunTool("pdfinfo", {"-f", "1", "-l", "99", QString::fromStdString(path)});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+11")));
+  const auto size = [&](int page) {
+    const QRegularExpression line(QStringLiteral("Page\\s+%1 size:\\s+([0-9.]+) x ([0-9.]+)").arg(page));
+    const QRegularExpressionMatch m = line.match(info);
+    return m.hasMatch() ? m.captured(1).toDouble() > m.captured(2).toDouble() : false;
+  };
+  const bool landscape[] = {false, false, false, false, false, true, true, false, false, false, false};
+  for (int page = 1; page <= 11; ++page) EXPECT_EQ(size(page), landscape[page - 1]) << page;
+
+  if (const char* out = std::getenv("QO_TEST_OUTPUT_DIR"); out != nullptr && *out != '\0') {
+    QFile::remove(QDir(QString::fromUtf8(out)).filePath("report.pdf"));
+    QFile::copy(QString::fromStdString(path), QDir(QString::fromUtf8(out)).filePath("report.pdf"));
+  }
+}
+
+TEST_F(PdfFileTest, FolderUnderARegularFileFails) {
+  QFile plain(folder_.filePath("plain"));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  testing::NamedPictures pictures;
+  Saved saved;
+  SaveOnWorker(PathOf("plain") + "/run.pdf", snapshot_, pictures, saved);
+  EXPECT_FALSE(saved.ok);
+  EXPECT_FALSE(saved.error.empty());
+  EXPECT_NE(saved.status.lines.back(), "saving PDF file completed!");
+  EXPECT_LT(saved.status.positions.back(), 100);
+  EXPECT_EQ(Entries(folder_.path()), QStringList{"plain"});
+}
+
+TEST_F(PdfFileTest, WriteFailingPartWayLeavesNothing) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit limited = old;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  GuiPictures pictures(snapshot_);
+  Saved saved;
+  SaveOnWorker(PathOf("run.pdf"), snapshot_, pictures, saved);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(saved.ok);
+  EXPECT_FALSE(saved.error.empty());
+  EXPECT_NE(saved.status.lines.back(), "saving PDF file completed!");
+  // No report, no temporary, no picture.
+  EXPECT_TRUE(Entries(folder_.path()).isEmpty()) << Entries(folder_.path()).join(",").toStdString();
+}
+
+}  // namespace
+}  // namespace qo::reports
