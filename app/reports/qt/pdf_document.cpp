@@ -7,7 +7,7 @@
 
 #include <exception>
 
-#include "qo/testconfig/atomic_file.h"
+#include "qo/shell/atomic_file.h"
 #include "reports/pdf_report.h"
 
 namespace qo::reports {
@@ -165,7 +165,7 @@ bool SavePdfReport(const std::string& path, const ReportSnapshot& snapshot, Repo
     error = std::string("cannot draw the document: ") + e.what();
     return false;
   }
-  if (!testconfig::WriteFileAtomically(path, std::string_view(document.constData(), static_cast<std::size_t>(document.size())), error)) {
+  if (!shell::WriteFileAtomically(path, std::string_view(document.constData(), static_cast<std::size_t>(document.size())), error)) {
     return false;
   }
   progress.Set(100);

@@ -22,7 +22,6 @@ class QtReportPictures final : public ReportPictures {
     return summary_ ? summary_(benchmark, width, height, forExcel) : std::string();
   }
   void SetSummaryDrawer(SummaryDrawer summary) { summary_ = std::move(summary); }
-  bool HasSummaryDrawer() const { return static_cast<bool>(summary_); }
 
  private:
   results::ResultsUi& results_;

@@ -36,21 +36,23 @@ SnapshotSources ViewSnapshotSources(view::CQoApps2544KdView& view) {
 
 ViewReportSave::ViewReportSave(view::CQoApps2544KdView& view, ReportStatusWindow status, PdfReportWriter pdf,
                                QtReportPictures::SummaryDrawer summary)
-    : view_(view), pictures_(view.Results(), std::move(summary)) {
+    : view_(view), pictures_(view.Results()) {
   if (!pdf) {
     pdf = [](const ReportSnapshot& snapshot, ReportPictures& pictures, ReportStatus& status, const std::string& path,
              std::string& error) { return SavePdfReport(path, snapshot, pictures, status, error); };
   }
-  if (!pictures_.HasSummaryDrawer()) {
-    pictures_.SetSummaryDrawer([this](int benchmark, int width, int height, bool forExcel) {
-      return DrawSummaryChartPicture(snapshot_, benchmark, width, height, forExcel);
-    });
+  if (!summary) {
+    // From the save's own snapshot, kept while its worker draws.
+    summary = [this](int benchmark, int width, int height, bool forExcel) {
+      return current_ ? DrawSummaryChartPicture(*current_, benchmark, width, height, forExcel) : std::string();
+    };
   }
+  pictures_.SetSummaryDrawer(std::move(summary));
   ReportSaveParts parts;
   parts.data = &view.Data();
   parts.snapshot = [this] {
-    snapshot_ = BuildReportSnapshot(ViewSnapshotSources(view_));
-    return snapshot_;
+    current_ = std::make_shared<const ReportSnapshot>(BuildReportSnapshot(ViewSnapshotSources(view_)));
+    return *current_;
   };
   parts.pictures = &pictures_;
   parts.status = std::move(status);

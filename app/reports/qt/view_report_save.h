@@ -1,7 +1,6 @@
 #pragma once
 // The report page's Save wired to the view: the snapshot taken from its pages and grids, the
-// pictures drawn by its chart painter and the summary charts, the PDF and workbook writers,
-// and the status window calls given by the caller.
+// pictures drawn by its chart painter, and the status window calls given by the caller.
 #include <memory>
 
 #include "reports/qt/report_pictures.h"
@@ -28,7 +27,7 @@ class ViewReportSave {
  private:
   view::CQoApps2544KdView& view_;
   QtReportPictures pictures_;
-  ReportSnapshot snapshot_;  // of the save in progress, for the summary charts
+  std::shared_ptr<const ReportSnapshot> current_;
   std::unique_ptr<CRFC2544ReportSaver> saver_;
 };
 
