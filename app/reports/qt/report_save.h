@@ -79,6 +79,8 @@ class CRFC2544ReportSaver final : public QObject {
   // The Save command; returns when the save has ended (the GUI thread pumps meanwhile).
   void SaveReport();
   int ReportFileType() const { return reportFileType_; }
+  // The parts in use; a caller may replace the dialogs or the clock before a save.
+  ReportSaveParts& Parts() { return parts_; }
   const std::string& ReportPath() const { return reportPath_; }
   // The done flag of a kind (0 PDF, 1 Excel, 2 both).
   bool Done(int kind) const { return done_[static_cast<std::size_t>(kind % 3)].load(std::memory_order_acquire) != 0; }

@@ -1,6 +1,7 @@
 #include "reports/qt/report_save.h"
 
 #include <QCoreApplication>
+#include <QRadioButton>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,21 @@ class ReportSaveTest : public ::testing::Test {
   std::string extension_;
   int position_ = -1;
 };
+
+TEST(SaveRptFileTypeTest, StartsOnBothAndTakesTheCheckedButtonOnOk) {
+  CSaveRptFileType dialog;
+  EXPECT_EQ(dialog.ReportFileType, kReportBoth);
+  EXPECT_TRUE(dialog.BothButton()->isChecked());
+  const std::pair<QRadioButton* (CSaveRptFileType::*)() const, int> cases[] = {
+      {&CSaveRptFileType::PdfButton, kReportPdf},
+      {&CSaveRptFileType::ExcelButton, kReportXls},
+      {&CSaveRptFileType::BothButton, kReportBoth}};
+  for (const auto& [button, type] : cases) {
+    (dialog.*button)()->setChecked(true);
+    dialog.accept();
+    EXPECT_EQ(dialog.ReportFileType, type);
+  }
+}
 
 TEST_F(ReportSaveTest, CancelInEitherDialogOpensAndWritesNothing) {
   CRFC2544ReportSaver typeCancelled(Parts(std::nullopt, folder_.string() + "/r.pdf"));
