@@ -117,6 +117,8 @@ void RunWorker::Join(const std::function<void()>& pump) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   if (thread_.joinable()) thread_.join();
+  // Whatever the worker posted on its way out is delivered before the caller goes on.
+  if (pump) pump();
 }
 
 void RunWorker::ClampRunSettings() {

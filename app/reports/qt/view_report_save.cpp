@@ -31,6 +31,8 @@ SnapshotSources ViewSnapshotSources(view::CQoApps2544KdView& view) {
   s.testProtocol = page.TestProtocol();
   s.configs = page.Benchmarks().configs;
   s.reportFolder = view.Data().ReportPath;
+  const engine::TestEngine::LocalTime t = view.Run().Engine().BenchmarkStartTime();
+  s.testTime = {t.year, t.month, t.day, t.hour, t.minute, t.second};
   return s;
 }
 

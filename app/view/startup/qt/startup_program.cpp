@@ -41,11 +41,7 @@ StartupProgram::StartupProgram(shell::CMainFrame& frame, CConnectServerDlg::Disc
   status.close = [] { ModalStatusDialog_Close(); };
   reportSave_ = std::make_unique<reports::ViewReportSave>(*view_, std::move(status));
   // Save and Save As on the report page save the results.
-  for (const int command : {shell::cmd::kFileSave, shell::cmd::kFileSaveAs}) {
-    frame_.SetCommandHandler(command, [this] {
-      if (view_->CurrentPage() == kReportPage) reportSave_->Save();
-    });
-  }
+  view_->SetReportSaver([this] { reportSave_->Save(); });
 }
 
 StartupProgram::~StartupProgram() {

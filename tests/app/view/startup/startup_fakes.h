@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
@@ -114,6 +115,9 @@ class FakeWorld final : public StartupDialogs,
     if (moduleGrid.cells.count({kColFirmware, kChassisRow}) == 0) return;
     std::unique_lock lock(mutex_);
     released_.wait_for(lock, std::chrono::seconds(5), [this] { return probeEntered_; });
+    lock.unlock();
+    // The probe thread answers meanwhile; a wait that took no time would race it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
   // LocalServer
