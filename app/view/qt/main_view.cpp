@@ -18,6 +18,7 @@
 #include "qo/shell/picture_ex.h"
 #include "qo/shell/registry_settings.h"
 #include "qo/shell/save_path.h"
+#include "qo/shell/set_save_path_dlg.h"
 #include "qo/shell/wait_with_pump.h"
 #include "view/qt/cell_fill_dlgs.h"
 #include "view/qt/dut_info_dlg.h"
@@ -237,7 +238,7 @@ CQoApps2544KdView::~CQoApps2544KdView() {
                       shell::cmd::kModuleInformation, shell::cmd::kFileOpen, shell::cmd::kNewConfiguration,
                       shell::cmd::kRun, shell::cmd::kStop, shell::cmd::kAccelSendPause, shell::cmd::kAccelPassMedia,
                       shell::cmd::kAccelFactoryTest, shell::cmd::kFileSave, shell::cmd::kFileSaveAs,
-                      shell::cmd::kReportFolder}) {
+                      shell::cmd::kReportFolder, shell::cmd::kSetSavePath}) {
     frame_.SetCommandHandler(command, {});
   }
   frame_.SetCommandHandler(shell::cmd::kAccelDebugConsole, [] { shell::ToggleDebugConsole(); });
@@ -636,6 +637,7 @@ void CQoApps2544KdView::ConnectRunCommands() {
   frame_.SetCommandHandler(shell::cmd::kFileSave, [this] { OnFileSave(); });
   frame_.SetCommandHandler(shell::cmd::kFileSaveAs, [this] { OnFileSave(); });
   frame_.SetCommandHandler(shell::cmd::kReportFolder, [this] { OnOpenReportFolder(); });
+  frame_.SetCommandHandler(shell::cmd::kSetSavePath, [this] { OnSetSavePath(); });
   frame_.SetCommandHandler(shell::cmd::kAccelDebugConsole, [this] { OnAccelDebugConsole(); });
   frame_.SetCommandHandler(shell::cmd::kAccelSendPause, [this] { OnAccelSendPause(); });
   frame_.SetCommandHandler(shell::cmd::kAccelPassMedia, [this] { OnAccelPassMedia(); });
@@ -984,6 +986,14 @@ void CQoApps2544KdView::OnSaveFinished(int reportType, const std::function<void(
   if (results::CRFC2544Report* report = results_.Report()) report->CounterPage()->update();
   data_.ReportSaved = 1;
   SetStatusText(ViewText(kReadyDotText).toStdString(), shell::CMainFrame::kPaneMessage);
+}
+
+// The dialog stores both folders on Apply; the view takes them from there.
+void CQoApps2544KdView::OnSetSavePath() {
+  shell::CSetSavePath dialog(this, QString::fromStdString(data_.ReportPath), QString::fromStdString(data_.ConfigPath));
+  if (dialog.exec() != QDialog::Accepted) return;
+  data_.ReportPath = dialog.ReportFolder().toStdString();
+  data_.ConfigPath = dialog.ConfigFolder().toStdString();
 }
 
 void CQoApps2544KdView::OnOpenReportFolder() {

@@ -171,6 +171,7 @@ class CQoApps2544KdView final : public QFrame,
   // Save and Save As (57603, 57604): on the report page the report, else the configuration.
   void OnFileSave();
   // Report Folder (32798): the report folder in the desktop's file manager.
+  void OnSetSavePath();       // command 32799
   void OnOpenReportFolder();
   // The report page's save (the report writers plug in here).
   void SetReportSaver(std::function<void()> save) { saveReport_ = std::move(save); }

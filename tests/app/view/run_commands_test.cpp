@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +22,8 @@
 #include "qo/shell/debug_console.h"
 #include "qo/shell/debug_log.h"
 #include "qo/shell/main_frame.h"
+#include "qo/shell/save_path.h"
+#include "qo/shell/set_save_path_dlg.h"
 #include "qo/shell/wait_with_pump.h"
 #include "results/qt/result_pages.h"
 #include "view/qt/main_view.h"
@@ -276,6 +281,39 @@ TEST_F(RunCommandsTest, SaveOnTheReportPageSavesTheReportElseTheConfiguration) {
   View().SetSaveChooser({});
   Data().TesterName = "NewTester";
   Data().DutName = "New_DUT_Device";
+}
+
+TEST_F(RunCommandsTest, SetSavePathShowsTheViewsFoldersAndApplyHandsTheChoiceToTheView) {
+  QTemporaryDir reports;
+  QTemporaryDir configs;
+  shell::SetReportFolder(reports.path());
+  shell::SetConfigFolder(configs.path());
+  Data().ReportPath = reports.path().toStdString();
+  Data().ConfigPath = configs.path().toStdString();
+  QStringList shown;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* dialog = dynamic_cast<shell::CSetSavePath*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->property("answered").toBool()) return;
+    dialog->setProperty("answered", true);
+    shown << dialog->ReportEdit()->text() << dialog->ConfigEdit()->text();
+    dialog->ReportDefaultBox()->setChecked(true);
+    dialog->ApplyButton()->click();
+  });
+  driver.start(5);
+  Frame().CommandAction(cmd::kSetSavePath)->trigger();
+  driver.stop();
+  EXPECT_EQ(shown, (QStringList{reports.path(), configs.path()}));
+  // The report folder went back to the default, the configuration folder stayed.
+  EXPECT_EQ(QString::fromStdString(Data().ReportPath), shell::DefaultSaveFolder("ReportFolder"));
+  EXPECT_EQ(shell::RegGetSavePath("ReportFolder"), "-1");
+  EXPECT_EQ(QString::fromStdString(Data().ConfigPath), configs.path());
+  EXPECT_EQ(shell::ConfigFolder(), configs.path());
+  // Back to the default folders for the other cases.
+  shell::SetReportFolder(QString());
+  shell::SetConfigFolder(QString());
+  Data().ReportPath = shell::ReportFolder().toStdString();
+  Data().ConfigPath = shell::ConfigFolder().toStdString();
 }
 
 TEST_F(RunCommandsTest, ASavedReportIsNotedAndAnUnknownTypeIgnored) {
