@@ -101,6 +101,10 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
       statusBridge_(data_, frame) {
   G_mParent = this;
   setObjectName("CQoApps2544KdView");
+  reservation_ = std::make_unique<ports::PortReservationFlow>(data_, log_, reservationHardware_, prompts_);
+  reservation_->SetStatusBar(frame_.statusBar());
+  reservation_->SetPageParent(&frame_);
+  closeHost_ = std::make_unique<ViewCloseHost>(data_, *reservation_, reservationHardware_, prompts_, &frame_);
   BuildControls();
   frame_.SetCommandHandler(shell::cmd::kReport, [this] { OnReportPage(); });
   frame_.SetCommandHandler(shell::cmd::kPortConfig, [this] { OnPortConfigPage(); });
@@ -109,6 +113,7 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
 }
 
 CQoApps2544KdView::~CQoApps2544KdView() {
+  frame_.SetCloseHost(nullptr);
   qApp->removeEventFilter(this);
   for (int command : {shell::cmd::kReport, shell::cmd::kPortConfig, shell::cmd::kTestConfig}) {
     frame_.SetCommandHandler(command, {});
@@ -353,6 +358,7 @@ void CQoApps2544KdView::ShowMainWindow() {
   if (QTreeWidgetItem* root = NavItem(kRootItem)) navTree_->setCurrentItem(root);
   ShowWelcomePage();
   navTree_->setFocus();
+  frame_.SetCloseHost(closeHost_.get());
   frame_.show();
   frame_.raise();
   frame_.activateWindow();

@@ -16,12 +16,17 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <array>
+#include <memory>
 
 #include "grid/flicker_free_controls.h"
+#include "ports/qt/port_reservation_flow.h"
+#include "ports/qt/qoapi_reservation_hardware.h"
+#include "ports/qt/reservation_prompts.h"
 #include "qo/shell/main_frame.h"
 #include "view/benchmark_selection.h"
 #include "view/qt/shell_view_log.h"
 #include "view/qt/standin_pages_qt.h"
+#include "view/qt/view_close_host.h"
 #include "view/qt/view_status_bridge.h"
 #include "view/qt/view_windows_qt.h"
 #include "view/server_event_decoder.h"
@@ -50,6 +55,10 @@ class CQoApps2544KdView final : public QFrame,
   ViewNavigation& Navigation() { return navigation_; }
   ViewLog& Log() { return log_; }
   const TestConfigPage& TestPage() const { return *testConfig_; }
+  // The reservation and remapping pages and the release of this client's ports.
+  ReservationFlow& Reservation() { return *reservation_; }
+  // The frame's close sequence runs on this once the start-up has shown the window.
+  ViewCloseHost& CloseHost() { return *closeHost_; }
 
   // --- pages ---
   QWidget* Page(int page) const;
@@ -101,8 +110,8 @@ class CQoApps2544KdView final : public QFrame,
   }
   void SetModuleRowsHidden(int firstRow, int lastRow) override { systemInfo_->SetModuleRowsHidden(firstRow, lastRow); }
   void ShowMainWindow() override;
-  // The configuration selection dialog is not built yet: nothing to choose.
-  void RunConfigSelection() override {}
+  // Until the configuration choice exists its New path: the reservation page.
+  void RunConfigSelection() override { reservation_->RunReservationPage(); }
   int OneToOnePairCount() override { return testConfig_->OneToOnePairCount(); }
   void EnablePairRemoveButtons() override { testConfig_->EnablePairRemoveButtons(); }
   void CloseDebugConsole() override;
@@ -147,6 +156,10 @@ class CQoApps2544KdView final : public QFrame,
   ServerEventDecoder decoder_;
   ViewNavigation navigation_;
   ViewStatusBridge statusBridge_;
+  ports::QoApiReservationHardware reservationHardware_;
+  ports::MessageBoxPrompts prompts_;
+  std::unique_ptr<ports::PortReservationFlow> reservation_;
+  std::unique_ptr<ViewCloseHost> closeHost_;
 
   shell::CMyTreeCtrl* navTree_ = nullptr;
   shell::CMyTreeCtrl* reportTree_ = nullptr;

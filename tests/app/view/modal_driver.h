@@ -1,6 +1,7 @@
 #pragma once
 // Answers the modal windows of the start-up as a user would: the connect dialog by a given
-// action, a demo offer by Yes or No. Records what it saw.
+// action, a demo offer by Yes or No, the reservation page by selecting every port and OK.
+// Records what it saw.
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
@@ -25,6 +26,7 @@ class ModalDriver {
   std::string lastOfferText;
   int connectDialogs = 0;
   int discoveredServers = -1;
+  int reservationPages = 0;
 
  private:
   void Poll() {
@@ -36,6 +38,12 @@ class ModalDriver {
       ++connectDialogs;
       discoveredServers = dialog->ServerList()->count();
       onConnect_(*dialog);
+    } else if (modal->objectName() == "ReservedPage") {
+      if (modal->property("answered").toBool()) return;
+      modal->setProperty("answered", true);
+      ++reservationPages;
+      modal->findChild<QPushButton*>("SelectAll")->click();
+      modal->findChild<QPushButton*>("OK")->click();
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       if (box->objectName() != "DemoOffer" || box->property("answered").toBool()) return;
       box->setProperty("answered", true);

@@ -15,6 +15,7 @@ class QToolBar;
 
 namespace qo::shell {
 
+class CloseHost;
 class CPictureEx;
 
 class CMainFrame : public QMainWindow {
@@ -62,12 +63,17 @@ class CMainFrame : public QMainWindow {
   // A message box with "text code".
   void ShowErrorBox(const QString& text, int code);
 
+  // The close request runs the close sequence on this host (the view) once it is set;
+  // before, the frame closes directly.
+  void SetCloseHost(CloseHost* host) { closeHost_ = host; }
+
  signals:
   void CommandTriggered(int command);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateMenu();
@@ -81,6 +87,7 @@ class CMainFrame : public QMainWindow {
   QAction* AddCommand(int command, const QString& text);
   void ApplySizeLimits();
   void UpdateLanguageChecks();
+  bool RunCloseSequenceOnce();
 
   QToolBar* mainToolBar_ = nullptr;
   QToolBar* runToolBar_ = nullptr;
@@ -97,6 +104,8 @@ class CMainFrame : public QMainWindow {
   bool pictureButtonEnabled_ = false;
   int languageIndex_ = 0;
   int mainButtonWidth_ = 65;
+  CloseHost* closeHost_ = nullptr;
+  bool closing_ = false;
 };
 
 }  // namespace qo::shell

@@ -46,3 +46,10 @@ inline constexpr int kStartupWaitSteps = 200;
 inline constexpr TimingConstant kTerminateSettle{"TerminateSettle", 500};
 
 }  // namespace qo::shell::Timing
+
+namespace qo::shell::Timing {
+
+// Close: pause after the client count was asked for, and after the server was told to end.
+inline constexpr TimingConstant kCloseClientCountSettle{"CloseClientCountSettle", 500};
+
+}  // namespace qo::shell::Timing
