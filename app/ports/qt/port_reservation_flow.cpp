@@ -52,6 +52,16 @@ PortReservationFlow::PortReservationFlow(view::SharedTestData& data, view::ViewL
 PortReservationFlow::~PortReservationFlow() = default;
 
 void PortReservationFlow::RunReservationPage() {
+  // The module versions decide which ports can be chosen: the start-up's module probe runs
+  // on by itself, so its reports are awaited (bounded) and taken in before the listing.
+  if (data_.DemoMode == 0) {
+    QElapsedTimer waited;
+    waited.start();
+    while (data_.ModuleProbeDone == 0 && waited.elapsed() < Timing::kModuleProbeWait.Ms()) {
+      shell::WaitWithPump(Timing::kProgressStep.Ms());
+    }
+    shell::WaitWithPump(Timing::kReportSettle.Ms());
+  }
   const bool fromFile = data_.ConfigLoading != 0;
   const std::vector<model::PortInfo_T> configPorts = fromFile ? PairPortsOf(data_) : std::vector<model::PortInfo_T>{};
   ReservationPageServices services{data_, hardware_, log_, prompts_, lockWorker_, statusBar_, clearPairList_};

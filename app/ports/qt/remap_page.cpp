@@ -64,6 +64,8 @@ void CRFC2544RemapPage::BuildControls() {
   auto* choice = new QHBoxLayout;
   back_ = new QRadioButton(Tr("Back"), this);
   remap_ = new QRadioButton(Tr("Port Remapping"), this);
+  back_->setObjectName(QStringLiteral("Back"));
+  remap_->setObjectName(QStringLiteral("PortRemapping"));
   mode_ = new QComboBox(this);
   mode_->setObjectName(QStringLiteral("RemapMode"));
   mode_->addItem(Tr("automatically"));
@@ -105,6 +107,7 @@ void CRFC2544RemapPage::BuildControls() {
   layout->addWidget(group, 1);
 
   ok_ = new QPushButton(Tr("OK"), this);
+  ok_->setObjectName(QStringLiteral("OK"));
   ok_->setAutoDefault(false);
   auto* okRow = new QHBoxLayout;
   okRow->addStretch(1);

@@ -17,4 +17,9 @@ inline constexpr int kLockTimeoutPass = 8;
 // progress display.
 inline constexpr TimingConstant kUnlockJoinLimit{"UnlockJoinLimit", 10000};
 
+// The reservation page's longest wait for the start-up's module probe, and the pause that
+// lets reports already on their way arrive before the ports are listed.
+inline constexpr TimingConstant kModuleProbeWait{"ModuleProbeWait", 10000};
+inline constexpr TimingConstant kReportSettle{"ReportSettle", 100};
+
 }  // namespace qo::ports::Timing

@@ -27,6 +27,12 @@ class ModalDriver {
   int connectDialogs = 0;
   int discoveredServers = -1;
   int reservationPages = 0;
+  // Replaces the reservation page's answer (select all, OK) when set.
+  std::function<void(QWidget& page)> onReservationPage;
+  // Answers the remapping page when set.
+  std::function<void(QWidget& page)> onRemapPage;
+  // Answers other message boxes; returns false to leave a box alone.
+  std::function<bool(QMessageBox& box)> onMessageBox;
 
  private:
   void Poll() {
@@ -42,10 +48,22 @@ class ModalDriver {
       if (modal->property("answered").toBool()) return;
       modal->setProperty("answered", true);
       ++reservationPages;
+      if (onReservationPage) {
+        onReservationPage(*modal);
+        return;
+      }
       modal->findChild<QPushButton*>("SelectAll")->click();
       modal->findChild<QPushButton*>("OK")->click();
+    } else if (modal->objectName() == "RemapPage") {
+      if (modal->property("answered").toBool() || !onRemapPage) return;
+      modal->setProperty("answered", true);
+      onRemapPage(*modal);
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      if (box->objectName() != "DemoOffer" || box->property("answered").toBool()) return;
+      if (box->property("answered").toBool()) return;
+      if (box->objectName() != "DemoOffer") {
+        if (onMessageBox && onMessageBox(*box)) box->setProperty("answered", true);
+        return;
+      }
       box->setProperty("answered", true);
       ++demoOffers;
       lastOfferText = box->text().toStdString();
