@@ -61,6 +61,8 @@ TEST_F(CloseE2E, WithoutResultsReleasesExactlyThisClientsPortsAndCloses) {
   EXPECT_EQ(Owner({1, 3, 2}), qoemu::kNoOwner);
   EXPECT_EQ(Owner({1, 3, 1}), second_.ClientId());
   EXPECT_EQ(std::count(asked_.begin(), asked_.end(), 3071), 0);
+  EXPECT_EQ(program_->Data().ClientCount, 2);
+  EXPECT_EQ(std::count(asked_.begin(), asked_.end(), 3109), 0);  // another client uses the server
 }
 
 TEST_F(CloseE2E, NoToUnsavedResultsOrToStoppingTheRunKeepsEverything) {
