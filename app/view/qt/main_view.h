@@ -20,6 +20,9 @@
 #include <memory>
 
 #include "grid/flicker_free_controls.h"
+#include "ports/qt/port_reservation_flow.h"
+#include "ports/qt/qoapi_reservation_hardware.h"
+#include "ports/qt/reservation_prompts.h"
 #include "qo/shell/main_frame.h"
 #include "view/benchmark_selection.h"
 #include "view/qt/info_panels.h"
@@ -30,6 +33,7 @@
 #include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/shell_view_log.h"
 #include "view/qt/standin_pages_qt.h"
+#include "view/qt/view_close_host.h"
 #include "view/qt/view_status_bridge.h"
 #include "view/qt/view_windows_qt.h"
 #include "view/server_event_decoder.h"
@@ -70,6 +74,10 @@ class CQoApps2544KdView final : public QFrame,
   ViewNavigation& Navigation() { return navigation_; }
   ViewLog& Log() { return log_; }
   const TestConfigPage& TestPage() const { return *testConfig_; }
+  // The reservation and remapping pages and the release of this client's ports.
+  ReservationFlow& Reservation() { return *reservation_; }
+  // The frame's close sequence runs on this once the start-up has shown the window.
+  ViewCloseHost& CloseHost() { return *closeHost_; }
 
   // --- pages ---
   QWidget* Page(int page) const;
@@ -183,7 +191,10 @@ class CQoApps2544KdView final : public QFrame,
   ServerEventDecoder decoder_;
   ViewNavigation navigation_;
   ViewStatusBridge statusBridge_;
-  StandInReservationFlow reservation_;
+  ports::QoApiReservationHardware reservationHardware_;
+  ports::MessageBoxPrompts prompts_;
+  std::unique_ptr<ports::PortReservationFlow> reservation_;
+  std::unique_ptr<ViewCloseHost> closeHost_;
   std::unique_ptr<ConfigFlow> configFlow_;
 
   shell::CMyTreeCtrl* navTree_ = nullptr;

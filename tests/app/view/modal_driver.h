@@ -1,6 +1,7 @@
 #pragma once
 // Answers the modal windows of the start-up as a user would: the connect dialog by a given
-// action, a demo offer by Yes or No. Records what it saw.
+// action, a demo offer by Yes or No, the reservation page by selecting every port and OK.
+// Records what it saw.
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
@@ -27,6 +28,13 @@ class ModalDriver {
   int connectDialogs = 0;
   int discoveredServers = -1;
   int configSelections = 0;
+  int reservationPages = 0;
+  // Replaces the reservation page's answer (select all, OK) when set.
+  std::function<void(QWidget& page)> onReservationPage;
+  // Answers the remapping page when set.
+  std::function<void(QWidget& page)> onRemapPage;
+  // Answers other message boxes; returns false to leave a box alone.
+  std::function<bool(QMessageBox& box)> onMessageBox;
 
  private:
   void Poll() {
@@ -39,13 +47,31 @@ class ModalDriver {
       discoveredServers = dialog->ServerList()->count();
       onConnect_(*dialog);
     } else if (auto* select = dynamic_cast<testconfig::RFC2544SelectConfig*>(modal)) {
-      // Select Config: Cancel keeps the ports the start-up reserves.
+      // Select Config: New Configuration, which opens the reservation page (answered below).
       if (select->property("answered").toBool()) return;
       select->setProperty("answered", true);
       ++configSelections;
-      select->accept();
+      QMetaObject::invokeMethod(select, [select] { select->OnBnClickedOk(); }, Qt::QueuedConnection);
+    } else if (modal->objectName() == "ReservedPage") {
+      if (modal->property("answered").toBool()) return;
+      modal->setProperty("answered", true);
+      ++reservationPages;
+      if (onReservationPage) {
+        onReservationPage(*modal);
+        return;
+      }
+      modal->findChild<QPushButton*>("SelectAll")->click();
+      modal->findChild<QPushButton*>("OK")->click();
+    } else if (modal->objectName() == "RemapPage") {
+      if (modal->property("answered").toBool() || !onRemapPage) return;
+      modal->setProperty("answered", true);
+      onRemapPage(*modal);
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      if (box->objectName() != "DemoOffer" || box->property("answered").toBool()) return;
+      if (box->property("answered").toBool()) return;
+      if (box->objectName() != "DemoOffer") {
+        if (onMessageBox && onMessageBox(*box)) box->setProperty("answered", true);
+        return;
+      }
       box->setProperty("answered", true);
       ++demoOffers;
       lastOfferText = box->text().toStdString();
