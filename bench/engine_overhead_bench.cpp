@@ -32,6 +32,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A live monitor without rows: the counter reports write nothing.
+class NoMonitorRows final : public view::LiveMonitorGrid {
+ public:
+  int RowCount() override { return 0; }
+  std::string CellText(int, int) override { return {}; }
+  void SetText(int, int, const std::string&) override {}
+  void RedrawAll() override {}
+};
+
 constexpr int kMeshPorts = 16;
 constexpr int kPortsPerModule = 4;
 constexpr std::uint8_t kController = 49;
@@ -193,7 +202,7 @@ void BM_EngineOverheadLibrary(benchmark::State& state) {
   rig.waiter.realTxEndPoll = true;
   view::QuietPortSettingsPage portPage;
   view::StandInViewWindows windows;
-  view::StandInLiveMonitor monitor;
+  NoMonitorRows monitor;
   view::ServerEventDecoder decoder(rig.data, view::ViewServices{rig.log, rig.context, portPage, windows, monitor});
   g_decoder = &decoder;
   Qo_SYS_Init(OnPacket, 255);

@@ -157,7 +157,10 @@ std::uint16_t NotificationWord(const VzOutlet_ALARMNOTIFY_T& r) {
 }
 
 
-bool ThresholdsInRange(const double (&t)[6]) {
+// `thresholds` points at six doubles of a packed record.
+bool ThresholdsInRange(const void* thresholds) {
+  double t[6];
+  std::memcpy(t, thresholds, sizeof t);
   // Written so that NaN fails every test.
   return 90 <= t[0] && t[0] <= 300 && 90 <= t[1] && t[1] <= 300 && t[2] <= 6 && t[3] <= 6 && t[4] <= 850 && t[5] <= 850;
 }
@@ -171,7 +174,10 @@ void PutDeviceControl(std::uint8_t* record, const VzOutlet_DEVICECTRL_T& r) {
   wire::PutU32BE(record + at::kValue4, r.value4);
   wire::PutU32BE(record + at::kValue5, r.value5);
 }
-void PutThresholds(std::uint8_t* record, const double (&t)[6]) {
+// `thresholds` points at six doubles of a packed record: copied out, never referenced in place.
+void PutThresholds(std::uint8_t* record, const void* thresholds) {
+  double t[6];
+  std::memcpy(t, thresholds, sizeof t);
   for (std::size_t i = 0; i < 6; ++i) PutDouble(record + at::kThresholds[i], t[i]);
 }
 
@@ -219,7 +225,7 @@ U32 SendWhole(const PoeTraits& t, Chassis c, U8 s, U8 p, const VzOutlet_CONFIG_T
     PutDeviceControl(record, r.device);
     wire::PutU32BE(record + at::kDataLog, r.data_log.data_log);
     wire::PutU32BE(record + at::kAlarmEnable, AlarmEnableBits(r.threshold.selection, 0));
-    PutThresholds(record, r.threshold.threshold);
+    PutThresholds(record, &r.threshold.threshold);
     wire::PutU16BE(record + at::kNotify, NotificationWord(r.notify));
     record[at::kStore] = store;
     return true;
@@ -297,9 +303,9 @@ U32 SetAlarmNotification(const PoeTraits& t, Chassis c, U8 s, U8 p, const VzOutl
 
 U32 SetAlarmThreshold(const PoeTraits& t, Chassis c, U8 s, U8 p, const VzOutlet_ALARMTHRESHOLD_T& r) {
   return SendRecord(t, c, s, p, kSettingSub, Keep::kWholeRecord, [&](std::uint8_t* record) {
-    if (!ThresholdsInRange(r.threshold)) return false;
+    if (!ThresholdsInRange(&r.threshold)) return false;
     wire::PutU32BE(record + at::kAlarmEnable, AlarmEnableBits(r.selection, wire::GetU32BE(record + at::kAlarmEnable)));
-    PutThresholds(record, r.threshold);
+    PutThresholds(record, &r.threshold);
     record[at::kStore] = 0;
     return true;
   });

@@ -37,7 +37,7 @@ enum TxZeroAnswer : int { kAnswerNone = 0, kAnswerAbort = 3, kAnswerRetry = 4, k
 //  - MessageOk, AskYesNo (true: Yes), AskAbortRetryIgnore (a TxZeroAnswer): wait for the user.
 //  - ShowReportPage, EnableReportPage, SelectReportPage, ShowTestDescription: the report page
 //    and the benchmark description.
-//  - DrawResultChart: a benchmark's chart in its result page (atStart: before any data).
+//  - DrawResultChart: a benchmark's chart in its result page (initialChart: before any data).
 //  - StopRunTimer, SendRunFinished: the end of a run.
 //  - PostStopCommand: asks the view to stop the run (posted: Stop waits for the worker).
 #define QO_ENGINE_UI_CALLS(X)                                                                        \
@@ -61,7 +61,7 @@ enum TxZeroAnswer : int { kAnswerNone = 0, kAnswerAbort = 3, kAnswerRetry = 4, k
   X(void, EnableReportPage, (int page, bool enable))                                                 \
   X(void, SelectReportPage, (int page))                                                              \
   X(void, ShowTestDescription, (int benchmark))                                                      \
-  X(void, DrawResultChart, (int benchmark, bool atStart, bool writePicture, const std::string& text)) \
+  X(void, DrawResultChart, (int benchmark, bool initialChart, bool writePicture))                      \
   X(void, StopRunTimer, ())                                                                          \
   X(void, SendRunFinished, ())                                                                       \
   X(void, PostStopCommand, ())

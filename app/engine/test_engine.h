@@ -160,6 +160,7 @@ class TestEngine {
                           std::uint64_t accept);
   void LatencyTestCore(std::uint16_t frameSize, double load);
   void PacketLossTestCore(std::uint16_t frameSize, double load);
+  void FixedLoadTrials(int benchmark, std::uint16_t frameSize, double load);
   void BacktobackTestCore(std::uint16_t frameSize, double load);
   // The values the running benchmark's driver walks (record and custom list).
   results::BenchmarkValues ValuesOf(int benchmark) const;
@@ -186,6 +187,8 @@ class TestEngine {
       JitterMinList, JitterAvgList;
   // Replaces a trial loop call in tests of the drivers' walk (frame size, load or initial load).
   std::function<void(std::uint16_t frameSize, double load)> trialLoopProbe;
+  // The live monitor's port rows at the start of every iteration (run worker).
+  std::function<void(std::int16_t frameSize)> showDemoSendingTable;
 
   // Fully Meshed Layer 3 learning: the next ping pass covers only the listed pairs.
   bool RelearnListedOnly = false;

@@ -100,7 +100,7 @@ void TestEngine::RunBenchmark(int k) {
   ResultSlot = 0;
   ResultColumn = 1;
   ResultBlockRow = custom ? customEntries + kDrivers[k].standardBlockRow + 1 : kDrivers[k].standardBlockRow;
-  s_.ui.DrawResultChart(k, true, false, {});
+  s_.ui.DrawResultChart(k, true, false);
   s_.data.TestPhase = kPhaseIdle;
   if (!BenchmarkHasPairs(k)) return;
   if (!Running()) return;
@@ -249,6 +249,7 @@ IterationEnd RunIteration(Engine& engine, std::int16_t frameSize, int repetition
   if (!engine.Running()) return IterationEnd::kStopped;
   engine.TestProc_ShowBenchmarkLine(engine.TrialNumber, repetition);
   if (!engine.Running()) return IterationEnd::kStopped;
+  if (engine.showDemoSendingTable) engine.showDemoSendingTable(frameSize);
   if (latency) {
     auto lock = engine.Services().data.Lock();
     for (PortRelation_T& pair : engine.Services().data.Ports_Relation) {
@@ -339,7 +340,7 @@ void TestEngine::ThroughputTestCore(std::uint16_t frameSize, double initial, dou
                    std::any_of(pairs.begin(), pairs.end(), [](const PortRelation_T& p) { return p.continue_DtoS != 0; });
       }
       TestProc_ShowResult_Throughput();
-      s_.ui.DrawResultChart(model::kThroughput, false, false, {});
+      s_.ui.DrawResultChart(model::kThroughput, false, false);
       ++repetition;
       firstStoD = firstDtoS = false;
       if (!Running()) return;
@@ -351,40 +352,18 @@ void TestEngine::ThroughputTestCore(std::uint16_t frameSize, double initial, dou
 }
 
 void TestEngine::LatencyTestCore(std::uint16_t frameSize, double load) {
-  const TestConfig config = RunningConfig();
-  view::LogPrintf(s_.log, "Learning mode: %u\n", static_cast<unsigned>(config.Learn_Mode));
-  if (!Running()) return;
-  if (config.Learn_Mode == model::kLearnOnce) {
-    TestProc_Learning();
-    if (!Running()) return;
-  }
-  ResetPairLoads(load);
-  const auto size = static_cast<std::int16_t>(frameSize);
-  const auto hold = [this] { return HoldOnSendPause(); };
-  const auto transmit = [this](std::int16_t f, bool latency) { return TransmitIteration(f, latency); };
-  for (int i = 0; i < config.Trail_Number; ++i) {
-    IterationEnd end = IterationEnd::kRetry;
-    while (end == IterationEnd::kRetry) {
-      if (!Running()) return;
-      TrialNumber = static_cast<std::uint16_t>(i + 1);
-      Status(texts::kTrialOf, {std::to_string(TrialNumber), std::to_string(config.Trail_Number)});
-      if (config.Learn_Mode == model::kLearnEveryTrial) TestProc_Learning();
-      end = RunIteration(*this, size, 1, true, hold, transmit);
-    }
-    if (end == IterationEnd::kStopped || !Running()) return;
-    TestProc_CheckResult_Latency();
-    if (!Running()) return;
-    TestProc_ShowFrameLoss();
-    if (!Running()) return;
-    TestProc_Summary_Latency(TrialNumber, frameSize, load);
-    s_.ui.DrawResultChart(model::kLatency, false, false, {});
-    s_.ui.GridPostRedraw(EngineGrid::kLatency, kRedrawColumn, ResultColumn);
-    s_.data.TestPhase = kPhaseTrialShown;
-    if (!Running()) return;
-  }
+  view::LogPrintf(s_.log, "Learning mode: %u\n", static_cast<unsigned>(RunningConfig().Learn_Mode));
+  FixedLoadTrials(model::kLatency, frameSize, load);
 }
 
 void TestEngine::PacketLossTestCore(std::uint16_t frameSize, double load) {
+  FixedLoadTrials(model::kPacketLoss, frameSize, load);
+}
+
+// The trials of latency and frame loss at one frame size and load: each iteration, then the
+// benchmark's check, frame loss, summary, chart and grid column.
+void TestEngine::FixedLoadTrials(int benchmark, std::uint16_t frameSize, double load) {
+  const bool latency = benchmark == model::kLatency;
   const TestConfig config = RunningConfig();
   if (!Running()) return;
   if (config.Learn_Mode == model::kLearnOnce) {
@@ -394,7 +373,7 @@ void TestEngine::PacketLossTestCore(std::uint16_t frameSize, double load) {
   ResetPairLoads(load);
   const auto size = static_cast<std::int16_t>(frameSize);
   const auto hold = [this] { return HoldOnSendPause(); };
-  const auto transmit = [this](std::int16_t f, bool latency) { return TransmitIteration(f, latency); };
+  const auto transmit = [this](std::int16_t f, bool latencyFrames) { return TransmitIteration(f, latencyFrames); };
   for (int i = 0; i < config.Trail_Number; ++i) {
     IterationEnd end = IterationEnd::kRetry;
     while (end == IterationEnd::kRetry) {
@@ -402,16 +381,24 @@ void TestEngine::PacketLossTestCore(std::uint16_t frameSize, double load) {
       TrialNumber = static_cast<std::uint16_t>(i + 1);
       Status(texts::kTrialOf, {std::to_string(TrialNumber), std::to_string(config.Trail_Number)});
       if (config.Learn_Mode == model::kLearnEveryTrial) TestProc_Learning();
-      end = RunIteration(*this, size, 1, false, hold, transmit);
+      end = RunIteration(*this, size, 1, latency, hold, transmit);
     }
     if (end == IterationEnd::kStopped || !Running()) return;
-    TestProc_CheckResult_Packetloss();
+    if (latency) {
+      TestProc_CheckResult_Latency();
+    } else {
+      TestProc_CheckResult_Packetloss();
+    }
     if (!Running()) return;
     TestProc_ShowFrameLoss();
     if (!Running()) return;
-    TestProc_Summary_Packetloss(TrialNumber, frameSize, load);
-    s_.ui.DrawResultChart(model::kPacketLoss, false, false, {});
-    s_.ui.GridPostRedraw(EngineGrid::kPacketLoss, kRedrawColumn, ResultColumn);
+    if (latency) {
+      TestProc_Summary_Latency(TrialNumber, frameSize, load);
+    } else {
+      TestProc_Summary_Packetloss(TrialNumber, frameSize, load);
+    }
+    s_.ui.DrawResultChart(benchmark, false, false);
+    s_.ui.GridPostRedraw(latency ? EngineGrid::kLatency : EngineGrid::kPacketLoss, kRedrawColumn, ResultColumn);
     s_.data.TestPhase = kPhaseTrialShown;
     if (!Running()) return;
   }
@@ -480,7 +467,7 @@ void TestEngine::BacktobackTestCore(std::uint16_t frameSize, double load) {
                     std::any_of(pairs.begin(), pairs.end(), [](const PortRelation_T& p) { return p.continue_DtoS != 0; }));
       }
       TestProc_ShowResult_Backtoback();
-      s_.ui.DrawResultChart(model::kBackToBack, false, false, {});
+      s_.ui.DrawResultChart(model::kBackToBack, false, false);
       ++repetition;
       if (!Running()) return;
     }

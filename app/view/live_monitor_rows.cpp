@@ -50,7 +50,7 @@ constexpr int kPacketSizeColumn = 2;
 
 std::string CountText(std::uint64_t value) { return FormatText("%" PRIu64, value); }
 
-bool RowInGrid(LiveMonitorGrid& grid, int row) { return row >= 0 && row <= grid.RowCount(); }
+bool RowInGrid(LiveMonitorGrid& grid, int row) { return row >= 0 && row < grid.RowCount(); }
 
 void WriteColumns(LiveMonitorGrid& grid, int row, const CounterRecord& record, bool includeTx) {
   for (const CounterColumn& c : kCounterColumns) {

@@ -12,7 +12,7 @@
 
 namespace qo::view {
 
-// The grid of the live monitor. Row 0 is the heading row; data rows are 1 .. RowCount().
+// The grid of the live monitor: data rows 0 .. RowCount() - 1 (the heading row is not addressed).
 // The demo counters call it from the run worker: an implementation forwards those calls to
 // the GUI thread and waits for them (a blocking queued call).
 class LiveMonitorGrid {

@@ -77,7 +77,7 @@ class SharedTestData {
   std::atomic<std::uint8_t> PassMedia{0};
   std::atomic<std::uint8_t> FactoryTest{0};
   std::atomic<int> MonitorRowCount{0};
-  std::atomic<std::uint8_t> MonitorAutoScroll{0};
+  std::atomic<std::uint8_t> MonitorAutoScroll{1};  // the counter page's Auto Scroll
 
   // --- GUI thread ---
   std::uint8_t RunAnimationIdle = 0;

@@ -55,13 +55,4 @@ class StandInViewWindows : public ViewWindows {
   void ModuleEepromReport(std::span<const std::uint8_t>) override {}
 };
 
-// A live monitor without rows: nothing is written.
-class StandInLiveMonitor : public LiveMonitorGrid {
- public:
-  int RowCount() override { return -1; }
-  std::string CellText(int, int) override { return {}; }
-  void SetText(int, int, const std::string&) override {}
-  void RedrawAll() override {}
-};
-
 }  // namespace qo::view

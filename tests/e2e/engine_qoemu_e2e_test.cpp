@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "../app/view/fake_live_monitor.h"
 #include "engine/fakes/fake_clock.h"
 #include "engine_e2e_support.h"
 #include "engine/fakes/recording_ui.h"
@@ -183,7 +184,7 @@ class EngineOverLibrary : public ::testing::Test {
   ports::PortMediaControl portMedia;
   view::QuietPortSettingsPage portPage;
   view::StandInViewWindows windows;
-  view::StandInLiveMonitor monitor;
+  view::testing::FakeLiveMonitor monitor{0};  // no rows: nothing is written
   view::ServerEventDecoder decoder;
   TestEngine engine;
   std::unique_ptr<qoemu::Emulator> emulator;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "../app/view/fake_live_monitor.h"
 #include "engine/fakes/recording_ui.h"
 #include "engine/fakes/test_pairs.h"
 #include "engine/hardware.h"
@@ -354,7 +355,7 @@ class KnownAnswer : public ::testing::Test {
   AcceptingPortMedia standInMedia;
   view::QuietPortSettingsPage portPage;
   view::StandInViewWindows windows;
-  view::StandInLiveMonitor monitor;
+  view::testing::FakeLiveMonitor monitor{0};  // no rows: nothing is written
   view::ServerEventDecoder decoder{data, view::ViewServices{log, context, portPage, windows, monitor}};
   TestEngine engine{EngineServices{data, context, hardware, ui, waiter, timers, log, standInMedia, {}, {}}};
   RunWorker worker{engine};

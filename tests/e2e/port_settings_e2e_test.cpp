@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "fake_live_monitor.h"
 #include "fake_test_page.h"
 #include "grid/cell_changes.h"
 #include "page_fixture.h"
@@ -153,7 +154,7 @@ class PortSettingsOverLibrary : public ::testing::Test {
   TestProtocolRecords protocolRecords;
   view::FakeTestConfigPage testPage;
   view::StandInViewWindows windows;
-  view::StandInLiveMonitor monitor;
+  view::testing::FakeLiveMonitor monitor{0};
   NotingPage noting;
   view::ServerEventDecoder decoder{data, view::ViewServices{log, testPage, noting, windows, monitor}};
   std::unique_ptr<CRFC2544PortSettingDlg> page;

@@ -89,8 +89,8 @@ void RecordingUi::EnableReportPage(int page, bool enable) { Note("EnableReportPa
 void RecordingUi::SelectReportPage(int page) { Note("SelectReportPage", {}, {page}); }
 void RecordingUi::ShowTestDescription(int benchmark) { Note("ShowTestDescription", {}, {benchmark}); }
 
-void RecordingUi::DrawResultChart(int benchmark, bool atStart, bool writePicture, const std::string& text) {
-  Note("DrawResultChart", text, {benchmark, atStart ? 1 : 0, writePicture ? 1 : 0});
+void RecordingUi::DrawResultChart(int benchmark, bool initialChart, bool writePicture) {
+  Note("DrawResultChart", {}, {benchmark, initialChart ? 1 : 0, writePicture ? 1 : 0});
 }
 
 void RecordingUi::StopRunTimer() { Note("StopRunTimer"); }

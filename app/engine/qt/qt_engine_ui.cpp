@@ -148,9 +148,9 @@ void QtEngineUi::ShowTestDescription(int benchmark) {
   });
 }
 
-void QtEngineUi::DrawResultChart(int benchmark, bool atStart, bool writePicture, const std::string& text) {
-  Send([this, benchmark, atStart, writePicture, &text] {
-    if (hooks_.drawResultChart) hooks_.drawResultChart(benchmark, atStart, writePicture, text);
+void QtEngineUi::DrawResultChart(int benchmark, bool initialChart, bool writePicture) {
+  Send([this, benchmark, initialChart, writePicture] {
+    if (hooks_.drawResultChart) hooks_.drawResultChart(benchmark, initialChart, writePicture);
   });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The program's answers to the port settings page until the shell's fill, port-choice and
-// status dialogs and the DUT MAC look-up exist: every dialog is cancelled, no MAC is found;
+// status dialogs exist: every dialog is cancelled; the DUT MAC comes from the view's look-up;
 // messages and questions are real message boxes. The test page's protocol is kept in
 // TestProtocolRecords, with the stand-in page's value following it.
 #include <functional>
@@ -16,6 +16,13 @@ class ProgramPortDialogs final : public PortSettingsDialogs {
   explicit ProgramPortDialogs(QWidget* parent) : parent_(parent) {}
   void ShowMessage(const QString& text) override;
   bool Confirm(const QString& text, const QString& caption) override;
+  model::MacAddr GetDutMac(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port,
+                           const model::IPv4Addr& gateway) override {
+    return dutMac ? dutMac(chassis, slot, port, gateway) : model::MacAddr{};
+  }
+
+  // The DUT MAC look-up through the test port, once the view has made it.
+  std::function<model::MacAddr(std::uint16_t, std::uint8_t, std::uint8_t, const model::IPv4Addr&)> dutMac;
 
  private:
   QWidget* parent_;

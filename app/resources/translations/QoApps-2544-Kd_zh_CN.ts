@@ -1698,6 +1698,14 @@ These ports have no reserved by application. Please reserving port first</source
         <translation>
 这些端口未被本程序预留。请先预留端口</translation>
     </message>
+    <message>
+        <source>Source Port(s)</source>
+        <translation>源端口</translation>
+    </message>
+    <message>
+        <source>Destination Port(s)</source>
+        <translation>目的端口</translation>
+    </message>
 </context>
 <context>
     <name>qo::view::CConnectServerDlg</name>
@@ -2081,6 +2089,311 @@ These ports have no reserved by application. Please reserving port first</source
     <message>
         <source>Terminating...</source>
         <translation>正在终止...</translation>
+    </message>
+</context>
+<context>
+    <name>ReportGrid</name>
+    <message>
+        <source>QoApps-2544-Kd  Throughput Test Result</source>
+        <translation>QoApps-2544-Kd  吞吐量测试结果</translation>
+    </message>
+    <message>
+        <source>QoApps-2544-Kd  Latency Test Result</source>
+        <translation>QoApps-2544-Kd  时延测试结果</translation>
+    </message>
+    <message>
+        <source>QoApps-2544-Kd  Packet Loss Test Result</source>
+        <translation>QoApps-2544-Kd  丢包测试结果</translation>
+    </message>
+    <message>
+        <source>QoApps-2544-Kd  Back-to-back Test Result</source>
+        <translation>QoApps-2544-Kd  背靠背测试结果</translation>
+    </message>
+    <message>
+        <source>One to One</source>
+        <translation>一对一</translation>
+    </message>
+    <message>
+        <source>One to Many</source>
+        <translation>一对多</translation>
+    </message>
+    <message>
+        <source>Many to One</source>
+        <translation>多对一</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>轮转</translation>
+    </message>
+    <message>
+        <source>Fully Meshed</source>
+        <translation>全网状</translation>
+    </message>
+    <message>
+        <source>Software Version :</source>
+        <translation>软件版本 :</translation>
+    </message>
+    <message>
+        <source>Test Duration(sec) :</source>
+        <translation>测试时长(秒) :</translation>
+    </message>
+    <message>
+        <source>Number of Trials :</source>
+        <translation>试验次数 :</translation>
+    </message>
+    <message>
+        <source>Number of Pairs :</source>
+        <translation>端口对数 :</translation>
+    </message>
+    <message>
+        <source>Testing Interval :</source>
+        <translation>测试时段 :</translation>
+    </message>
+    <message>
+        <source>Frame Size (Min./Max./Step) :</source>
+        <translation>帧长 (最小/最大/步长) :</translation>
+    </message>
+    <message>
+        <source>Rate% (Init./Max./Min.) :</source>
+        <translation>速率% (初始/最大/最小) :</translation>
+    </message>
+    <message>
+        <source>Rate% (Init./Max./Step) :</source>
+        <translation>速率% (初始/最大/步长) :</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>汇总</translation>
+    </message>
+    <message>
+        <source>Summary (Cut through, Store and forward, Jitter) (max/min/avg.)</source>
+        <translation>汇总 (直通, 存储转发, 抖动) (最大/最小/平均)</translation>
+    </message>
+    <message>
+        <source>Summary as percentage</source>
+        <translation>汇总 (百分比)</translation>
+    </message>
+    <message>
+        <source>Frame Size (bytes)</source>
+        <translation>帧长 (字节)</translation>
+    </message>
+    <message>
+        <source>Initial Rate (%)</source>
+        <translation>初始速率 (%)</translation>
+    </message>
+    <message>
+        <source>Min. Rate (%)</source>
+        <translation>最小速率 (%)</translation>
+    </message>
+    <message>
+        <source>Step Rate (%)</source>
+        <translation>步进速率 (%)</translation>
+    </message>
+    <message>
+        <source>Max. Rate (%)</source>
+        <translation>最大速率 (%)</translation>
+    </message>
+    <message>
+        <source>Short Long</source>
+        <translation>长短帧</translation>
+    </message>
+    <message>
+        <source>Frame Size(byte)</source>
+        <translation>帧长(字节)</translation>
+    </message>
+    <message>
+        <source>Frame Size(Byte)</source>
+        <translation>帧长(字节)</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>精度</translation>
+    </message>
+    <message>
+        <source>Accept Loss</source>
+        <translation>可接受丢包</translation>
+    </message>
+    <message>
+        <source>Rate(pkt/sec)</source>
+        <translation>速率(包/秒)</translation>
+    </message>
+    <message>
+        <source>Last passed percentage(%)</source>
+        <translation>最后通过百分比(%)</translation>
+    </message>
+    <message>
+        <source>Frame Loss Count / Rate(%)</source>
+        <translation>丢帧数 / 丢帧率(%)</translation>
+    </message>
+    <message>
+        <source>Rate(Mbps)</source>
+        <translation>速率(Mbps)</translation>
+    </message>
+    <message>
+        <source>Total Rate(Mbps)</source>
+        <translation>总速率(Mbps)</translation>
+    </message>
+    <message>
+        <source>Percent Load</source>
+        <translation>负载百分比</translation>
+    </message>
+    <message>
+        <source>Cut through (μs)</source>
+        <translation>直通 (μs)</translation>
+    </message>
+    <message>
+        <source>Store and forward (μs)</source>
+        <translation>存储转发 (μs)</translation>
+    </message>
+    <message>
+        <source>Jitter (μs)</source>
+        <translation>抖动 (μs)</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>平均</translation>
+    </message>
+</context>
+<context>
+    <name>CRFC2544PageResult</name>
+    <message>
+        <source>Zoom-In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom-Out</source>
+        <translation>缩小</translation>
+    </message>
+</context>
+<context>
+    <name>CRFC2544CntrptConfig</name>
+    <message>
+        <source>Counter Configuration</source>
+        <translation>计数器配置</translation>
+    </message>
+    <message>
+        <source>Counter Config :</source>
+        <translation>计数器配置 :</translation>
+    </message>
+    <message>
+        <source> Baisc Info.</source>
+        <translation> 基本信息</translation>
+    </message>
+    <message>
+        <source> Counter View </source>
+        <translation> 计数器视图 </translation>
+    </message>
+    <message>
+        <source> Size of Packet </source>
+        <translation> 包长分布 </translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation>别名</translation>
+    </message>
+    <message>
+        <source>Packet Size</source>
+        <translation>包长</translation>
+    </message>
+    <message>
+        <source>Frame Gap</source>
+        <translation>帧间隔</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>百分比</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>速率</translation>
+    </message>
+    <message>
+        <source>Tx Packet</source>
+        <translation>发送包数</translation>
+    </message>
+    <message>
+        <source>Tx Byte</source>
+        <translation>发送字节</translation>
+    </message>
+    <message>
+        <source>Rx Packet</source>
+        <translation>接收包数</translation>
+    </message>
+    <message>
+        <source>Rx Byte</source>
+        <translation>接收字节</translation>
+    </message>
+    <message>
+        <source>Good Packet</source>
+        <translation>正确包数</translation>
+    </message>
+    <message>
+        <source>VLAN Packet</source>
+        <translation>VLAN 包</translation>
+    </message>
+    <message>
+        <source>IPv4 Packet</source>
+        <translation>IPv4 包</translation>
+    </message>
+    <message>
+        <source>IPv6 Packet</source>
+        <translation>IPv6 包</translation>
+    </message>
+    <message>
+        <source>Collision</source>
+        <translation>冲突</translation>
+    </message>
+    <message>
+        <source>CRC Error</source>
+        <translation>CRC 错误</translation>
+    </message>
+    <message>
+        <source>Pause Packet</source>
+        <translation>暂停包</translation>
+    </message>
+    <message>
+        <source>Oversize</source>
+        <translation>超长包</translation>
+    </message>
+    <message>
+        <source>Undersize</source>
+        <translation>超短包</translation>
+    </message>
+    <message>
+        <source>Pkt Size = 64</source>
+        <translation>包长 = 64</translation>
+    </message>
+    <message>
+        <source>Pkt Size = 65~127</source>
+        <translation>包长 = 65~127</translation>
+    </message>
+    <message>
+        <source>Pkt Size = 128~255</source>
+        <translation>包长 = 128~255</translation>
+    </message>
+    <message>
+        <source>Pkt Size = 256~511</source>
+        <translation>包长 = 256~511</translation>
+    </message>
+    <message>
+        <source>Pkt Size = 512~1023</source>
+        <translation>包长 = 512~1023</translation>
+    </message>
+    <message>
+        <source>Pkt Size = 1024~1522</source>
+        <translation>包长 = 1024~1522</translation>
+    </message>
+    <message>
+        <source>Auto Scroll</source>
+        <translation>自动滚动</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 </TS>

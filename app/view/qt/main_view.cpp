@@ -16,6 +16,7 @@
 #include "qo/shell/debug_log.h"
 #include "qo/shell/picture_ex.h"
 #include "qo/shell/registry_settings.h"
+#include "qo/shell/wait_with_pump.h"
 #include "view/qt/dut_info_dlg.h"
 #include "view/qt/module_info_dlg.h"
 
@@ -117,7 +118,7 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
       systemInfo_(new CSystemInfoDlg(data_)),
       testConfig_(new testconfig::CRFC2544TestSettingDlg(
           data_, [this](const std::string& line) { LogPrintf(log_, "%s", line.c_str()); })),
-      report_(new TitlePageStandIn(kReportText)),
+      results_(data_, *testConfig_),
       portDialogs_(this),
       protocolRecords_(*testConfig_),
       portSettings_(new ports::CRFC2544PortSettingDlg(ports::PortSettingsServices{
@@ -125,7 +126,7 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
           [this](const std::uint8_t* message, std::size_t length) { decoder_.OnServerMessage(message, length); }})),
       reports_(data_, systemInfo_->ModuleText(), systemInfo_->SystemText(), log_, &AcceptEveryVersion),
       windows_(frame, reports_, systemInfo_->ModuleText()),
-      decoder_(data_, ViewServices{log_, *testConfig_, *portSettings_, windows_, liveMonitor_}),
+      decoder_(data_, ViewServices{log_, *testConfig_, *portSettings_, windows_, results_.Monitor()}),
       navigation_(*this, *this),
       statusBridge_(data_, frame) {
   G_mParent = this;
@@ -134,6 +135,12 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
   reservation_->SetStatusBar(frame_.statusBar());
   reservation_->SetPageParent(&frame_);
   closeHost_ = std::make_unique<ViewCloseHost>(data_, *reservation_, reservationHardware_, prompts_, &frame_);
+  dutMac_ = std::make_unique<ports::ViewDutMacLookup>(data_, viewHardware_,
+                                                      [](double ms) { shell::WaitWithPump(ms); });
+  portDialogs_.dutMac = [this](std::uint16_t chassis, std::uint8_t slot, std::uint8_t port, const model::IPv4Addr& gateway) {
+    return dutMac_->Find(chassis, slot, port, gateway);
+  };
+  report_ = results_.MakeReport();
   BuildControls();
   frame_.SetCommandHandler(shell::cmd::kReport, [this] { OnReportPage(); });
   frame_.SetCommandHandler(shell::cmd::kPortConfig, [this] { OnPortConfigPage(); });

@@ -24,12 +24,14 @@
 #include "ports/qt/qoapi_reservation_hardware.h"
 #include "ports/qt/reservation_prompts.h"
 #include "qo/shell/main_frame.h"
+#include "results/qt/results_ui.h"
 #include "view/benchmark_selection.h"
 #include "view/qt/info_panels.h"
 #include "testconfig/qt/test_setting_page.h"
 #include "view/qt/config_flow_qt.h"
 #include "ports/qt/port_settings_dlg.h"
 #include "ports/qt/program_dialogs.h"
+#include "ports/view/dut_mac_binding.h"
 #include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/shell_view_log.h"
 #include "view/qt/standin_pages_qt.h"
@@ -112,6 +114,7 @@ class CQoApps2544KdView final : public QFrame,
   ports::CRFC2544PortSettingDlg& PortSettingsPageWidget() { return *portSettings_; }
   testconfig::CRFC2544TestSettingDlg& TestConfigPageWidget() { return *testConfig_; }
   ConfigFlow& Configuration() { return *configFlow_; }
+  results::ResultsUi& Results() { return results_; }
 
   // --- StartupPages ---
   void SetUpDescriptionPane() override;
@@ -180,12 +183,13 @@ class CQoApps2544KdView final : public QFrame,
   CSloganDlg* welcome_;
   CSystemInfoDlg* systemInfo_;
   testconfig::CRFC2544TestSettingDlg* testConfig_;
-  TitlePageStandIn* report_;
+  results::ResultsUi results_;  // the store, the report sheet and the live monitor
+  QWidget* report_ = nullptr;
   QoApiViewHardware viewHardware_;
   ports::ProgramPortDialogs portDialogs_;
+  std::unique_ptr<ports::ViewDutMacLookup> dutMac_;
   TestPageProtocol protocolRecords_;
   ports::CRFC2544PortSettingDlg* portSettings_;
-  StandInLiveMonitor liveMonitor_;
   ModuleReports reports_;
   ViewWindowsQt windows_;
   ServerEventDecoder decoder_;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "../view/fake_live_monitor.h"
 #include "engine/timing.h"
 #include "engine_fixture.h"
 #include "view/server_event_decoder.h"
@@ -276,7 +277,7 @@ TEST_F(ChecksTest, PortMediaIsReachedWhenAReportShowsTheDesiredCode) {
   view::QuietPortSettingsPage page;
   page.mediaReport = [&media](int port, int code) { media.CheckDesiredMediaReached(port, static_cast<std::uint8_t>(code)); };
   view::StandInViewWindows windows;
-  view::StandInLiveMonitor monitor;
+  view::testing::FakeLiveMonitor monitor{0};  // no rows: nothing is written
   view::ServerEventDecoder decoder(data, view::ViewServices{log, context, page, windows, monitor});
   const auto report = [&decoder](std::uint8_t slot, std::uint8_t port, std::uint8_t code) {
     std::uint8_t m[26] = {0x80, 0xFC};

@@ -174,7 +174,7 @@ TEST_F(LanguageSwitchTest, ChineseReachesEveryPartAndEnglishRestoresEveryText) {
       {"port heading", portPage.PortGrid().Model().QuickGetText(1, -1), 3159},
       {"protocol heading", portPage.ProtocolGrid().Model().QuickGetText(kColIPv4Address, -1), 3192},
       {"benchmark tab", testPage.BenchmarkTabs()->tabText(3), 3004},
-      {"report page", qobject_cast<QLabel*>(View().Page(kReportPage))->text(), 3015},
+      {"report tab", View().Results().MakeReport()->Sheet().TabCtrl().tabText(0), 3037},
       {"system heading", system.QuickGetText(-1, 8), 3154},
       {"module heading", modules.QuickGetText(1, -1), 3131},
   };

@@ -117,7 +117,7 @@ TEST(LiveMonitorRows, GoodPacketsWrapAsUnsigned) {
 }
 
 TEST(LiveMonitorRows, RowsOutsideTheGridAreNeverWritten) {
-  for (int row : {-3, -1, 6, 100}) {
+  for (int row : {-3, -1, 5, 6, 100}) {
     FakeLiveMonitor grid(5);
     FillCounterRow(grid, row, SampleRecord(), false);
     FillCounterRowFanned(grid, row, SampleRecord(), false);
@@ -126,8 +126,8 @@ TEST(LiveMonitorRows, RowsOutsideTheGridAreNeverWritten) {
     EXPECT_EQ(grid.redraws(), 0) << row;
   }
   FakeLiveMonitor edge(5);
-  FillCounterRow(edge, 5, SampleRecord(), false);  // the last data row
-  EXPECT_TRUE(edge.RowTouched(5));
+  FillCounterRow(edge, 4, SampleRecord(), false);  // the last data row
+  EXPECT_TRUE(edge.RowTouched(4));
 }
 
 TEST(LiveMonitorRows, RelearnShowsZeroTxOnOneToOneDestinationRow) {
@@ -162,7 +162,7 @@ TEST(LiveMonitorRows, FannedZeroTxOnlyForPortsThatSourceNoPair) {
 
 TEST(LiveMonitorRows, RotateWritesEveryMatchingRowOfTheLastTwoPRows) {
   std::vector<PairPorts> rotate = {{Port(2, 1), Port(2, 2)}, {Port(2, 2), Port(2, 1)}};
-  FakeLiveMonitor grid(8);
+  FakeLiveMonitor grid(9);
   // Rows 5 to 8 are this iteration's (2P = 4); row 4 belongs to the previous one.
   const std::pair<int, std::pair<const char*, const char*>> rows[] = {
       {4, {"(1,2,1)", "64"}},  {5, {"(1,2,1)", "64"}}, {6, {"(1,2,2)", "n/a"}},

@@ -20,6 +20,7 @@
 #include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/server_event_pump.h"
 #include "fake_test_page.h"
+#include "fake_live_monitor.h"
 #include "view/standins.h"
 #include "quiet_port_settings.h"
 
@@ -97,7 +98,7 @@ class ViewWithLibrary : public ::testing::Test {
   FakeTestConfigPage testPage;
   ThreadNotingPage page;
   ThreadNotingWindows windows;
-  StandInLiveMonitor monitor;
+  testing::FakeLiveMonitor monitor{0};  // no rows: nothing is written
   ServerEventDecoder decoder{data, ViewServices{log, testPage, page, windows, monitor}};
   ServerEventPump pump{decoder};
 };

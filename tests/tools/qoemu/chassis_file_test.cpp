@@ -69,7 +69,7 @@ TEST(ChassisFile, ReadsTheDevice) {
   std::string error;
   ASSERT_TRUE(ParseChassisJson(R"({"modules": [{"slot": 2, "card_type": 54, "ports": 4}],
       "device": {"capacity": 80.5, "buffer": 2000, "latency_us": 3.5, "jitter_us": [0.5, -0.25, 0],
-                 "loss": 0.5, "mac": "0a-0b-0c-0d-0e-0f", "media_delay_ms": 250, "drop_all": true,
+                 "loss": 0.5, "mac": "0a-0b-0c-0d-0e-0f", "ipv4": "10.0.255.1", "media_delay_ms": 250, "drop_all": true,
                  "no_ping_reply": true, "link_down": [[2, 1]], "media_never": [[2, 2], [2, 3]],
                  "no_tx_end": [[2, 4]]}})",
                                &config, &error))
@@ -81,6 +81,7 @@ TEST(ChassisFile, ReadsTheDevice) {
   EXPECT_EQ(d.jitter_us, (std::vector<double>{0.5, -0.25, 0}));
   EXPECT_EQ(d.loss_percent, 0.5);
   EXPECT_EQ(d.mac, (MacAddress{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}));
+  EXPECT_EQ(d.ipv4, (std::array<std::uint8_t, 4>{10, 0, 255, 1}));
   EXPECT_EQ(d.media_delay_ms, 250u);
   EXPECT_TRUE(d.drop_all);
   EXPECT_TRUE(d.no_ping_reply);
@@ -98,6 +99,7 @@ TEST(ChassisFile, WithoutADeviceTheDefaultsHold) {
   EXPECT_EQ(config.device.latency_us, 10);
   EXPECT_EQ(config.device.loss_percent, 0);
   EXPECT_TRUE(config.device.jitter_us.empty());
+  EXPECT_EQ(config.device.ipv4, (std::array<std::uint8_t, 4>{192, 168, 9, 254}));
 }
 
 struct BadFile {
@@ -135,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                                              "1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"},
                       BadFile{"UnterminatedString", R"({"server_version": "abc)"},
                       BadFile{"DeviceNotAnObject", R"({"device": 1})"},
+                      BadFile{"Ipv4NotText", R"({"device": {"ipv4": 1}})"},
+                      BadFile{"Ipv4ByteTooLarge", R"({"device": {"ipv4": "10.0.256.1"}})"},
+                      BadFile{"Ipv4ThreeBytes", R"({"device": {"ipv4": "10.0.1"}})"},
+                      BadFile{"Ipv4TrailingDot", R"({"device": {"ipv4": "10.0.1.2."}})"},
                       BadFile{"CapacityAbove100", R"({"device": {"capacity": 150}})"},
                       BadFile{"CapacityNegative", R"({"device": {"capacity": -1}})"},
                       BadFile{"LossAbove100", R"({"device": {"loss": 100.5}})"},

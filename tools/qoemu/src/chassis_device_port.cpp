@@ -1,6 +1,7 @@
 // What a port does with the device under test beside traffic: its link and media changes,
-// pings answered through the device or a cable, address-resolution entries, raw sends,
-// and the capture file of the frames that pass the emulator.
+// pings answered through the device or a cable, address-resolution entries, raw sends with
+// the device's answers to them, and the capture file of the frames that pass the emulator.
+#include "arp_reply.h"
 #include "card_types.h"
 #include "chassis_model.h"
 #include "ping_reply.h"
@@ -104,6 +105,7 @@ void ChassisModel::OnNicMode(std::uint16_t clientId, const wire::PacketHeader& h
     Acknowledge(clientId, h, port, out);
     if (AttachedToDevice(port) && LinkUp(port) && !device_.DropsAll()) {
       for (const auto& reply : dhcp_.Answer(port.config.address, frame, device_.Mac())) ReachPort(port, reply, out);
+      if (const auto reply = ArpReplyFrame(frame, device_.Mac(), device_.Ipv4())) ReachPort(port, *reply, out);
     }
     return;
   }

@@ -228,6 +228,9 @@ class ChassisReader {
     if (const auto* mac = v.Find("mac")) {
       if (!mac->IsString() || !ParseMacAddress(mac->String(), &d.mac)) return Fail("mac must look like 06:D4:B1:FF:00:01");
     }
+    if (const auto* ipv4 = v.Find("ipv4")) {
+      if (!ipv4->IsString() || !ParseIpv4Address(ipv4->String(), &d.ipv4)) return Fail("ipv4 must look like 192.168.9.254");
+    }
     if (!DeviceSwitch(v, "drop_all", &d.drop_all) || !DeviceSwitch(v, "no_ping_reply", &d.no_ping_reply) ||
         !PortList(v, "link_down", &d.link_down) || !PortList(v, "media_never", &d.media_never) ||
         !PortList(v, "no_tx_end", &d.no_tx_end)) {

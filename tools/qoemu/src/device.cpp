@@ -61,6 +61,24 @@ bool ParseMacAddress(const std::string& text, MacAddress* out) {
   return true;
 }
 
+bool ParseIpv4Address(const std::string& text, std::array<std::uint8_t, 4>* out) {
+  std::array<std::uint8_t, 4> address{};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < address.size(); ++i) {
+    if (i > 0 && (at >= text.size() || text[at++] != '.')) return false;
+    unsigned value = 0;
+    std::size_t digits = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 3; ++at, ++digits) {
+      value = value * 10 + static_cast<unsigned>(text[at] - '0');
+    }
+    if (digits == 0 || value > 255) return false;
+    address[i] = static_cast<std::uint8_t>(value);
+  }
+  if (at != text.size()) return false;
+  *out = address;
+  return true;
+}
+
 double OfferedLoadPercent(std::uint16_t length, std::uint32_t gapBits) {
   const double bytesPerFrame = static_cast<double>(length) + 12 + static_cast<double>(gapBits) / 8;
   return 100.0 * (static_cast<double>(length) + 24) / bytesPerFrame;

@@ -39,6 +39,7 @@ class Device {
   void SetSwitch(Switch which, PortAddress port, bool on);
   bool IsOn(Switch which, PortAddress port) const;
   const MacAddress& Mac() const { return settings_.mac; }
+  const std::array<std::uint8_t, 4>& Ipv4() const { return settings_.ipv4; }
   bool DropsAll() const { return settings_.drop_all; }
   bool AnswersPings() const { return !settings_.drop_all && !settings_.no_ping_reply; }
   std::uint32_t MediaDelayMs() const { return settings_.media_delay_ms; }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_live_monitor.h"
 #include "grid/cell_changes.h"
 #include "ports/qt/port_settings_dlg.h"
 #include "qo/model/port_helpers.h"
@@ -165,7 +166,7 @@ class PageFixture : public ::testing::Test {
   TestProtocolRecords protocolRecords;
   view::FakeTestConfigPage testPage;
   view::StandInViewWindows windows;
-  view::StandInLiveMonitor monitor;
+  view::testing::FakeLiveMonitor monitor{0};
   PageProxy pageProxy;
   std::unique_ptr<view::ServerEventDecoder> decoder;
   std::unique_ptr<CRFC2544PortSettingDlg> page;

@@ -8,6 +8,7 @@
 #include <future>
 
 #include "../fake_test_page.h"
+#include "../fake_live_monitor.h"
 #include "startup_fakes.h"
 #include "view/startup/module_reports.h"
 
@@ -29,7 +30,7 @@ class StartupTest : public ::testing::Test {
   NullViewLog log;
   FakeTestConfigPage testPage;
   StandInViewWindows windows;
-  StandInLiveMonitor monitor;
+  testing::FakeLiveMonitor monitor{0};  // no rows: nothing is written
   ServerEventDecoder decoder{data, ViewServices{log, testPage, world.portPage, windows, monitor}};
 };
 

@@ -23,6 +23,9 @@ struct DeviceSettings {
   std::vector<double> jitter_us;
   double loss_percent = 0;  // P: of the frames delivered, this share is lost
   MacAddress mac = kDefaultDeviceMac;
+  // The device's own IPv4 address: it answers ARP requests for it with `mac`; 0.0.0.0
+  // answers none. The DHCP server's default router.
+  std::array<std::uint8_t, 4> ipv4{192, 168, 9, 254};
   std::uint32_t media_delay_ms = 1000;  // from a media change to the new link (scaled)
   bool drop_all = false;                // forwards nothing and answers no ping
   bool no_ping_reply = false;
@@ -38,5 +41,7 @@ bool ValidateDeviceSettings(const DeviceSettings& settings, std::string* error);
 
 // "06:D4:B1:FF:00:01" (or with '-'); false for anything else.
 bool ParseMacAddress(const std::string& text, MacAddress* out);
+// "192.168.9.254": four numbers 0 to 255; false for anything else.
+bool ParseIpv4Address(const std::string& text, std::array<std::uint8_t, 4>* out);
 
 }  // namespace qoemu

@@ -1,0 +1,21 @@
+#pragma once
+// Copies out of the result store for the charts and the stream chart windows, taken under
+// the store's lock so that drawing never holds it.
+#include <vector>
+
+#include "qo/model/linked_list.h"
+#include "results/display/result_charts.h"
+#include "results/result_store.h"
+
+namespace qo::results {
+
+// Largest, smallest and mean sample; 0 for an empty list.
+double ListMax(model::CDoubleList& list);
+double ListMin(model::CDoubleList& list);
+double ListAverage(model::CDoubleList& list);
+std::vector<double> ListValues(model::CDoubleList& list);
+
+// The benchmark's part of the store as its chart reads it.
+ChartStoreView ChartSnapshot(ResultStore& store, int benchmark);
+
+}  // namespace qo::results

@@ -1,0 +1,167 @@
+#pragma once
+// The report page's sheet: four benchmark pages (chart viewer, scroll bar, zoom buttons and
+// the result grid) and the counter page (the live monitor's grid and its column chooser).
+// GUI thread only.
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "view/qt/language_texts.h"
+#include "chart/chart_viewer.h"
+#include "grid/my_prop_sheet.h"
+#include "results/qt/result_grids.h"
+#include "results/result_store.h"
+
+class QCheckBox;
+class QPushButton;
+class QScrollBar;
+class QToolButton;
+
+namespace qo::results {
+
+inline constexpr int kCounterPage = 4;
+inline constexpr int kReportPageCount = 5;
+
+// What the pages need of the view.
+struct ResultPageServices {
+  ResultStore* store = nullptr;
+  std::function<bool()> startupComplete;
+  std::function<void(int width, int height)> setChartSize;
+  std::function<void(int benchmark)> redrawChart;  // DrawResultChart(b, false, false)
+};
+
+class CRFC2544PageResult final : public QWidget {
+  Q_OBJECT
+
+ public:
+  CRFC2544PageResult(int benchmark, ResultPageServices services, QWidget* parent = nullptr);
+  ~CRFC2544PageResult() override;
+
+  int Benchmark() const { return benchmark_; }
+  CRFC2544GridReport* Grid() const { return grid_; }
+  shell::ChartViewer* Viewer() const { return viewer_; }
+  QScrollBar* ScrollBar() const { return scroll_; }
+  QToolButton* ZoomInButton() const { return zoomIn_; }
+  QToolButton* ZoomOutButton() const { return zoomOut_; }
+  double InitialViewPortWidth() const { return initialWidth_; }
+
+  void CreateGrid();
+  void RecreateGrid();
+  void OnZoomIn();
+  void OnZoomOut();
+  void OnViewPortChanged(bool needUpdateChart, bool needUpdateImageMap);
+  // Lays the page out for its size (once the view's start-up is complete).
+  void OnSize();
+
+ signals:
+  void gridReplaced(qo::results::CRFC2544GridReport* grid);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void OnScrollAction(int action);
+  void OnScrollValue(int value);
+  void Redraw();
+
+  int benchmark_;
+  ResultPageServices services_;
+  CRFC2544GridReport* grid_ = nullptr;
+  QRect gridRect_;
+  shell::ChartViewer* viewer_;
+  QScrollBar* scroll_;
+  QToolButton* zoomIn_;
+  QToolButton* zoomOut_;
+  double initialWidth_ = 1;
+  bool settingScroll_ = false;
+};
+
+class CRFC2544PageCntrpt;
+
+// The column chooser: a box per optional column, "Default" and "Auto Scroll". Modeless; each
+// click acts on the page's grid of that moment.
+class CRFC2544CntrptConfig final : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CRFC2544CntrptConfig(CRFC2544PageCntrpt& page);
+  QCheckBox* Box(int column) const;
+  QCheckBox* AutoScrollBox() const { return autoScroll_; }
+  QPushButton* DefaultButton() const { return default_; }
+  void OnDefault();
+
+ private:
+  void OnBox(int column, bool checked);
+
+  CRFC2544PageCntrpt& page_;
+  std::array<QCheckBox*, kCounterColumnCount> boxes_{};
+  QCheckBox* autoScroll_;
+  QPushButton* default_;
+};
+
+class CRFC2544PageCntrpt final : public QWidget {
+  Q_OBJECT
+
+ public:
+  CRFC2544PageCntrpt(std::atomic<std::uint8_t>& autoScroll, ResultPageServices services, QWidget* parent = nullptr);
+
+  CGridCntrpt* Grid() const { return grid_; }
+  QPushButton* ConfigButton() const { return config_; }
+  bool AutoScroll() const { return autoScroll_.load() != 0; }
+  void SetAutoScroll(bool on) { autoScroll_ = on ? 1 : 0; }
+  void CreateGrid();
+  void RecreateGrid();
+  // "Counter config": a new chooser each time.
+  CRFC2544CntrptConfig* OpenChooser();
+
+ signals:
+  void gridReplaced(qo::results::CGridCntrpt* grid);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void PlaceControls();
+
+  std::atomic<std::uint8_t>& autoScroll_;
+  ResultPageServices services_;
+  CGridCntrpt* grid_ = nullptr;
+  QPushButton* config_;
+};
+
+// The report dialog of the report page: the sheet with the five pages. Until a test has
+// results only the counter page can be chosen.
+class CRFC2544Report final : public QWidget, public view::LanguageTexts {
+  Q_OBJECT
+
+ public:
+  CRFC2544Report(std::atomic<std::uint8_t>& autoScroll, ResultPageServices services, QWidget* parent = nullptr);
+  // LanguageTexts: the page tabs' titles.
+  void ReText() override;
+
+  // Nothing to register: the PDF writer needs no outside component.
+  static int RegisterPdfComponent() { return 1; }
+
+  shell::CMyPropSheet& Sheet() { return *sheet_; }
+  CRFC2544PageResult* ResultPage(int benchmark) const;
+  CRFC2544PageCntrpt* CounterPage() const { return counter_; }
+  void ResizePage(int page);
+  QRect PageRect() const { return pageRect_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  ResultPageServices services_;
+  shell::CMyPropSheet* sheet_;
+  std::array<CRFC2544PageResult*, 4> pages_{};
+  CRFC2544PageCntrpt* counter_;
+  QRect pageRect_;
+};
+
+}  // namespace qo::results

@@ -1,0 +1,274 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "grid/grid_updates.h"
+#include "results/qt/result_chart_painter.h"
+#include "results/qt/result_grids.h"
+#include "results/qt/result_pages.h"
+#include "results/qt/stream_chart_window.h"
+
+namespace qo::results {
+namespace {
+
+// Runs f on a worker thread while the GUI thread keeps handling events.
+template <class F>
+void OnWorker(F f) {
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    f();
+    done = true;
+  });
+  while (!done) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  worker.join();
+}
+
+LayoutInput ThroughputInput() {
+  LayoutInput input;
+  input.config.FrameSize_Start = 64;
+  input.config.FrameSize_Step = 100;
+  input.config.FrameSize_Stop = 1518;
+  input.pairs = {{{1, 2, 1}, {1, 3, 1}}, {{1, 2, 2}, {1, 3, 2}}};
+  return input;
+}
+
+TEST(ResultGridWidgets, LayoutFromAWorkerFillsTheGrid) {
+  CRFC2544GridReport grid;
+  ReportGridSinkQt sink(&grid);
+  OnWorker([&] { LayOutReportGrid(ThroughputInput(), sink); });
+  QApplication::processEvents();
+  EXPECT_EQ(grid.Model().GetNumberRows(), 66);
+  EXPECT_EQ(grid.Model().GetNumberCols(), 8);
+  EXPECT_EQ(grid.Model().QuickGetText(2, 12 + 2 * 18 + 1), QStringLiteral("1518"));
+  EXPECT_EQ(grid.ExpandType().StateOf(0, 12 + 4).groupSize, 2);
+  EXPECT_EQ(grid.Model().GetCell(0, 12 + 4).Type(), grid.ExpandTypeIndex());
+}
+
+TEST(ResultGridWidgets, CounterGridSendersFromAWorker) {
+  CGridCntrpt grid;
+  QPointer<shell::GridCtrl> target(&grid);
+  EXPECT_EQ(grid.Model().GetNumberCols(), 27);
+  EXPECT_EQ(grid.Model().GetNumberRows(), 100);
+  EXPECT_EQ(grid.Model().GetColWidth(7), 150);
+  bool refused = true;
+  OnWorker([&] {
+    EXPECT_TRUE(shell::GridCall(target, [](shell::GridCtrl& g) { return shell::GridApplyText(g, 0, 99, "last"); }));
+    EXPECT_EQ(grid.Model().QuickGetText(0, 99), QStringLiteral("last"));  // changed before the call returned
+    refused = shell::GridCall(target, [](shell::GridCtrl& g) { return shell::GridApplyText(g, 0, 100, "x"); }) ||
+              shell::GridCall(target, [](shell::GridCtrl& g) { return shell::GridApplyRedraw(g, 3, 0); }) ||
+              shell::GridCall(target, [](shell::GridCtrl& g) { return shell::GridApplyRowCount(g, 50); });
+    EXPECT_TRUE(shell::GridCall(target, [](shell::GridCtrl& g) { return shell::GridApplyColWidth(g, 7, 0); }));
+  });
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(grid.Model().GetNumberRows(), 100);
+  EXPECT_EQ(grid.Model().GetColWidth(7), 0);
+  // From the GUI thread the same call runs at once.
+  EXPECT_TRUE(shell::GridCall(target, [](shell::GridCtrl& g) { return shell::GridApplyColWidth(g, 7, 150); }));
+  EXPECT_EQ(grid.Model().GetColWidth(7), 150);
+}
+
+class FixedSource final : public StreamChartSource {
+ public:
+  explicit FixedSource(int duration) : duration_(duration) {}
+  RowState State(int) override { return RowState::kCompleted; }
+  int Duration() override { return duration_; }
+  StreamPoints Points(int, int, int) override { return ZeroPoints(duration_); }
+  std::string Caption(int, int, int) override { return "(1, 2, 1)->(1, 3, 1), 64 bytes, 100.00%"; }
+
+ private:
+  int duration_;
+};
+
+TEST(StreamChartWindow, ZoomControlsFromThirtySeconds) {
+  CDlgStreamLTChart wide(std::make_shared<FixedSource>(30), 0, 0, 0);
+  EXPECT_EQ(wide.PointCount(), 31);
+  EXPECT_TRUE(wide.ZoomMode());
+  EXPECT_TRUE(wide.ZoomInButton()->isVisibleTo(&wide));
+  for (int i = 0; i < 5; ++i) wide.OnZoomIn();
+  EXPECT_EQ(wide.Visible(), 5);
+  EXPECT_FALSE(wide.ZoomInButton()->isEnabled());
+  for (int i = 0; i < 5; ++i) wide.OnZoomOut();
+  EXPECT_EQ(wide.Visible(), 31);
+  EXPECT_FALSE(wide.ZoomOutButton()->isEnabled());
+  EXPECT_FALSE(wide.RefreshRunning());
+
+  CDlgStreamLTChart narrow(std::make_shared<FixedSource>(29), 0, 0, 0);
+  EXPECT_FALSE(narrow.ZoomMode());
+  EXPECT_FALSE(narrow.ZoomInButton()->isVisibleTo(&narrow));
+  EXPECT_EQ(narrow.windowTitle(), QStringLiteral("(1, 2, 1)->(1, 3, 1), 64 bytes, 100.00%"));
+}
+
+TEST(LatencyGridDoubleClick, OpensOneWindowPerStream) {
+  CRFC2544GridReport grid;
+  int made = 0;
+  grid.latencyShape = [] { return CRFC2544GridReport::LatencyShape{12, 2, 9, true}; };
+  grid.makeStreamChart = [&made](const StreamCell& cell) {
+    ++made;
+    return new CDlgStreamLTChart(std::make_shared<FixedSource>(5), cell.entry, cell.pair, cell.flow);
+  };
+  grid.OnDClicked(1, 16, {}, {});
+  EXPECT_EQ(made, 0);  // not the latency grid
+  grid.SetLatencyGrid(true);
+  for (const auto& [column, row] : {std::pair{0, 16}, {1, 13}, {1, 15}, {1, 18}, {3, 36}}) {
+    grid.OnDClicked(column, row, {}, {});
+  }
+  EXPECT_EQ(made, 0);
+  grid.OnDClicked(3, 17, {}, {});
+  grid.OnDClicked(3, 17, {}, {});
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(grid.ChartWindowCount(), 1);
+  ASSERT_NE(grid.FindChart(2, 1), nullptr);
+  EXPECT_EQ(grid.FindChart(2, 1)->Pair(), 0);
+}
+
+TEST(CounterChooser, BoxesDefaultAndANewGrid) {
+  std::atomic<std::uint8_t> autoScroll{1};
+  CRFC2544PageCntrpt page(autoScroll, {});
+  CRFC2544CntrptConfig* chooser = page.OpenChooser();
+  QCheckBox* txByte = chooser->Box(7);
+  ASSERT_NE(txByte, nullptr);
+  EXPECT_TRUE(txByte->isChecked());
+  EXPECT_EQ(chooser->Box(0), nullptr);
+  EXPECT_EQ(chooser->Box(11), nullptr);
+  txByte->click();
+  EXPECT_EQ(page.Grid()->Model().GetColWidth(7), 0);
+  QPointer<shell::GridCtrl> grid(page.Grid());
+  shell::GridCall(grid, [](shell::GridCtrl& g) { return shell::GridApplyColWidth(g, 7, 40); });
+  txByte->click();
+  EXPECT_EQ(page.Grid()->Model().GetColWidth(7), 150);
+
+  chooser->AutoScrollBox()->click();
+  EXPECT_FALSE(page.AutoScroll());
+  chooser->Box(2)->click();
+  chooser->OnDefault();
+  EXPECT_TRUE(page.AutoScroll());
+  for (int c = 0; c < kCounterColumnCount; ++c) {
+    EXPECT_EQ(page.Grid()->Model().GetColWidth(c), CounterReportColumns()[static_cast<std::size_t>(c)].width) << c;
+  }
+
+  page.RecreateGrid();  // a Run: the open chooser now acts on the new grid
+  chooser->Box(9)->click();
+  EXPECT_EQ(page.Grid()->Model().GetColWidth(9), 0);
+  chooser->close();
+}
+
+TEST(ReportSheet, OnlyTheCounterTabBeforeResults) {
+  std::atomic<std::uint8_t> autoScroll{1};
+  bool started = false;
+  ResultPageServices services;
+  services.startupComplete = [&started] { return started; };
+  CRFC2544Report report(autoScroll, services);
+  report.show();
+  QApplication::processEvents();
+  for (int p = 0; p < 4; ++p) EXPECT_TRUE(report.Sheet().IsPageLocked(p)) << p;
+  EXPECT_FALSE(report.Sheet().IsPageLocked(kCounterPage));
+  EXPECT_EQ(report.Sheet().GetActiveIndex(), kCounterPage);
+  EXPECT_FALSE(report.Sheet().SetActivePage(0) && report.Sheet().GetActiveIndex() == 0);
+  EXPECT_EQ(CRFC2544Report::RegisterPdfComponent(), 1);
+
+  const QRect before = report.Sheet().geometry();
+  report.resize(900, 700);
+  EXPECT_EQ(report.Sheet().geometry(), before);  // start-up not complete: nothing moves
+  started = true;
+  report.resize(901, 700);
+  EXPECT_EQ(report.Sheet().geometry(), QRect(5, 5, 891, 690));
+}
+
+class ChartFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BenchmarkValues values;
+    values.config.FrameSize_Start = 64;
+    values.config.FrameSize_Step = 100;
+    values.config.FrameSize_Stop = 1518;
+    for (int b = 0; b < 4; ++b) {
+      values.benchmark = b;
+      store.AllocResults(values, 2);
+    }
+    ASSERT_TRUE(folder.isValid());
+  }
+
+  std::optional<ChartContext> Context(int) {
+    ChartContext context;
+    context.width = width;
+    context.height = height;
+    context.reportFolder = (folder.path() + "/").toStdString();
+    return context;
+  }
+
+  ResultStore store;
+  QTemporaryDir folder;
+  int width = 525;
+  int height = 263;
+};
+
+TEST_F(ChartFixture, PicturesGoToTheReportFolderAndLeaveTheViewer) {
+  ResultChartPainter painter(store, [this](int b) { return Context(b); });
+  shell::ChartViewer viewer;
+  painter.SetViewer(0, &viewer);
+  painter.DrawResultChart(0, false, false);
+  EXPECT_EQ(viewer.ChartCount(), 1);
+  const char* const names[] = {"throughput_test.jpg", "latency_test.jpg", "packetloss_test.jpg",
+                               "backtoback_test.jpg"};
+  OnWorker([&] {
+    for (int b = 0; b < 4; ++b) painter.DrawResultChart(b, false, true);
+  });
+  for (const char* name : names) {
+    const QImage image(folder.filePath(name));
+    EXPECT_EQ(image.size(), QSize(525, 263)) << name;
+  }
+  EXPECT_EQ(viewer.ChartCount(), 1);
+  painter.DrawResultChart(7, false, false);
+  EXPECT_EQ(viewer.ChartCount(), 1);
+}
+
+TEST_F(ChartFixture, WorkerRedrawsWhileThePageResizes) {
+  ResultChartPainter owned(store, [this](int b) { return Context(b); });
+  ResultChartPainter* painter = &owned;
+  ResultPageServices services;
+  services.store = &store;
+  services.startupComplete = [] { return true; };
+  services.setChartSize = [this](int w, int h) {
+    width = w;
+    height = h;
+  };
+  services.redrawChart = [&painter](int b) { painter->DrawResultChart(b, false, false); };
+  CRFC2544PageResult page(0, services);
+  owned.SetViewer(0, page.Viewer());
+  page.show();
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    for (int i = 0; i < 40; ++i) owned.DrawResultChart(0, false, false);
+    stop = true;
+  });
+  int size = 0;
+  while (!stop) {
+    page.resize(600 + size % 50, 500 + size % 30);
+    ++size;
+    QApplication::processEvents(QEventLoop::AllEvents, 2);
+  }
+  worker.join();
+  EXPECT_GT(page.Viewer()->ChartCount(), 40);
+  EXPECT_EQ(width, page.width() - 40);
+
+  // Zoom: 16 entries shown, a tenth of the scale is 1.
+  page.OnZoomIn();
+  EXPECT_EQ(store.ShownEntryCount[0], 8);
+  EXPECT_DOUBLE_EQ(page.Viewer()->ViewPortWidth(), 0.5);
+  page.OnZoomOut();
+  EXPECT_EQ(store.ShownEntryCount[0], 16);
+  EXPECT_DOUBLE_EQ(page.Viewer()->ViewPortWidth(), 1);
+}
+
+}  // namespace
+}  // namespace qo::results

@@ -1,0 +1,105 @@
+#include "fake_test_page.h"
+#include "results/qt/results_ui.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "view/standins.h"
+
+namespace qo::results {
+namespace {
+
+class ResultsUiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int p = 0; p < 2; ++p) {
+      model::PortRelation_T pair;
+      pair.S_Chassis = pair.D_Chassis = 1;
+      pair.S_Slot = 2;
+      pair.D_Slot = 3;
+      pair.S_Port = pair.D_Port = static_cast<std::uint8_t>(p + 1);
+      data.Ports_Relation.push_back(pair);
+    }
+    ASSERT_TRUE(folder.isValid());
+    data.ReportPath = (folder.path() + "/").toStdString();
+    data.StartupComplete = 1;
+  }
+
+  template <class F>
+  void OnWorker(F f) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+      f();
+      done = true;
+    });
+    while (!done) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+  }
+
+  view::SharedTestData data;
+  view::FakeTestConfigPage config;
+  QTemporaryDir folder;
+};
+
+TEST_F(ResultsUiTest, MonitorFollowsTheCounterGridOfTheMoment) {
+  ResultsUi ui(data, config);
+  std::unique_ptr<CRFC2544Report> report(ui.MakeReport());
+  int replaced = 0;
+  ui.onGridReplaced = [&replaced](int, shell::GridCtrl*) { ++replaced; };
+  EXPECT_EQ(ui.Monitor().RowCount(), 100);
+  OnWorker([&] {
+    ui.Monitor().SetText(0, 99, "(1,2,1)");
+    ui.Monitor().SetText(0, 100, "outside");
+  });
+  EXPECT_EQ(ui.Monitor().CellText(0, 99), "(1,2,1)");
+  EXPECT_EQ(report->CounterPage()->Grid()->Model().GetNumberRows(), 100);
+
+  ui.ClearAndResetAllGrid();
+  EXPECT_EQ(replaced, 5);
+  EXPECT_EQ(ui.Monitor().CellText(0, 99), "");
+  for (int p = 0; p < 4; ++p) EXPECT_TRUE(report->Sheet().IsPageLocked(p));
+}
+
+TEST_F(ResultsUiTest, LayoutsFromTheWorkerAndChartPictures) {
+  ResultsUi ui(data, config);
+  std::unique_ptr<CRFC2544Report> report(ui.MakeReport());
+  BenchmarkValues throughput;
+  throughput.config.FrameSize_Start = 64;
+  throughput.config.FrameSize_Step = 100;
+  throughput.config.FrameSize_Stop = 1518;
+  BenchmarkValues latency = throughput;
+  latency.benchmark = model::kLatency;
+  latency.config.Rate_Init = 50;
+  latency.config.Rate_Min = 50;
+  latency.config.Rate_Max = 100;
+  ui.Store().AllocResults(throughput, 2);
+  ui.Store().AllocResults(latency, 2);
+
+  OnWorker([&] { ui.InitReportGrid(throughput); });  // no run: the throughput grid stays empty
+  EXPECT_EQ(report->ResultPage(0)->Grid()->Model().GetNumberRows(), 0);
+  data.TestRunning = 1;
+  OnWorker([&] {
+    ui.InitReportGrid(throughput);
+    ui.InitReportGrid(latency);
+    for (int b = 0; b < 2; ++b) ui.Charts().DrawResultChart(b, false, true);
+  });
+  QApplication::processEvents();
+  EXPECT_EQ(report->ResultPage(0)->Grid()->Model().GetNumberRows(), 66);
+  EXPECT_EQ(ui.Store().rateFramesizes.Count(), 32);
+  EXPECT_GT(QFileInfo(folder.filePath("throughput_test.jpg")).size(), 0);
+  EXPECT_GT(QFileInfo(folder.filePath("latency_test.jpg")).size(), 0);
+
+  data.Ports_Relation.clear();  // no pair at the chart pair index: nothing drawn
+  QFile::remove(folder.filePath("latency_test.jpg"));
+  ui.Charts().DrawResultChart(1, false, true);
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("latency_test.jpg")));
+}
+
+}  // namespace
+}  // namespace qo::results
