@@ -58,6 +58,13 @@ TEST_F(RemapE2E, FileOfChassisOneIsRemappedOntoChassisTwoAndReserved) {
     box.button(QMessageBox::Yes)->click();
     return true;
   };
+  driver_.onConfigSelection = [](testconfig::RFC2544SelectConfig& select, int time) {
+    if (time == 1) {
+      ModalDriver::NewConfiguration(select);
+    } else {
+      ModalDriver::CancelSelection(select);
+    }
+  };
   ASSERT_EQ(RunStartup(), view::StartupOutcome::Ready);
   ASSERT_TRUE(ProgramReservations().empty());
 

@@ -78,6 +78,14 @@ TEST_F(ReservationE2E, APortTheOtherClientTakesBeforeOkFailsTheLockWithoutClear)
     }
     return false;
   };
+  // Select Config is open again after the cancelled page: the user leaves it.
+  driver_.onConfigSelection = [](testconfig::RFC2544SelectConfig& select, int time) {
+    if (time == 1) {
+      ModalDriver::NewConfiguration(select);
+    } else {
+      ModalDriver::CancelSelection(select);
+    }
+  };
   ASSERT_EQ(RunStartup(), view::StartupOutcome::Ready);
   ASSERT_GE(messages.size(), 2u);
   EXPECT_EQ(messages[0], resources::LoadString(3106));
