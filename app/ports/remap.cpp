@@ -58,18 +58,6 @@ std::string PortText(const PortAddressKey& a) {
 
 std::string ResultText(const RemapResult& r) { return PortText(KeyOf(r.filePort)) + "->" + PortText(r.newPlace); }
 
-std::vector<PortMap_T> CandidatePorts(const std::vector<model::PortInfo_T>& portInfo,
-                                      const std::vector<PortMap_T>& configList) {
-  std::vector<PortMap_T> candidates;
-  for (const model::PortInfo_T& p : portInfo) {
-    const bool used = std::any_of(configList.begin(), configList.end(), [&](const PortMap_T& m) {
-      return SameAddress(m, p.Chassis_ID, p.Board_ID, p.Port_ID) && m.cardType == p.Cardtype;
-    });
-    if (!used) candidates.push_back({p.Chassis_ID, p.Board_ID, p.Port_ID, p.Cardtype, 0, 0, 0, 0});
-  }
-  return candidates;
-}
-
 RemapSession::RemapSession(const LoadedConfig& loaded, std::vector<PortMap_T> candidates)
     : candidates_(std::move(candidates)) {
   for (const PortMap_T& m : loaded.remapList) {

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "qo/testconfig/apply_step.h"
 #include "qo/testconfig/config_data.h"
 
 namespace qo::ports {
 
 using testconfig::LoadedConfig;
 using testconfig::PortMap_T;
+using testconfig::CandidatePorts;
 
 struct PortAddressKey {
   std::uint16_t chassis = 0;
@@ -30,10 +32,6 @@ struct RemapResult {
 };
 // "(1,5,2)->(1,7,3)".
 std::string ResultText(const RemapResult& result);
-
-// Every chassis port whose address and card type no configuration port has.
-std::vector<PortMap_T> CandidatePorts(const std::vector<model::PortInfo_T>& portInfo,
-                                      const std::vector<PortMap_T>& configList);
 
 class RemapSession {
  public:

@@ -32,11 +32,6 @@ void AddLine(QListWidget* list, const std::string& text, int entry) {
 
 int EntryOf(const QListWidgetItem* item) { return item != nullptr ? item->data(kEntryRole).toInt() : -1; }
 
-std::vector<PortMap_T> CandidatesOf(view::SharedTestData& shared, const LoadedConfig& loaded) {
-  auto lock = shared.Lock();
-  return CandidatePorts(shared.Port_Info, loaded.configList);
-}
-
 }  // namespace
 
 CRFC2544RemapPage::CRFC2544RemapPage(view::SharedTestData& shared, LoadedConfig& loaded, ReservationPrompts& prompts,
@@ -45,7 +40,7 @@ CRFC2544RemapPage::CRFC2544RemapPage(view::SharedTestData& shared, LoadedConfig&
       data_(shared),
       loaded_(loaded),
       prompts_(prompts),
-      session_(loaded, CandidatesOf(shared, loaded)) {
+      session_(loaded, loaded.candidateList) {
   setObjectName(QStringLiteral("RemapPage"));
   setWindowTitle(QCoreApplication::translate("CRFC2544RemapPage", "Port Remapping"));
   data_.ConfigPageStep = 1;

@@ -41,6 +41,7 @@ class RemapPageTest : public ::testing::Test {
     pair.D_Port = 2;
     loaded.relationsLoad = {pair};
     loaded.configPorts = {Port(5, 1, 53), Port(5, 2, 53)};
+    loaded.candidateList = CandidatePorts(data.Port_Info, loaded.configList);  // the apply step's
     page = std::make_unique<CRFC2544RemapPage>(data, loaded, prompts);
     page->show();
   }
