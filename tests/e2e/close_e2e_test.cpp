@@ -65,6 +65,20 @@ TEST_F(CloseE2E, WithoutResultsReleasesExactlyThisClientsPortsAndCloses) {
   EXPECT_EQ(std::count(asked_.begin(), asked_.end(), 3109), 0);  // another client uses the server
 }
 
+// The unlock's reports come late: the close waits for them and still releases exactly this
+// client's ports.
+TEST_F(CloseE2E, WithDelayedReportsTheCloseAwaitsTheRelease) {
+  ASSERT_NO_FATAL_FAILURE(StartHoldingPorts());
+  emulator_->SetLockReportDelay({300});  // real ms, within the library's wait
+  Answer({});
+  frame_.close();
+  EXPECT_FALSE(frame_.isVisible());
+  EXPECT_EQ(Unlocks(), 1u);
+  for (std::uint8_t port = 1; port <= 4; ++port) EXPECT_EQ(Owner({1, 2, port}), qoemu::kNoOwner) << int(port);
+  EXPECT_EQ(Owner({1, 3, 1}), second_.ClientId());
+  EXPECT_EQ(LockState({1, 2, 1}), 0);  // the late reports came in before the close ended
+}
+
 TEST_F(CloseE2E, NoToUnsavedResultsOrToStoppingTheRunKeepsEverything) {
   ASSERT_NO_FATAL_FAILURE(StartHoldingPorts());
   Answer({});

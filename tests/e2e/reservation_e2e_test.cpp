@@ -25,6 +25,8 @@
 namespace qo::e2e {
 namespace {
 
+const QString kLockTimeout = "Lock Timeout! Please reclick 'OK' again";
+
 TEST_F(ReservationE2E, AnotherClientsPortIsNotListedAndOkLocksExactlyTheCheckedPorts) {
   ASSERT_NO_FATAL_FAILURE(ServeWithSecondClient({1, 3, 1}));
   int listed = -1;
@@ -66,6 +68,10 @@ TEST_F(ReservationE2E, APortTheOtherClientTakesBeforeOkFailsTheLockWithoutClear)
     messages.push_back(box.text());
     if (box.text() == resources::LoadString(3106)) {
       box.button(QMessageBox::Ok)->click();
+      return true;
+    }
+    if (box.text() == kLockTimeout) {
+      box.button(QMessageBox::Ok)->click();
       // Then the user gives up: Cancel, Yes.
       QTimer::singleShot(0, [&] {
         if (shownPage) shownPage->findChild<QPushButton*>("Cancel")->click();
@@ -87,12 +93,46 @@ TEST_F(ReservationE2E, APortTheOtherClientTakesBeforeOkFailsTheLockWithoutClear)
     }
   };
   ASSERT_EQ(RunStartup(), view::StartupOutcome::Ready);
-  ASSERT_GE(messages.size(), 2u);
+  ASSERT_GE(messages.size(), 3u);
   EXPECT_EQ(messages[0], resources::LoadString(3106));
+  EXPECT_EQ(messages[1], kLockTimeout);
   EXPECT_TRUE(TimeStampClears().empty());
   EXPECT_EQ(program_->Data().ConfigPageStep, 0);
   EXPECT_EQ(Owner({1, 2, 2}), second_.ClientId());
   EXPECT_EQ(Owner({1, 2, 1}), qoemu::kNoOwner);
+}
+
+// The reports of the first OK's lock (both of the library's tries) come later than the
+// library waits: the lock fails, the poll times out, and OK again locks the ports.
+TEST_F(ReservationE2E, DelayedReportsTimeOutThenOkAgainLocks) {
+  ASSERT_NO_FATAL_FAILURE(ServeWithSecondClient({1, 3, 1}));
+  emulator_->SetLockReportDelay({1500, 2});  // real ms; the library gives up after 800 ms here
+  QPointer<QWidget> shownPage;
+  driver_.onReservationPage = [&](QWidget& page) {
+    shownPage = &page;
+    page.findChild<QPushButton*>("SelectAll")->click();
+    page.findChild<QPushButton*>("OK")->click();
+  };
+  std::vector<QString> messages;
+  driver_.onMessageBox = [&](QMessageBox& box) {
+    messages.push_back(box.text());
+    box.button(QMessageBox::Ok)->click();
+    if (box.text() == kLockTimeout) {
+      QTimer::singleShot(0, [&] {
+        if (shownPage) shownPage->findChild<QPushButton*>("OK")->click();
+      });
+    }
+    return true;
+  };
+  ASSERT_EQ(RunStartup(), view::StartupOutcome::Ready);
+  EXPECT_EQ(messages, (std::vector<QString>{resources::LoadString(3106), kLockTimeout}));
+  const auto locks = ProgramReservations();
+  ASSERT_EQ(locks.size(), 3u);  // two tries, then OK again
+  for (const auto& l : locks) EXPECT_EQ(l.selection.mask.words, (std::array<std::uint32_t, 4>{0x20F, 0, 0, 0}));
+  EXPECT_EQ(TimeStampClears(), (std::vector<std::uint64_t>{0x2F}));  // after the granted lock only
+  EXPECT_EQ(LockState({1, 2, 1}), 2);
+  EXPECT_EQ(Owner({1, 2, 1}), ProgramClientId());
+  EXPECT_EQ(Owner({1, 3, 1}), second_.ClientId());
 }
 
 TEST_F(ReservationE2E, ANewConfigurationReleasesThePortsAndListsThemAgain) {

@@ -331,6 +331,7 @@ void CRFC2544ReservedPage::StartLock() {
     }
   }
   pollPass_ = 0;
+  failureShown_ = false;
   progress_->Start(QCoreApplication::translate("CRFC2544ReservedPage", "Lock Ports..."), [this] {
     PollLock();
     if (pollPass_ > 0) poll_->start(static_cast<int>(Timing::kLockPollStep.Ms()));
@@ -352,13 +353,11 @@ void CRFC2544ReservedPage::PollLock() {
     accept();
     return;
   }
-  if (check == LockCheck::Failed) {
-    poll_->stop();
-    pollPass_ = 0;
+  if (check == LockCheck::Failed && !failureShown_) {
+    // The failure's message, then the poll runs on to its time-out message.
+    failureShown_ = true;
     requestedWords_ = {};
     s_.prompts.Message(this, resources::LoadString(kStringLockFailed));
-    EndLock(true);
-    return;
   }
   if (pass == Timing::kLockTimeoutPass || pass + 1 >= Timing::kLockPollPasses) {
     poll_->stop();

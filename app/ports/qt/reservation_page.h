@@ -94,6 +94,7 @@ class CRFC2544ReservedPage final : public QDialog {
   QPushButton* selectNone_ = nullptr;
   StatusProgress* progress_ = nullptr;
   QTimer* poll_ = nullptr;
+  bool failureShown_ = false;
   int pollPass_ = 0;
   bool refreshing_ = false;
   std::vector<model::PortInfo_T> requested_;

@@ -146,8 +146,10 @@ TEST_F(ReservationPageTest, LockTakenByAnotherClientFailsWithoutClear) {
   auto page = Open();
   page->SelectAllButton()->click();
   page->OkButton()->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.messages.empty(); }, 5000));
-  EXPECT_EQ(prompts.messages[0], resources::LoadString(3106));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.messages.size() >= 2; }, 5000));
+  // The failure, then the poll's time-out; the page takes input again.
+  EXPECT_EQ(prompts.messages, (std::vector<QString>{resources::LoadString(3106),
+                                                    "Lock Timeout! Please reclick 'OK' again"}));
   EXPECT_TRUE(page->isVisible());
   EXPECT_TRUE(page->isEnabled());
   EXPECT_EQ(hardware.Calls().size(), 1u);  // the lock, no clear
