@@ -11,7 +11,10 @@ int FeedDemoPortTable(ServerEventDecoder& decoder) {
   decoder.OnServerMessage(table.data(), table.size());
   SharedTestData& data = decoder.Data();
   auto lock = data.Lock();
-  for (PortInfo_T& port : data.Port_Info) port.SelectedForTest = 1;
+  for (PortInfo_T& port : data.Port_Info) {
+    port.SelectedForTest = 1;
+    port.isvalidver = 1;  // the demo's modules meet every requirement
+  }
   return static_cast<int>(data.Port_Info.size());
 }
 

@@ -42,6 +42,8 @@ void HandlePortTable(const ServerMessage& m, SharedTestData& data, const ViewSer
     LogPrintf(s.log, "(QUERY_ACK_ID) %u entries announced, the message holds %zu: refused\n", *count, room);
     return;
   }
+  // The reply's header names this client: lock reports are told apart by it.
+  if (const auto client = m.stored.U16(wire::offset::kClientId, demo)) data.ClientId = *client;
   const std::int16_t protocol = s.testPage.TestProtocol();
   bool managementSeen = false;
   {

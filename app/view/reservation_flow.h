@@ -1,7 +1,6 @@
 #pragma once
 // How Select Config, the loader's apply step and the close sequence reach the port
-// reservation and remapping pages and the unlock worker. The reservation work implements it;
-// until then FreePortReservation reserves every free port as the start-up did.
+// reservation and remapping pages and the unlock worker.
 #include "qo/testconfig/config_data.h"
 
 namespace qo::view {

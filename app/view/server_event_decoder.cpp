@@ -128,12 +128,14 @@ void HandlePortStatus(const ServerMessage& m, SharedTestData& data, const ViewSe
   const auto lockWord = m.stored.U16BE(layout::kLockWord);
   if (!lockWord || !m.stored.Has(wire::offset::kPort, 1)) return;
   const bool locked = *lockWord != 0;
+  const auto owner = m.stored.U16BE(layout::kLockOwner);
+  const std::uint8_t state = !locked ? 0 : (owner && *owner == data.ClientId.load() ? 2 : 1);
   bool matched = false;
   {
     auto lock = data.Lock();
     const int index = FindPortIndex(data.Port_Info, m.address);
     if (index >= 0) {
-      data.Port_Info[static_cast<std::size_t>(index)].PortLocked = locked ? 1 : 0;
+      data.Port_Info[static_cast<std::size_t>(index)].PortLocked = state;
       matched = true;
     }
     data.CountFreePorts();

@@ -69,6 +69,7 @@ class SharedTestData {
   // Bit s: a version report of the test module in slot s has arrived.
   std::atomic<std::uint32_t> VersionReportedSlots{0};
   std::atomic<std::uint8_t> ClientCount{0};
+  std::atomic<std::uint16_t> ClientId{0};  // this client's id, from the port table reply
   std::atomic<std::uint8_t> TestRunning{0};
   std::atomic<std::uint32_t> CounterReportEnable{0};
   std::atomic<std::uint32_t> StreamCounterEnable{0};
@@ -105,8 +106,8 @@ class SharedTestData {
   int ConfigPortTotal = 0;
   std::uint8_t ConfigLoading = 0;
   std::uint8_t FirstReservation = 1;
+  int ConfigPageStep = 0;  // 0: back to the configuration choice; above 0: the reservation page was confirmed, go on
   std::uint8_t OpenFromMenu = 0;
-  int ConfigPageStep = 0;  // above 0 once the reservation page was confirmed
 
   // Port table helpers (callers hold the lock or let these take it).
   // Appends a port built from `record` to DetectedPorts; a null record is logged and ignored.

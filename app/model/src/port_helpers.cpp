@@ -62,7 +62,7 @@ std::optional<PortInfo_T> NewPortRecord(const PortTableEntry& entry, std::int16_
   p.Addr_IPv6 = LinkLocalAddress(static_cast<std::uint16_t>(entry.slot * 256 + entry.port));
   p.Gateway_IPv6 = LinkLocalAddress(0x01FE);
   p.MASK_v6 = 120;
-  p.PortLocked = entry.portStatus != 0 ? 1 : 0;
+  p.PortLocked = entry.portStatus <= 2 ? entry.portStatus : 1;
   p.TxEnd = 1;
   return p;
 }

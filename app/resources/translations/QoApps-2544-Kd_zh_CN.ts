@@ -2445,4 +2445,131 @@ These ports have no reserved by application. Please reserving port first</source
         <translation>就绪。</translation>
     </message>
 </context>
+<context>
+    <name>CRFC2544RemapPage</name>
+    <message>
+        <source>Port Remapping</source>
+        <translation>端口重映射</translation>
+    </message>
+    <message>
+        <source>Remapping:
+  The Port Mapping in the Existing Configuration file you chose cannot be applied. Please choose
+  Back to go back to Select Config, or Port Remapping</source>
+        <translation>重映射：
+  您选择的现有配置文件中的端口映射无法应用。请选择
+  返回以回到选择配置，或选择端口重映射</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>automatically</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>manually</source>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>Remapping</source>
+        <translation>重映射</translation>
+    </message>
+    <message>
+        <source>Remapping Port
+(Chassis,Board,Port)</source>
+        <translation>待重映射端口
+(机箱,板卡,端口)</translation>
+    </message>
+    <message>
+        <source>Candidate Port
+(Chassis,Board,Port)</source>
+        <translation>候选端口
+(机箱,板卡,端口)</translation>
+    </message>
+    <message>
+        <source>Remapping Result
+(Chassis,Board,Port)</source>
+        <translation>重映射结果
+(机箱,板卡,端口)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>There are(is) still some/one Port(s) need to remapping</source>
+        <translation>仍有端口需要重映射</translation>
+    </message>
+</context>
+<context>
+    <name>CRFC2544ReservedPage</name>
+    <message>
+        <source>Reserved Page</source>
+        <translation>端口预留</translation>
+    </message>
+    <message>
+        <source>The module cards with the red icon need to be upgraded FPGA/Firmware versions to match system requirements.</source>
+        <translation>带红色图标的模块卡需要升级FPGA/固件版本以满足系统要求。</translation>
+    </message>
+    <message>
+        <source>Tester Information</source>
+        <translation>测试者信息</translation>
+    </message>
+    <message>
+        <source>Tester Name</source>
+        <translation>测试者名称</translation>
+    </message>
+    <message>
+        <source>DUT Name</source>
+        <translation>DUT名称</translation>
+    </message>
+    <message>
+        <source>Number of Selected Port(s)</source>
+        <translation>已选端口数</translation>
+    </message>
+    <message>
+        <source>Group Selection</source>
+        <translation>分组选择</translation>
+    </message>
+    <message>
+        <source>No.%1</source>
+        <translation>%1号</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Active Port</source>
+        <translation>可用端口</translation>
+    </message>
+    <message>
+        <source>Chassis(%1)</source>
+        <translation>机箱(%1)</translation>
+    </message>
+    <message>
+        <source>The DUT Name and Tester fields cannot be empty!!! Please input the proper name for DUT Name and Tester!</source>
+        <translation>DUT名称和测试者名称不能为空！！！请输入正确的DUT名称和测试者名称！</translation>
+    </message>
+    <message>
+        <source>Lock Ports...</source>
+        <translation>锁定端口...</translation>
+    </message>
+    <message>
+        <source>Lock Timeout! Please reclick &apos;OK&apos; again</source>
+        <translation>锁定超时！请再次点击“确定”</translation>
+    </message>
+</context>
+<context>
+    <name>PortReservationFlow</name>
+    <message>
+        <source>Terminating...</source>
+        <translation>正在终止...</translation>
+    </message>
+</context>
 </TS>

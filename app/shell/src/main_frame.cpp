@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "qo/resources/artwork.h"
 #include "qo/resources/language.h"
 #include "qo/resources/string_table.h"
+#include "qo/shell/close_sequence.h"
 #include "qo/shell/commands.h"
 #include "qo/shell/debug_console.h"
 #include "qo/shell/debug_log.h"
@@ -394,6 +396,27 @@ bool CMainFrame::OnOpenWebSite() {
 
 void CMainFrame::ShowErrorBox(const QString& text, int code) {
   QMessageBox::critical(this, windowTitle(), QStringLiteral("%1 %2\n").arg(text).arg(code));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (closeHost_ == nullptr) {
+    QMainWindow::closeEvent(event);
+    return;
+  }
+  // The sequence keeps the events flowing; a second request meanwhile is not a second close.
+  if (closing_ || !RunCloseSequenceOnce()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+bool CMainFrame::RunCloseSequenceOnce() {
+  closing_ = true;
+  const bool close = RunCloseSequence(*closeHost_);
+  closing_ = false;
+  if (close) closeHost_ = nullptr;
+  return close;
 }
 
 }  // namespace qo::shell

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -93,6 +94,24 @@ bool FindProcessByModuleName(std::string_view name, const ProcessMatch& onMatch)
     const auto pid = static_cast<pid_t>(std::stol(entry->d_name));
     if (!EqualNoCase(ProcessModuleName(pid), name)) continue;
     if (onMatch) onMatch(pid);
+    return true;
+  }
+  return false;
+}
+
+bool FindProcessByExecutablePath(const std::string& path, uid_t uid, const ProcessMatch& onMatch) {
+  if (path.empty()) return false;
+  std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
+  if (!proc) return false;
+  while (const dirent* entry = readdir(proc.get())) {
+    if (!IsProcessId(entry->d_name)) continue;
+    const std::string dir = std::string("/proc/") + entry->d_name;
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) != 0 || info.st_uid != uid || IsZombie(dir)) continue;
+    char target[4096];
+    const ssize_t length = readlink((dir + "/exe").c_str(), target, sizeof target - 1);
+    if (length <= 0 || std::string_view(target, static_cast<std::size_t>(length)) != path) continue;
+    if (onMatch) onMatch(static_cast<pid_t>(std::stol(entry->d_name)));
     return true;
   }
   return false;

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,7 +88,9 @@ bool ServerProcess::Terminate() {
   ReapStarted();
   pid_t target = startedPid_;
   if (target <= 0) {
-    FindProcessByModuleName(QFileInfo(executablePath_).fileName().toStdString(), [&](pid_t pid) { target = pid; });
+    // Never by name alone: only this user's process of exactly the configured executable.
+    const std::string path = QFileInfo(executablePath_).canonicalFilePath().toStdString();
+    FindProcessByExecutablePath(path, getuid(), [&](pid_t pid) { target = pid; });
   }
   if (target <= 0) return false;
   return kill(target, SIGTERM) == 0;

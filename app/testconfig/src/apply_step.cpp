@@ -13,6 +13,7 @@ void ApplyLoadedConfigurationStep(LoadedConfig& loaded, ApplyConfigHost& host) {
     return;
   }
   host.Log("Remap nums: " + std::to_string(loaded.remapCount) + "\n");
+  loaded.candidateList = CandidatePorts(host.ChassisPorts(), loaded.configList);
   host.RunRemapPage(loaded);
   if (host.ConfigPageStep() == 0) return;  // "Back": nothing applied, Select Config stays
   if (host.OpenExistingMode()) {

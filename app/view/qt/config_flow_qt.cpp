@@ -129,6 +129,11 @@ void ConfigFlow::ShowMessage(const std::string& text) {
                            resources::LoadString(kTextMessage), testconfig::TextByLines(text));
 }
 
+std::vector<PortInfo_T> ConfigFlow::ChassisPorts() const {
+  auto lock = data_.Lock();
+  return data_.Port_Info;
+}
+
 void ConfigFlow::CopyPortSettingsAndRefresh(const testconfig::LoadedConfig& loaded) {
   {
     auto lock = data_.Lock();

@@ -80,6 +80,7 @@ class ConfigFlow final : public testconfig::SelectConfigHost,
   // ApplyConfigHost
   bool DemoMode() const override { return data_.DemoMode != 0; }
   bool OpenExistingMode() const override { return data_.ConfigLoading != 0; }
+  std::vector<PortInfo_T> ChassisPorts() const override;
   void CopyPortSettingsAndRefresh(const testconfig::LoadedConfig& loaded) override;
   void RebuildPairs(const testconfig::LoadedConfig& loaded) override { page_.ApplyLoadedPairs(loaded); }
   void RunRemapPage(testconfig::LoadedConfig& loaded) override { reservation_.RunRemapPage(loaded); }

@@ -160,10 +160,13 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
       windows_(frame, reports_, systemInfo_->ModuleText()),
       decoder_(data_, ViewServices{log_, *testConfig_, *portSettings_, windows_, results_.Monitor()}),
       navigation_(*this, *this),
-      statusBridge_(data_, frame),
-      reservation_(data_, [this](const std::string& text) { testConfig_->AppendPort(text); }) {
+      statusBridge_(data_, frame) {
   G_mParent = this;
   setObjectName("CQoApps2544KdView");
+  reservation_ = std::make_unique<ports::PortReservationFlow>(data_, log_, reservationHardware_, prompts_);
+  reservation_->SetStatusBar(frame_.statusBar());
+  reservation_->SetPageParent(&frame_);
+  closeHost_ = std::make_unique<ViewCloseHost>(data_, *reservation_, reservationHardware_, prompts_, &frame_);
   dutMac_ = std::make_unique<ports::ViewDutMacLookup>(data_, viewHardware_,
                                                       [](double ms) { shell::WaitWithPump(ms); });
   portDialogs_.dutMac = [this](std::uint16_t chassis, std::uint8_t slot, std::uint8_t port, const model::IPv4Addr& gateway) {
@@ -217,7 +220,7 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
   hooks.selectProtocol = [this](int) { ApplyProtocolChoice(); };
   hooks.fillPortGrids = [this] { FillPortGrids(data_, testConfig_->TestProtocol(), Protocol(), *portSettings_); };
   hooks.log = [this](const std::string& line) { LogPrintf(log_, "%s", line.c_str()); };
-  configFlow_ = std::make_unique<ConfigFlow>(data_, *testConfig_, *portSettings_, reservation_, std::move(hooks), this);
+  configFlow_ = std::make_unique<ConfigFlow>(data_, *testConfig_, *portSettings_, *reservation_, std::move(hooks), this);
   testConfig_->SetTabShownHook([this](int benchmark) {
     if (data_.StartupComplete == 0) return;
     navigation_.ShowTestDescription(benchmark);
@@ -232,6 +235,7 @@ CQoApps2544KdView::~CQoApps2544KdView() {
   // The worker writes into the pages: it ends (pumped) before any of them goes.
   data_.TestRunning = 0;
   run_->Worker().Stop(engine::GuiThreadPump());
+  frame_.SetCloseHost(nullptr);
   qApp->removeEventFilter(this);
   frame_.SetLanguageHooks({});
   for (int command : {shell::cmd::kReport, shell::cmd::kPortConfig, shell::cmd::kTestConfig, shell::cmd::kDutInformation,
@@ -538,6 +542,7 @@ void CQoApps2544KdView::ShowMainWindow() {
         LayOutControls();
       },
       Qt::QueuedConnection);
+  frame_.SetCloseHost(closeHost_.get());
   frame_.show();
   frame_.raise();
   frame_.activateWindow();

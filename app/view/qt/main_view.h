@@ -20,6 +20,9 @@
 #include <memory>
 
 #include "grid/flicker_free_controls.h"
+#include "ports/qt/port_reservation_flow.h"
+#include "ports/qt/qoapi_reservation_hardware.h"
+#include "ports/qt/reservation_prompts.h"
 #include "qo/shell/main_frame.h"
 #include "results/qt/results_ui.h"
 #include "view/benchmark_selection.h"
@@ -31,7 +34,7 @@
 #include "ports/view/dut_mac_binding.h"
 #include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/shell_view_log.h"
-#include "view/free_port_reservation.h"
+#include "view/qt/view_close_host.h"
 #include "view/qt/view_status_bridge.h"
 #include "view/qt/view_run.h"
 #include "view/qt/view_windows_qt.h"
@@ -74,6 +77,10 @@ class CQoApps2544KdView final : public QFrame,
   ViewNavigation& Navigation() { return navigation_; }
   ViewLog& Log() { return log_; }
   const TestConfigPage& TestPage() const { return *testConfig_; }
+  // The reservation and remapping pages and the release of this client's ports.
+  ReservationFlow& Reservation() { return *reservation_; }
+  // The frame's close sequence runs on this once the start-up has shown the window.
+  ViewCloseHost& CloseHost() { return *closeHost_; }
 
   // --- pages ---
   QWidget* Page(int page) const;
@@ -250,7 +257,10 @@ class CQoApps2544KdView final : public QFrame,
   ServerEventDecoder decoder_;
   ViewNavigation navigation_;
   ViewStatusBridge statusBridge_;
-  FreePortReservation reservation_;
+  ports::QoApiReservationHardware reservationHardware_;
+  ports::MessageBoxPrompts prompts_;
+  std::unique_ptr<ports::PortReservationFlow> reservation_;
+  std::unique_ptr<ViewCloseHost> closeHost_;
   std::unique_ptr<ConfigFlow> configFlow_;
 
   shell::CMyTreeCtrl* navTree_ = nullptr;

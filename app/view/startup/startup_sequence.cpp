@@ -121,8 +121,10 @@ StartupOutcome StartupSequence::Run() {
     ShowReservedPortRows(data, p_.pages.PortSettings());
     SendDemoLinkStates(p_.decoder);
   } else {
+    // The reservation page offers only ports of modules whose versions have been checked.
+    AwaitVersionReports();
+    // The configuration choice reserves the test's ports through the reservation page.
     p_.pages.RunConfigSelection();
-    ReserveFreePorts();
     ShowReservedPortRows(data, p_.pages.PortSettings());
     ConfigureReservedPorts(data, p_.hardware, p_.log);
     if (p_.pages.OneToOnePairCount() > 0) p_.pages.EnablePairRemoveButtons();
@@ -294,46 +296,6 @@ void StartupSequence::AwaitVersionReports() {
   }
   for (int step = 0; step < Timing::kStartupWaitSteps && (p_.data.VersionReportedSlots & modules) != modules; ++step) {
     p_.dialogs.Wait(Timing::kStartupWaitStep.Ms());
-  }
-}
-
-void StartupSequence::ReserveFreePorts() {
-  AwaitVersionReports();
-  std::vector<PortAddress> candidates;
-  wire::SlotPortMask mask;
-  std::uint16_t chassis = 0;
-  {
-    auto lock = p_.data.Lock();
-    chassis = static_cast<std::uint16_t>(p_.data.ChassisIdList[0]);
-    for (PortInfo_T& port : p_.data.Port_Info) {
-      port.SelectedForTest = 0;
-      // A module below its minimum versions cannot be tested: its ports are not reserved.
-      if (port.PortLocked == 0 && port.isvalidver != 0 && mask.Select(port.Board_ID, port.Port_ID)) {
-        candidates.push_back(AddressOf(port));
-      }
-    }
-  }
-  if (candidates.empty()) return;
-  const std::uint32_t result = p_.hardware.LockPorts(chassis, mask.words);
-  LogPrintfStamped(p_.log, "%s(%u) = %u\n", "Qo_LockPortStatus", chassis, result & 0xFFFF);
-  // The lock reports reach the view through the deliveries of these waits.
-  auto reserved = [&] {
-    std::vector<PortAddress> locked;
-    auto lock = p_.data.Lock();
-    for (const PortAddress& a : candidates) {
-      const int index = FindPortIndex(p_.data.Port_Info, a);
-      if (index >= 0 && p_.data.Port_Info[static_cast<std::size_t>(index)].PortLocked != 0) locked.push_back(a);
-    }
-    return locked;
-  };
-  for (int step = 0; step < Timing::kStartupWaitSteps && reserved().size() < candidates.size(); ++step) {
-    p_.dialogs.Wait(Timing::kStartupWaitStep.Ms());
-  }
-  const std::vector<PortAddress> locked = reserved();
-  auto lock = p_.data.Lock();
-  for (const PortAddress& a : locked) {
-    const int index = FindPortIndex(p_.data.Port_Info, a);
-    if (index >= 0) p_.data.Port_Info[static_cast<std::size_t>(index)].SelectedForTest = 1;
   }
 }
 

@@ -48,7 +48,6 @@ class StartupSequence {
   // Until the configuration selection reserves ports: the ports free in the port table are
   // locked, and those the lock reports show reserved are selected for the test. A port
   // another client holds is never selected.
-  void ReserveFreePorts();
 
  private:
   enum class Step { Go, Demo, Exit };

@@ -77,9 +77,6 @@ class StartupHardware : public ViewHardware {
   virtual std::uint32_t ControllerBoardStatus(int chassisKind, std::uint16_t chassis) = 0;
   virtual std::uint32_t ModuleBoardStatus(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) = 0;
   virtual std::uint32_t ModuleEepromRead(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) = 0;
-  // Reserves the ports of the four mask words (Qo_LockPortStatus); each port's outcome
-  // arrives as a lock report.
-  virtual std::uint32_t LockPorts(std::uint16_t chassis, const std::array<std::uint32_t, 4>& words) = 0;
 };
 
 // The main window as the start-up sees it.

@@ -31,7 +31,7 @@ TEST(NewPortRecord, DefaultsByCardTypeAndPort) {
     EXPECT_EQ(port->Rate, c.rate) << c.entry.cardType;
     EXPECT_EQ(port->MediaKind, c.mediaKind) << c.entry.cardType << " port " << int(c.entry.port);
     EXPECT_EQ(port->autonegotiation, c.autoNegotiation) << c.entry.cardType;
-    EXPECT_EQ(port->PortLocked, c.entry.portStatus != 0 ? 1 : 0);
+    EXPECT_EQ(port->PortLocked, c.entry.portStatus);
   }
 }
 

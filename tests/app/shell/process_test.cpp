@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cctype>
@@ -140,6 +141,20 @@ TEST_F(ServerProcessTest, TerminatesAServerThatSomeoneElseStarted) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_FALSE(server.Terminate());
+}
+
+TEST_F(ServerProcessTest, NeverTerminatesAProcessThatOnlySharesTheName) {
+  RenamedSleep other;  // same name, another folder
+  const pid_t pid = other.Spawn();
+  ServerProcess server(server_.Path(), {});
+  EXPECT_FALSE(server.Terminate());
+  EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0);  // still running
+  pid_t found = 0;
+  EXPECT_TRUE(FindProcessByExecutablePath(QFileInfo(other.Path()).canonicalFilePath().toStdString(), getuid(),
+                                          [&](pid_t p) { found = p; }));
+  EXPECT_EQ(found, pid);
+  EXPECT_FALSE(FindProcessByExecutablePath(QFileInfo(other.Path()).canonicalFilePath().toStdString(), getuid() + 1));
+  KillAndReap(pid);
 }
 
 TEST_F(ServerProcessTest, WaitEndsWhenTheProbeAnswersOrTheProcessIsGone) {

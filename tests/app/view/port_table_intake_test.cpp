@@ -110,6 +110,16 @@ TEST_F(PortTableIntake, AddressLimits) {
   }
 }
 
+TEST_F(PortTableIntake, LockStatesAndThisClientsIdComeFromTheTable) {
+  auto table = ServerTable({{1, 3, 1, 53, 0}, {1, 3, 2, 53, 1}, {1, 3, 3, 53, 2}});
+  wire::PutU16BE(&table[2], 5);
+  Feed(table);
+  EXPECT_EQ(data.ClientId.load(), 5);
+  EXPECT_EQ(PortCopy(0).PortLocked, 0);
+  EXPECT_EQ(PortCopy(1).PortLocked, 1);
+  EXPECT_EQ(PortCopy(2).PortLocked, 2);
+}
+
 TEST_F(PortTableIntake, PortsFiveToEightAndUnknownCardTypesStayOut) {
   Feed(ServerTable({{1, 4, 8, 53, 0}, {1, 4, 1, 53, 0}, {1, 6, 1, 99, 0}, {1, 3, 2, 68, 1}}));
   const std::vector<PortAddress> expected = {{1, 3, 2}, {1, 4, 1}};

@@ -180,6 +180,12 @@ TEST_F(ServerEvents, LockReportUsesTheLockWordAndRecountsFreePorts) {
   report({1, 9, 9}, 1, 7);
   EXPECT_EQ(data.FreePortCounts[0], 1);
   EXPECT_EQ(windows.lockCells.size(), 2u);
+  // A report that names this client marks the port as held by this client.
+  data.ClientId = 7;
+  report(kPortA, 1, 7);
+  EXPECT_EQ(PortCopy(0).PortLocked, 2);
+  report(kPortA, 1, 8);
+  EXPECT_EQ(PortCopy(0).PortLocked, 1);
 }
 
 TEST_F(ServerEvents, TxEndClientCountAndServerEnd) {

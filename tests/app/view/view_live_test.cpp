@@ -154,7 +154,7 @@ TEST_F(ViewWithLibrary, ReservedPortsAreLockedAndConfiguredThroughTheLibrary) {
   EXPECT_NE(Qo_LockPortStatus(1, 0x3, 0, 0, 0) & 0xFFFF, 0u);
   ASSERT_TRUE(PumpUntil([&] {
     auto lock = data.Lock();
-    return data.Port_Info[0].PortLocked == 1 && data.Port_Info[1].PortLocked == 1;
+    return data.Port_Info[0].PortLocked == 2 && data.Port_Info[1].PortLocked == 2;
   }));
   EXPECT_EQ(data.FreePortCounts[0], 0);
   {

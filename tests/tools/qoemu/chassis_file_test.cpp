@@ -208,6 +208,26 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_DOUBLE_EQ(o.time_scale, 0.5);
 }
 
+TEST(CommandLine, LockReportDelayTakesMillisecondsAndAnOptionalRequestCount) {
+  struct Case {
+    const char* value;
+    bool ok;
+    std::uint32_t delay, requests;
+  };
+  for (const Case& c : {Case{"1500", true, 1500, LockReportDelay{}.requests}, Case{"1500,2", true, 1500, 2},
+                        Case{"-1", false, 0, 0}, Case{"10,0", false, 0, 0}, Case{"10,", false, 0, 0}}) {
+    SCOPED_TRACE(c.value);
+    std::vector<std::string> words{"qoemu", "--lock-report-delay", c.value};
+    auto argv = Args(words);
+    CliOptions o;
+    std::string error;
+    ASSERT_EQ(ParseCliOptions(static_cast<int>(argv.size()), argv.data(), &o, &error), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(o.lock_report_delay.delay_ms, c.delay);
+    EXPECT_EQ(o.lock_report_delay.requests, c.requests);
+  }
+}
+
 TEST(CommandLine, DeviceOptionsOverrideTheChassisFile) {
   std::vector<std::string> words{"qoemu",     "--capacity", "75",   "--buffer", "500",      "--latency",
                                  "2.5",       "--jitter",   "0.2,-0.2,0", "--loss", "1", "--pcap", "run.pcap"};

@@ -46,6 +46,32 @@ TEST_F(ReservationTest, LockGivesOneReportPerPortWithTheOwnerAt26) {
   EXPECT_EQ(snap.config.owner, kNoOwner);
 }
 
+// Late reports: the owner changes at once, the report comes after the delay, and only for
+// the requests the delay was set for.
+TEST_F(ReservationTest, DelayedReportsComeLateForTheFirstRequestsOnly) {
+  auto client = NewClient();
+  emulator_->SetLockReportDelay({300, 1});
+  ASSERT_TRUE(client->SendCommand(Reservation(kChassis, 2, {1}, 1, false)));
+  // The version reply asked after the lock overtakes the lock's report.
+  const auto version = wire::BuildSystemRequest(wire::msg::kServerVersion, 1);
+  ASSERT_TRUE(client->command.Send(version.data(), version.size()));
+  const auto first = client->receive.Next();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(wire::GetU16BE(first->data()), wire::msg::kServerVersionAck);
+  PortSnapshot snap;
+  ASSERT_TRUE(emulator_->Snapshot(kPortA, &snap));
+  EXPECT_EQ(snap.config.owner, client->ClientId());
+  const auto late = Reports(client->receive, 1);
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_EQ(late[0].owner, client->ClientId());
+  // The next request's report is not held back.
+  ASSERT_TRUE(client->SendCommand(Reservation(kChassis, 2, {2}, 1, false)));
+  ASSERT_TRUE(client->command.Send(version.data(), version.size()));
+  const auto next = client->receive.Next();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(wire::GetU16BE(next->data()), wire::msg::kPortStatusReport);
+}
+
 TEST_F(ReservationTest, TwoClientsSeeEachOthersLocks) {
   auto first = NewClient();
   auto second = NewClient();

@@ -61,6 +61,19 @@ bool ParseWhole(std::string_view text, std::int64_t* out) {
   return true;
 }
 
+// "MS" or "MS,REQUESTS".
+bool ParseLockReportDelay(std::string_view text, LockReportDelay* out) {
+  const auto comma = text.find(',');
+  std::int64_t ms = 0;
+  if (!ParseWhole(text.substr(0, comma), &ms) || ms < 0 || ms > 3600000) return false;
+  out->delay_ms = static_cast<std::uint32_t>(ms);
+  if (comma == std::string_view::npos) return true;
+  std::int64_t requests = 0;
+  if (!ParseWhole(text.substr(comma + 1), &requests) || requests < 1 || requests > 0xFFFFFFF) return false;
+  out->requests = static_cast<std::uint32_t>(requests);
+  return true;
+}
+
 template <typename T, typename Parse>
 bool ParseInto(std::string_view text, std::optional<T>* out, Parse parse) {
   T value{};
@@ -117,6 +130,8 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* out, std::string* error)
       ok = ParseInto(value, &out->device.jitter, ParseNumberList);
     } else if (arg == "--loss") {
       ok = ParseInto(value, &out->device.loss, ParseNumber);
+    } else if (arg == "--lock-report-delay") {
+      ok = ParseLockReportDelay(value, &out->lock_report_delay);
     } else if (arg == "--pcap") {
       out->pcap_file = value;
       ok = !value.empty();
@@ -151,6 +166,10 @@ std::string CliUsage() {
          "  --jitter LIST            microseconds added to the latency in turn, per stream\n"
          "                           report of a port, comma-separated (default none)\n"
          "  --loss PERCENT           share of the delivered frames lost, 0 to 100 (default 0)\n"
+         "  --lock-report-delay MS[,REQUESTS]\n"
+         "                           the port reports answering reservation requests go out\n"
+         "                           MS real milliseconds late, for the first REQUESTS requests\n"
+         "                           (default: every request); the owners change at once\n"
          "  --pcap FILE              writes every frame sent and handed back as a pcap file\n"
          "  -h, --help               this text\n"
          "These device values override the chassis file's member \"device\".\n";

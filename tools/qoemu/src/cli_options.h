@@ -25,6 +25,7 @@ struct CliOptions {
   EmulatorOptions emulator;
   DeviceOverrides device;
   std::string pcap_file;
+  LockReportDelay lock_report_delay;
 };
 
 // The server's defaults: discovery 8787 to 8789, command 4000, receive 4001, loopback.

@@ -152,6 +152,11 @@ void Emulator::ClearFaults() {
   impl_->faults.clear();
 }
 
+void Emulator::SetLockReportDelay(LockReportDelay delay) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->lockReportDelay = delay;
+}
+
 void Emulator::SetPortTableMode(PortTableMode mode) {
   std::lock_guard lock(impl_->mutex);
   impl_->tableMode = mode;

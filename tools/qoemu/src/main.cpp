@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   qoemu::Emulator emulator(std::move(chassis), cli.emulator);
+  emulator.SetLockReportDelay(cli.lock_report_delay);
   if (!cli.pcap_file.empty() && !emulator.SetCaptureFile(cli.pcap_file, &error)) {
     std::fprintf(stderr, "qoemu: %s\n", error.c_str());
     return 2;

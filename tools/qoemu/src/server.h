@@ -77,6 +77,8 @@ struct Emulator::Impl final : Outbox {
   void OnHello(Connection& c, const Packet& packet);
   void OnSystemRequest(Connection& c, const qo::wire::PacketHeader& h, const Packet& packet);
   void OnCommand(Connection& c, const qo::wire::PacketHeader& h, const Packet& packet);
+  // A reservation whose reports go out late (LockReportDelay).
+  void HandleReservationLate(std::uint16_t clientId, const Packet& packet);
   void OnDiscovery(int fd);
   void Enqueue(Connection* c, Packet packet);
   // Enqueues an acknowledgement and records it.
@@ -113,6 +115,7 @@ struct Emulator::Impl final : Outbox {
   std::uint16_t nextClientId = 1;
 
   std::vector<FaultRule> faults;
+  LockReportDelay lockReportDelay;
   PortTableMode tableMode = PortTableMode::kNormal;
   DiscoveryMode discoveryMode = DiscoveryMode::kAnswer;
   StreamShaping shaping[2];

@@ -95,7 +95,12 @@ void Emulator::Impl::OnSystemRequest(Connection& c, const wire::PacketHeader& h,
       BeginTermination();
       return;
     case wire::kReservationCommand:
-      model.HandleReservation(id, packet, *this);
+      if (lockReportDelay.delay_ms > 0 && lockReportDelay.requests > 0) {
+        if (lockReportDelay.requests != LockReportDelay{}.requests) --lockReportDelay.requests;
+        HandleReservationLate(id, packet);
+      } else {
+        model.HandleReservation(id, packet, *this);
+      }
       return;
     case wire::kGroupSetupCommand:
       model.HandleGroupSetup(id, packet, *this);
@@ -146,6 +151,47 @@ Connection* Emulator::Impl::ConnectionOf(std::uint16_t clientId, Channel channel
   if (s == nullptr) return nullptr;
   Connection* c = channel == Channel::kCommand ? s->command : s->receive;
   return c != nullptr && !c->dead ? c : nullptr;
+}
+
+namespace {
+
+// Keeps the reports of one request back; the rest goes through as usual.
+class HeldReports final : public Outbox {
+ public:
+  explicit HeldReports(Outbox& out) : out_(out) {}
+  void Reply(std::uint16_t clientId, std::uint16_t requestCmd, PortAddress port, Packet packet) override {
+    out_.Reply(clientId, requestCmd, port, std::move(packet));
+  }
+  void Report(std::uint16_t clientId, Packet packet) override { held.push_back({clientId, false, std::move(packet)}); }
+  void ReportToAll(Packet packet) override { held.push_back({0, true, std::move(packet)}); }
+  void After(std::uint32_t ms, std::function<void()> task) override { out_.After(ms, std::move(task)); }
+  std::uint64_t NowMs() const override { return out_.NowMs(); }
+
+  struct Held {
+    std::uint16_t clientId;
+    bool toAll;
+    Packet packet;
+  };
+  std::vector<Held> held;
+
+ private:
+  Outbox& out_;
+};
+
+}  // namespace
+
+void Emulator::Impl::HandleReservationLate(std::uint16_t clientId, const Packet& packet) {
+  HeldReports reports(*this);
+  model.HandleReservation(clientId, packet, reports);
+  After(lockReportDelay.delay_ms, [this, held = std::move(reports.held)]() mutable {
+    for (auto& r : held) {
+      if (r.toAll) {
+        ReportToAll(std::move(r.packet));
+      } else {
+        Report(r.clientId, std::move(r.packet));
+      }
+    }
+  });
 }
 
 }  // namespace qoemu

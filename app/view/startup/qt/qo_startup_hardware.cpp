@@ -68,9 +68,6 @@ std::uint32_t QoStartupHardware::ModuleEepromRead(std::uint16_t chassis, std::ui
   return Qo_KdModule_93C56_Read(chassis, slot, port);
 }
 
-std::uint32_t QoStartupHardware::LockPorts(std::uint16_t chassis, const std::array<std::uint32_t, 4>& words) {
-  return Qo_LockPortStatus(chassis, words[0], words[1], words[2], words[3]);
-}
 
 std::uint32_t QoStartupHardware::LinkStatus(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port) {
   return view_.LinkStatus(chassis, slot, port);

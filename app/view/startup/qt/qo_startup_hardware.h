@@ -27,8 +27,6 @@ class QoStartupHardware final : public StartupHardware {
   std::uint32_t PortConfig(std::uint16_t chassis, std::uint8_t slot, std::uint8_t port,
                            const PortConfigRecord& record) override;
 
-  std::uint32_t LockPorts(std::uint16_t chassis, const std::array<std::uint32_t, 4>& words) override;
-
   bool Initialised() const { return pump_ != nullptr; }
 
  private:

@@ -20,6 +20,7 @@ StartupProgram::StartupProgram(shell::CMainFrame& frame, CConnectServerDlg::Disc
       hardware_(view_->Decoder()),
       dialogs_(&frame, std::move(discover)) {
   frame_.setCentralWidget(view_);
+  view_->CloseHost().SetLocalServerCloser([this] { server_.Process().Terminate(); });
   sequence_ = std::make_unique<StartupSequence>(StartupParts{view_->Data(), view_->Decoder(), dialogs_, server_,
                                                              hardware_, *view_, view_->TestPage(), view_->Log()});
   view_->SetModuleReprobe([this] {

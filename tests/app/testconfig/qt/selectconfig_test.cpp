@@ -115,10 +115,12 @@ class FakeApplyHost : public ApplyConfigHost {
   bool FirstReservation() const override { return first; }
   bool OpenFromMenu() const override { return fromMenu; }
   int ConfigPageStep() const override { return pageStep; }
+  std::vector<PortInfo_T> ChassisPorts() const override { return ports; }
   void CopyPortSettingsAndRefresh(const LoadedConfig&) override { calls.push_back("copy"); }
   void RebuildPairs(const LoadedConfig&) override { calls.push_back("pairs"); }
-  void RunRemapPage(LoadedConfig&) override {
+  void RunRemapPage(LoadedConfig& loaded) override {
     calls.push_back("remap");
+    offered = loaded.candidateList;
     pageStep = remapStep;
   }
   void RunReservationPage() override {
@@ -131,6 +133,8 @@ class FakeApplyHost : public ApplyConfigHost {
 
   bool demo = false, openExisting = true, first = true, fromMenu = false;
   int pageStep = 0, remapStep = 1;
+  std::vector<PortInfo_T> ports;
+  std::vector<PortMap_T> offered;  // the remapping page's candidates
   Calls calls;
 };
 
@@ -178,6 +182,18 @@ TEST(SelectConfigApply, CandidatesAreThePortsNoConfigurationPortNames) {
   ASSERT_EQ(candidates.size(), 2u);
   EXPECT_EQ(candidates[0].port, 2);
   EXPECT_EQ(candidates[1].port, 3);
+
+  // The apply step hands them to the remapping page.
+  FakeApplyHost host;
+  host.ports = ports;
+  LoadedConfig loaded;
+  loaded.configList = configList;
+  loaded.remapList = {configList[1]};
+  loaded.remapCount = 1;
+  ApplyLoadedConfigurationStep(loaded, host);
+  ASSERT_EQ(host.offered.size(), 2u);
+  EXPECT_EQ(host.offered[0].port, 2);
+  EXPECT_EQ(host.offered[1].port, 3);
 }
 
 }  // namespace

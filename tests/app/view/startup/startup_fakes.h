@@ -200,7 +200,7 @@ class FakeWorld final : public StartupDialogs,
     return 1;
   }
   // The server grants every requested port that nobody holds; its lock reports set the flags.
-  std::uint32_t LockPorts(std::uint16_t chassis, const std::array<std::uint32_t, 4>& words) override {
+  std::uint32_t LockPorts(std::uint16_t chassis, const std::array<std::uint32_t, 4>& words) {
     Record("lock " + std::to_string(chassis) + " " + std::to_string(words[0]) + "," + std::to_string(words[1]) + "," +
            std::to_string(words[2]) + "," + std::to_string(words[3]));
     wire::SlotPortMask mask;
@@ -231,7 +231,30 @@ class FakeWorld final : public StartupDialogs,
     for (int r = first; r <= last; ++r) hiddenRows.push_back(r);
   }
   void ShowMainWindow() override { windowShown = true; }
-  void RunConfigSelection() override { Record("selection dialog"); }
+  // The user reserves every free port the reservation page lets him check (a module below its
+  // minimum versions is red there): one lock of their bits; the ports the lock gives are the test's.
+  void RunConfigSelection() override {
+    Record("selection dialog");
+    wire::SlotPortMask mask;
+    std::vector<std::size_t> candidates;
+    std::uint16_t chassis = 0;
+    {
+      auto lock = data_.Lock();
+      chassis = static_cast<std::uint16_t>(data_.ChassisIdList[0]);
+      for (std::size_t i = 0; i < data_.Port_Info.size(); ++i) {
+        const PortInfo_T& port = data_.Port_Info[i];
+        if (port.PortLocked == 0 && port.isvalidver != 0 && mask.Select(port.Board_ID, port.Port_ID)) {
+          candidates.push_back(i);
+        }
+      }
+    }
+    if (candidates.empty()) return;
+    LockPorts(chassis, mask.words);
+    auto lock = data_.Lock();
+    for (std::size_t i : candidates) {
+      if (data_.Port_Info[i].PortLocked != 0) data_.Port_Info[i].SelectedForTest = 1;
+    }
+  }
   int OneToOnePairCount() override { return oneToOnePairs; }
   void EnablePairRemoveButtons() override { pairButtonsEnabled = true; }
   void CloseDebugConsole() override { consoleClosed = true; }

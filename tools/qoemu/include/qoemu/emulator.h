@@ -116,6 +116,8 @@ class Emulator {
   void AddFault(const FaultRule& rule);
   void ClearFaults();
   void SetPortTableMode(PortTableMode mode);
+  // Delay 0 sends the reservation reports at once again.
+  void SetLockReportDelay(LockReportDelay delay);
   void SetDiscoveryMode(DiscoveryMode mode);
   void SetStreamShaping(Channel channel, StreamShaping shaping);
   // false: nothing more is read from any client connection (a server that stopped reading);

@@ -28,6 +28,13 @@ struct FaultRule {
   std::uint32_t delay_ms = 0;  // kDelayAcks: real milliseconds
 };
 
+// The port reports that answer reservation requests go out `delay_ms` (real milliseconds)
+// late, for the next `requests` requests; the ports change owner at once.
+struct LockReportDelay {
+  std::uint32_t delay_ms = 0;
+  std::uint32_t requests = 0xFFFFFFFF;  // every request
+};
+
 enum class PortTableMode : std::uint8_t {
   kNormal,
   kWithhold,  // hellos get no answer

@@ -64,7 +64,7 @@ struct PortInfo_T {
   std::uint8_t TxEnd = 0;
   std::uint8_t MediaReached = 0;
   std::uint8_t LinkDown = 0;
-  std::uint8_t PortLocked = 0;
+  std::uint8_t PortLocked = 0;  // 0 free, 1 held by another client, 2 held by this one
   std::uint8_t MediaKind = 0;  // qo::model::MediaKind
   std::uint8_t RemapTarget = 0;
   std::uint8_t SelectedForTest = 0;

@@ -16,6 +16,7 @@ class QToolBar;
 
 namespace qo::shell {
 
+class CloseHost;
 class CPictureEx;
 
 class CMainFrame : public QMainWindow {
@@ -79,12 +80,17 @@ class CMainFrame : public QMainWindow {
   // A message box with "text code".
   void ShowErrorBox(const QString& text, int code);
 
+  // The close request runs the close sequence on this host (the view) once it is set;
+  // before, the frame closes directly.
+  void SetCloseHost(CloseHost* host) { closeHost_ = host; }
+
  signals:
   void CommandTriggered(int command);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateMenu();
@@ -101,6 +107,7 @@ class CMainFrame : public QMainWindow {
   void OnLanguageCommand(int index);
   // The texts the frame sets itself: menu, main tool bar, the ready pane.
   void ReTextFrame();
+  bool RunCloseSequenceOnce();
 
   QToolBar* mainToolBar_ = nullptr;
   QToolBar* runToolBar_ = nullptr;
@@ -120,6 +127,8 @@ class CMainFrame : public QMainWindow {
   bool languageChanging_ = false;
   LanguageHooks languageHooks_;
   int mainButtonWidth_ = 65;
+  CloseHost* closeHost_ = nullptr;
+  bool closing_ = false;
 };
 
 }  // namespace qo::shell

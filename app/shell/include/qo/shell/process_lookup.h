@@ -16,6 +16,10 @@ using ProcessMatch = std::function<void(pid_t pid)>;
 // without regard to letter case, exists. An empty name matches nothing.
 bool FindProcessByModuleName(std::string_view name, const ProcessMatch& onMatch = {});
 
+// True when a running process of this user id runs the executable at exactly this path (its
+// /proc link, not its name).
+bool FindProcessByExecutablePath(const std::string& path, uid_t uid, const ProcessMatch& onMatch = {});
+
 // The executable base name of one process, or "" when it cannot be read or is a zombie.
 std::string ProcessModuleName(pid_t pid);
 

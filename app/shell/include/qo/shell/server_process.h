@@ -42,8 +42,8 @@ class ServerProcess {
   // Waits in ServerReadyPoll steps (pumped) until the probe answers (Ready), the process is
   // gone (Gone) or running reads false (Stopped). Unbounded while the process lives.
   WaitResult WaitUntilReady(const std::atomic<bool>* running = nullptr);
-  // Sends SIGTERM to the process we started, else to the running process of that name.
-  // False when there is none.
+  // Sends SIGTERM to the process we started, else to a running process of this user whose
+  // executable is ExecutablePath. False when there is none.
   bool Terminate();
   // The process id we started, or 0.
   pid_t StartedPid() const { return startedPid_; }

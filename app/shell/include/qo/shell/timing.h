@@ -51,6 +51,8 @@ namespace qo::shell::Timing {
 
 // Module information dialog: the pumped wait for the reports of its re-probe.
 inline constexpr TimingConstant kModuleReprobeWait{"ModuleReprobeWait", 1000};
+// Close: pause after the client count was asked for, and after the server was told to end.
+inline constexpr TimingConstant kCloseClientCountSettle{"CloseClientCountSettle", 500};
 
 }  // namespace qo::shell::Timing
 

@@ -17,6 +17,8 @@ class ApplyConfigHost {
   virtual bool FirstReservation() const = 0;
   virtual bool OpenFromMenu() const = 0;
   virtual int ConfigPageStep() const = 0;
+  // A copy of Port_Info.
+  virtual std::vector<PortInfo_T> ChassisPorts() const = 0;
   // The port settings onto Port_Info, then the port grids refreshed.
   virtual void CopyPortSettingsAndRefresh(const LoadedConfig& loaded) = 0;
   // The pairs on the test configuration page and in Ports_Relation.

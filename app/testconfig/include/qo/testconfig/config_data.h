@@ -72,6 +72,7 @@ struct LoadedConfig {
   std::vector<PortInfo_T> configPorts;        // ConfigPorts
   std::vector<PortMap_T> configList;          // ConfigList
   std::vector<PortMap_T> remapList;           // RemapList
+  std::vector<PortMap_T> candidateList;       // CandidateList: what the remapping page offers
   int remapCount = 0;                         // configuration ports still to remap
 };
 
