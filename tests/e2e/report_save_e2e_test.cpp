@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <iterator>
 #include <regex>
+#include <sstream>
 #include <vector>
 
 #include "e2e_support.h"
@@ -202,6 +204,16 @@ TEST(ReportSaveE2e, ADemoRunOfAllFourBenchmarksSavedAsBoth) {
     const std::string section = text.substr(from, to - from);
     const auto rows = std::distance(std::sregex_iterator(section.begin(), section.end(), tableRow), std::sregex_iterator());
     EXPECT_EQ(rows, tableRows[b]) << section;
+    // Nothing lost in demo mode: as many frames received as sent, also between ports of
+    // different speeds.
+    for (auto it = std::sregex_iterator(section.begin(), section.end(), tableRow); it != std::sregex_iterator(); ++it) {
+      const std::size_t begin = static_cast<std::size_t>(it->position() + it->length(1));
+      std::istringstream line(section.substr(begin, section.find('\n', begin) - begin));
+      std::vector<std::string> fields{std::istream_iterator<std::string>(line), std::istream_iterator<std::string>()};
+      ASSERT_GE(fields.size(), 8u);
+      const std::size_t tx = b == 0 ? 6 : fields.size() - 2;
+      EXPECT_EQ(fields[tx], fields[tx + 1]) << line.str();
+    }
   }
 
   // The cover's test time is the start of the run's last benchmark, as its grid shows it.
