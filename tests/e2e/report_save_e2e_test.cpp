@@ -1,21 +1,25 @@
-// A demo run's results of all four benchmarks saved as both report files through the report
-// page's Save: the PDF read back with pdftotext and pdfinfo, the workbook as a zip. With
-// QO_TEST_OUTPUT_DIR set, the files stay there.
+// A demo run of all four benchmarks from the main window (offscreen, scaled time), run to its
+// end box, then saved as both report files through the report page's Save: the PDF read back
+// with pdftotext and pdfinfo, the workbook as a zip. With QO_TEST_OUTPUT_DIR set, the files
+// stay there.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <filesystem>
-#include <atomic>
-#include <thread>
+#include <map>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <vector>
 
 #include "e2e_support.h"
-#include "qo/shell/commands.h"
-#include "qo/shell/main_frame.h"
-#include "qo/shell/wait_with_pump.h"
 #include "reports/save_flow.h"
+#include "results/qt/result_pages.h"
+#include "run_e2e_support.h"
 #include "view/startup/qt/startup_program.h"
 #include "view/view_pages.h"
 
@@ -23,6 +27,8 @@ namespace qo::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr char kCompleted[] = "All tests completed. Click \"OK\" to view result and report.";
 
 std::string Shell(const std::string& command) {
   std::string out;
@@ -41,15 +47,84 @@ int CountOf(const std::string& text, const std::string& what) {
   return n;
 }
 
+// A sheet's cells by reference: style index (-1 without) and the value's text.
+struct SheetCell {
+  int style = -1;
+  std::string type;
+  std::string value;
+};
+std::map<std::string, SheetCell> SheetCells(const std::string& xml) {
+  std::map<std::string, SheetCell> cells;
+  static const std::regex cell(R"re(<c r="([A-Z]+[0-9]+)"((?: [a-z]+="[^"]*")*)(?:/>|>(?:<v>([^<]*)</v>)?))re");
+  static const std::regex style(R"re( s="([0-9]+)")re");
+  static const std::regex type(R"re( t="([a-z]+)")re");
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), cell); it != std::sregex_iterator(); ++it) {
+    SheetCell c;
+    const std::string attributes = (*it)[2].str();
+    std::smatch m;
+    if (std::regex_search(attributes, m, style)) c.style = std::stoi(m[1].str());
+    if (std::regex_search(attributes, m, type)) c.type = m[1].str();
+    c.value = (*it)[3].str();
+    cells[(*it)[1].str()] = c;
+  }
+  return cells;
+}
+
+// The number format of each cell style of styles.xml, in order.
+std::vector<int> StyleNumberFormats(const std::string& styles) {
+  std::vector<int> formats;
+  const std::size_t begin = styles.find("<cellXfs");
+  const std::size_t end = styles.find("</cellXfs>");
+  if (begin == std::string::npos || end == std::string::npos) return formats;
+  const std::string xfs = styles.substr(begin, end - begin);
+  static const std::regex xf(R"re(<xf numFmtId="([0-9]+)")re");
+  for (auto it = std::sregex_iterator(xfs.begin(), xfs.end(), xf); it != std::sregex_iterator(); ++it) {
+    formats.push_back(std::stoi((*it)[1].str()));
+  }
+  return formats;
+}
+
+std::string CellRef(int column, int row) { return std::string(1, static_cast<char>('A' + column)) + std::to_string(row + 1); }
+
+// One to One with two pairs, all four benchmarks at 64 bytes, one short trial each.
+void SetUpFourBenchmarkRun(view::CQoApps2544KdView& view) {
+  testconfig::CRFC2544TestSettingDlg& page = view.TestConfigPageWidget();
+  page.SelectTopology(model::kOneToOne);
+  testconfig::BenchmarkSettings settings = page.Benchmarks();
+  for (model::TestConfig& c : settings.configs) {
+    c.Duration = 1;
+    c.Trail_Number = 1;
+    c.FrameSize_Start = 64;
+    c.FrameSize_Stop = 64;
+    c.FrameSize_Step = 64;
+    c.Select_Custom = 0;
+  }
+  settings.configs[model::kThroughput].Rate_Resolution = 20;
+  settings.configs[model::kLatency].Rate_Min = 50;    // loads 50 and 100
+  settings.configs[model::kPacketLoss].Rate_Min = 50;  // loads 100 and 50
+  page.SetBenchmarks(settings);
+  testconfig::PairingModel& pairing = page.Pairing();
+  for (int p = 0; p < 2; ++p) {
+    pairing.SelectSource(0);
+    pairing.SelectDestination(1);
+    pairing.AddPair(false);
+  }
+  for (int item : {5, 6, 7, 8}) {
+    view.NavItem(item)->setCheckState(0, Qt::Checked);
+    shell::WaitWithPump(20);  // the posted selection
+  }
+}
+
 TEST(ReportSaveE2e, ADemoRunOfAllFourBenchmarksSavedAsBoth) {
   EnsureApplication();
   shell::CMainFrame frame;
-  const auto discover = [] { return std::vector<view::DiscoveredServer>{{{10, 0, 0, 7}, 1}}; };
+  const auto discover = [] { return std::vector<view::DiscoveredServer>{}; };
   view::StartupProgram program(frame, discover);
   {
     ModalDriver driver([](view::CConnectServerDlg& d) { d.DemoButton()->click(); }, true);
     ASSERT_EQ(program.Start(), view::StartupOutcome::Ready);
   }
+  shell::WaitWithPump(50);
   QTemporaryDir temporary;
   const QString kept = qEnvironmentVariable("QO_TEST_OUTPUT_DIR");
   const std::string folder = (kept.isEmpty() ? temporary.path() : kept).toStdString() + "/";
@@ -58,51 +133,31 @@ TEST(ReportSaveE2e, ADemoRunOfAllFourBenchmarksSavedAsBoth) {
   view::SharedTestData& data = program.Data();
   view::CQoApps2544KdView& mainView = program.View();
   constexpr int kPairs = 2;
-  {
-    auto lock = data.Lock();
-    data.Ports_Relation.clear();
-    for (int p = 0; p < kPairs; ++p) {
-      model::PortRelation_T pair;
-      pair.S_Chassis = pair.D_Chassis = 127;
-      pair.S_Slot = 5;
-      pair.D_Slot = 12;
-      pair.S_Port = pair.D_Port = static_cast<std::uint8_t>(p + 1);
-      data.Ports_Relation.push_back(pair);
-    }
-    data.BenchmarkMask = 0xF;
-  }
+  SetUpFourBenchmarkRun(mainView);
+  ASSERT_EQ(mainView.TestConfigPageWidget().Pairing().PairLines().Size(), kPairs);
+  ASSERT_EQ(data.BenchmarkMask, 0xF);
   data.ReportPath = folder;
-  data.ResultsUnsaved = 1;
-  data.TestRunning = 1;
-  results::ResultsUi& results = mainView.Results();
-  const auto configs = mainView.TestConfigPageWidget().Benchmarks().configs;
-  std::atomic<bool> laidOut{false};
-  std::thread worker([&] {
-    for (int b = 0; b < 4; ++b) {
-      results::BenchmarkValues values;
-      values.benchmark = b;
-      values.config = configs[static_cast<std::size_t>(b)];
-      results.Store().AllocResults(values, 2 * kPairs);
-      results.InitReportGrid(values);
-    }
-    laidOut = true;
-  });
-  while (!laidOut) shell::WaitWithPump(5);
-  worker.join();
-  data.TestRunning = 0;
-  {
-    auto lock = results.Store().Lock();
-    for (auto& row : results.Store().throughputRows) {
-      row.trial = 1;
-      row.frmsize = 64;
-      row.expfps = 1488095;
-      row.actfps = 1480000;
-      row.maxl = 99.5;
-    }
-    for (auto& row : results.Store().latencyRows) row.ctmax = 12.5;
-  }
-  for (int b = 0; b < 4; ++b) mainView.Results().Report()->Sheet().EnablePage(b, true);
 
+  // The run, to its end box.
+  BoxAnswerer boxes;
+  frame.CommandAction(shell::cmd::kRun)->trigger();
+  ASSERT_EQ(data.TestRunning, 1);
+  ASSERT_TRUE(PumpUntil([&] { return boxes.Saw(kCompleted); }, 120000)) << "no end box";
+  ASSERT_TRUE(PumpUntil([&] { return !mainView.Run().Worker().Active(); }, 5000));
+  shell::WaitWithPump(50);
+  ASSERT_EQ(data.TestRunning, 0);
+  ASSERT_EQ(data.ResultsUnsaved, 1);
+  results::CRFC2544Report& report = *mainView.Results().Report();
+  const auto cell = [&](int b, int column, int row) {
+    return report.ResultPage(b)->Grid()->Model().QuickGetText(column, row).toStdString();
+  };
+  for (int b = 0; b < 4; ++b) {
+    SCOPED_TRACE(b);
+    ASSERT_FALSE(report.Sheet().IsPageLocked(b));
+    ASSERT_GT(report.ResultPage(b)->Grid()->Model().GetNumberRows(), 6);
+  }
+
+  // The report page's Save, as Both, to a name of the test's own.
   reports::CRFC2544ReportSaver& saver = program.ReportSave().Saver();
   saver.Parts().chooseType = [] { return std::optional<int>(reports::kReportBoth); };
   saver.Parts().choosePath = [&](const std::string& proposed, const reports::ReportKindRow&) {
@@ -116,23 +171,61 @@ TEST(ReportSaveE2e, ADemoRunOfAllFourBenchmarksSavedAsBoth) {
     ok = done;
     EXPECT_TRUE(done) << error.toStdString();
   });
-  mainView.OnReportPage();
-  frame.ExecuteCommand(shell::cmd::kFileSave);
+  frame.CommandAction(shell::cmd::kReport)->trigger();
+  ASSERT_EQ(mainView.CurrentPage(), view::kReportPage);
+  frame.CommandAction(shell::cmd::kFileSave)->trigger();
   EXPECT_EQ(kind, reports::kReportBoth);
   EXPECT_TRUE(ok);
   EXPECT_EQ(data.ReportSaved, 1);
+  EXPECT_EQ(boxes.texts.size(), 1u);  // the end box only
 
   const std::string pdf = folder + "demo_report.pdf";
   const std::string xlsx = folder + "demo_report.xlsx";
   ASSERT_TRUE(fs::exists(pdf));
   ASSERT_TRUE(fs::exists(xlsx));
   const std::string text = Shell("pdftotext -layout '" + pdf + "' - 2>/dev/null");
-  for (const char* expected : {"QoApps-2544-Kd Test Report", "1. Throughput", "4. Back-to-back", "Throughput Test Result",
-                               "Latency Test Result", "Packet Loss Test Result", "Back-to-back Test Result",
-                               "Counter Report", "Port Configuration", "Protocol Configuration",
-                               "Chassis Information", "DUT Information", "NewTester"}) {
+  for (const char* expected :
+       {"QoApps-2544-Kd Test Report", "1. Throughput", "2. Latency", "3. Packet Loss", "4. Back-to-back",
+        "Throughput Test Result", "Latency Test Result", "Packet Loss Test Result", "Back-to-back Test Result",
+        "Counter Report", "Port Configuration", "Protocol Configuration", "Chassis Information", "DUT Information",
+        "NewTester", "(127,5,1)", "(127,12,1)", "Unconformity"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
+
+  // Each benchmark's table: one row per trial, frame size and load of the run's settings.
+  const char* const titles[] = {"Throughput Test Result", "Latency Test Result", "Packet Loss Test Result",
+                                "Back-to-back Test Result", "Counter Report"};
+  const int tableRows[] = {1, 2, 2, 6};
+  static const std::regex tableRow(R"re((^|\n)1 +64 +[0-9]+\.[0-9]{2} )re");
+  for (int b = 0; b < 4; ++b) {
+    const std::size_t from = text.find(titles[b]);
+    const std::size_t to = text.find(titles[b + 1], from);
+    ASSERT_NE(to, std::string::npos) << titles[b];
+    const std::string section = text.substr(from, to - from);
+    const auto rows = std::distance(std::sregex_iterator(section.begin(), section.end(), tableRow), std::sregex_iterator());
+    EXPECT_EQ(rows, tableRows[b]) << section;
+    // Nothing lost in demo mode: as many frames received as sent, also between ports of
+    // different speeds.
+    for (auto it = std::sregex_iterator(section.begin(), section.end(), tableRow); it != std::sregex_iterator(); ++it) {
+      const std::size_t begin = static_cast<std::size_t>(it->position() + it->length(1));
+      std::istringstream line(section.substr(begin, section.find('\n', begin) - begin));
+      std::vector<std::string> fields{std::istream_iterator<std::string>(line), std::istream_iterator<std::string>()};
+      ASSERT_GE(fields.size(), 8u);
+      const std::size_t tx = b == 0 ? 6 : fields.size() - 2;
+      EXPECT_EQ(fields[tx], fields[tx + 1]) << line.str();
+    }
+  }
+
+  // The cover's test time is the start of the run's last benchmark, as its grid shows it.
+  const engine::TestEngine::LocalTime start = mainView.Run().Engine().BenchmarkStartTime();
+  ASSERT_GT(start.year, 2000);
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%d/%02d/%02d-%02d:%02d:%02d", start.year, start.month, start.day, start.hour,
+                start.minute, start.second);
+  EXPECT_NE(text.find(std::string("Test Time: ") + stamp), std::string::npos) << stamp;
+  EXPECT_EQ(cell(3, 4, 6).rfind(std::string(stamp) + " ~ ", 0), 0u) << cell(3, 4, 6);
+  EXPECT_EQ(text.find("Test Time: 0/00/00"), std::string::npos);
+
   const std::string info = Shell("pdfinfo -f 1 -l 999 '" + pdf + "' 2>/dev/null");
   EXPECT_GE(CountOf(info, "size:  842 x 595"), 1) << info;  // the counter pages, landscape
 
@@ -152,6 +245,63 @@ TEST(ReportSaveE2e, ADemoRunOfAllFourBenchmarksSavedAsBoth) {
   }
   EXPECT_EQ(pictures, 4 * kPairs + 4);  // a result chart per pair and benchmark, the summary charts
   EXPECT_NE(Shell("unzip -p '" + xlsx + "' xl/worksheets/sheet6.xml").find("state=\"frozen\""), std::string::npos);
+
+  // The result values with their number formats: "99.50%" a fraction in "0.00%" on throughput
+  // and text elsewhere, integers in column 0 plain, other figures in "#,##0.00".
+  const std::vector<int> formats = StyleNumberFormats(Shell("unzip -p '" + xlsx + "' xl/styles.xml"));
+  const auto formatOf = [&](const SheetCell& c) {
+    return c.style >= 0 && c.style < static_cast<int>(formats.size()) ? formats[static_cast<std::size_t>(c.style)] : 0;
+  };
+  static const std::regex percent(R"re([0-9]+(\.[0-9]+)?%)re");
+  static const std::regex integer("[0-9]+");
+  static const std::regex number(R"re([0-9]+(\.[0-9]+)?)re");
+  int percents = 0, decimals = 0;
+  for (int b = 0; b < 4; ++b) {
+    SCOPED_TRACE(b);
+    const std::map<std::string, SheetCell> sheet =
+        SheetCells(Shell("unzip -p '" + xlsx + "' xl/worksheets/sheet" + std::to_string(b + 2) + ".xml"));
+    const auto& grid = report.ResultPage(b)->Grid()->Model();
+    for (int r = 10; r < grid.GetNumberRows(); ++r) {
+      for (int c = 0; c < 8; ++c) {
+        const std::string t = grid.QuickGetText(c, r).toStdString();
+        SCOPED_TRACE(CellRef(c, r) + " " + t);
+        const auto found = sheet.find(CellRef(c, r));
+        if (std::regex_match(t, percent)) {
+          ASSERT_NE(found, sheet.end());
+          if (b == 0) {
+            EXPECT_EQ(formatOf(found->second), 10);
+            EXPECT_NEAR(std::stod(found->second.value), std::stod(t) / 100, 1e-9);
+            ++percents;
+          } else {
+            EXPECT_EQ(found->second.type, "s");
+          }
+        } else if (b != 1 && c == 0 && std::regex_match(t, integer)) {
+          ASSERT_NE(found, sheet.end());
+          EXPECT_EQ(found->second.type, "");
+          EXPECT_EQ(formatOf(found->second), 0);
+          EXPECT_EQ(found->second.value, t);
+        } else if (b != 1 && c > 0 && std::regex_match(t, number)) {
+          ASSERT_NE(found, sheet.end());
+          EXPECT_EQ(found->second.type, "");
+          EXPECT_EQ(formatOf(found->second), 4);
+          EXPECT_NEAR(std::stod(found->second.value), std::stod(t), 1e-6);
+          ++decimals;
+        }
+      }
+    }
+  }
+  EXPECT_GT(percents, 0);
+  EXPECT_GT(decimals, 0);
+  // Merged ranges: the title across the table, the settings rows in two halves; no cell merged
+  // with itself.
+  const std::string throughputXml = Shell("unzip -p '" + xlsx + "' xl/worksheets/sheet2.xml");
+  for (const char* range : {"<mergeCell ref=\"A1:H1\"/>", "<mergeCell ref=\"A3:D3\"/>", "<mergeCell ref=\"E3:H3\"/>"}) {
+    EXPECT_NE(throughputXml.find(range), std::string::npos) << range;
+  }
+  EXPECT_FALSE(std::regex_search(throughputXml, std::regex(R"re(<mergeCell ref="([A-Z]+[0-9]+):\1")re")));
+  // The counter heading row frozen.
+  EXPECT_NE(Shell("unzip -p '" + xlsx + "' xl/worksheets/sheet6.xml").find("<pane ySplit=\"1\" topLeftCell=\"A2\""),
+            std::string::npos);
   for (const auto& entry : fs::directory_iterator(folder)) {
     EXPECT_NE(entry.path().extension(), ".jpg") << entry.path();  // no picture left behind
   }

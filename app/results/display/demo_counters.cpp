@@ -39,6 +39,7 @@ void ShowDemoCounter(view::SharedTestData& data, view::ViewLog& log, const DemoC
   model::PortInfo_T port;
   model::PortRelation_T pair;
   int pairs = 0;
+  decltype(port.Rate) lineRateCode{};
   {
     auto lock = data.Lock();
     if (portIndex < 0 || static_cast<std::size_t>(portIndex) >= data.Port_Info.size()) {
@@ -50,12 +51,21 @@ void ShowDemoCounter(view::SharedTestData& data, view::ViewLog& log, const DemoC
       return;
     }
     port = data.Port_Info[static_cast<std::size_t>(portIndex)];
+    lineRateCode = port.Rate;
     pair = data.Ports_Relation[static_cast<std::size_t>(pairIndex)];
     pairs = static_cast<int>(data.Ports_Relation.size());
+    // A port that only receives counts what its sender sends, at the sender's speed.
+    if (kind == 1) {
+      const int sender = pair.Infoid[model::kInfoidSource] == portIndex ? pair.Infoid[model::kInfoidDestination]
+                                                                        : pair.Infoid[model::kInfoidSource];
+      if (static_cast<std::size_t>(sender) < data.Port_Info.size()) {
+        lineRateCode = data.Port_Info[static_cast<std::size_t>(sender)].Rate;
+      }
+    }
   }
   const int topology = settings.topology;
   const int n = topology == model::kOneToMany ? pairs : topology == model::kFullyMeshed ? settings.meshPortCount - 1 : 1;
-  const double line = engine::GetLineRateBytes(port.Rate);
+  const double line = engine::GetLineRateBytes(lineRateCode);
   double rate = std::floor(line / (fs + 20));
   const double load = pair.Infoid[model::kInfoidSource] == portIndex ? pair.cur_rate_StoD : pair.cur_rate_DtoS;
   if (load != 100) rate = load / 100 * rate;

@@ -88,6 +88,31 @@ TEST_F(DemoCounters, OneToOneMessageLayout) {
   EXPECT_EQ(rx.message[23], 2);
 }
 
+// A receiving port of another speed than its sender counts the frames the sender sent.
+TEST_F(DemoCounters, ReceiverCountsTheSendersFramesAtAnotherSpeed) {
+  const struct {
+    std::int16_t sourceRate, destinationRate;
+    std::uint64_t frames;
+  } cases[] = {{1, 2, 148809}, {2, 1, 1488095}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sourceRate);
+    data.Port_Info.clear();
+    data.Ports_Relation.clear();
+    reports.clear();
+    AddPorts(2);
+    data.Port_Info[0].Rate = c.sourceRate;
+    data.Port_Info[1].Rate = c.destinationRate;
+    AddPair(0, 1);
+    DemoCounterSettings settings;
+    settings.duration = 1;
+    ShowDemoCounterTable(data, log, settings, Receiver(), 64);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].U64(900), c.frames);
+    EXPECT_EQ(reports[1].U64(88), c.frames);
+    EXPECT_EQ(reports[1].U64(432), c.frames);
+  }
+}
+
 TEST_F(DemoCounters, OneToManySplitsTheFramesInThirds) {
   AddPorts(4);
   for (int d = 1; d <= 3; ++d) AddPair(0, d);
