@@ -16,6 +16,7 @@
 #include "qo/resources/language.h"
 #include "qo/ports/protocol_entry.h"
 #include "qo/ports/timing.h"
+#include "qo/shell/sunken_frame.h"
 #include "qo/shell/wait_with_pump.h"
 
 namespace qo::ports {
@@ -115,6 +116,8 @@ void CRFC2544PortSettingDlg::BuildControls() {
                                                      [this] { return s_.testPage.Protocol(); }, this);
   protocolGrid_->setObjectName("ProtocolGrid");
   protocolGrid_->SetUpGrid();
+  new shell::SunkenFrame(*portGrid_);
+  new shell::SunkenFrame(*protocolGrid_);
   bottomLine_ = new QFrame(this);
   bottomLine_->setFrameShape(QFrame::HLine);
   bottomLine_->setFrameShadow(QFrame::Sunken);

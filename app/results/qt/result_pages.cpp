@@ -1,5 +1,7 @@
 #include "results/qt/result_pages.h"
 
+#include "qo/shell/control_drawing.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -48,14 +50,7 @@ constexpr int kZoomPicture = 20;
 void PaintGridPage(QWidget& page, const QWidget* grid) {
   QPainter p(&page);
   p.fillRect(page.rect(), Qt::white);
-  if (grid == nullptr) return;
-  const QRect r = grid->geometry().adjusted(-1, -1, 0, 0);  // right and bottom: inclusive
-  p.setPen(QColor(150, 150, 150));
-  p.drawLine(r.left(), r.top(), r.right(), r.top());
-  p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-  p.setPen(Qt::white);
-  p.drawLine(r.left(), r.bottom() + 1, r.right() + 1, r.bottom() + 1);
-  p.drawLine(r.right() + 1, r.top(), r.right() + 1, r.bottom() + 1);
+  if (grid != nullptr) shell::DrawSunkenFrame(p, grid->geometry());
 }
 
 QPixmap ZoomButtonPicture(bool zoomIn) {

@@ -84,4 +84,14 @@ void DrawCtrlBorder(const QWidget& parent, QWidget& control, QPainter& painter) 
   CopyCtrlImage(parent, control, painter, -2, -2);
 }
 
+void DrawSunkenFrame(QPainter& painter, const QRect& controlGeometry) {
+  const QRect r = controlGeometry.adjusted(-1, -1, 0, 0);  // right and bottom: inclusive
+  painter.setPen(kBorder);
+  painter.drawLine(r.left(), r.top(), r.right(), r.top());
+  painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
+  painter.setPen(Qt::white);
+  painter.drawLine(r.left(), r.bottom() + 1, r.right() + 1, r.bottom() + 1);
+  painter.drawLine(r.right() + 1, r.top(), r.right() + 1, r.bottom() + 1);
+}
+
 }  // namespace qo::shell

@@ -304,6 +304,22 @@ TEST_F(PageControls, ASizeChangePlacesTheControlsOnceTheStartUpIsComplete) {
   EXPECT_EQ(page->PortGrid().geometry(), QRect(placed.grid.left, placed.grid.top, placed.grid.Width(), placed.grid.Height()));
 }
 
+TEST_F(PageControls, TheShownGridHasAGreyAndWhiteFrameRoundIt) {
+  Build({{2, 1, kGig, true}});
+  data.StartupComplete = 1;
+  page->resize(800, 450);
+  for (int tab : {0, 1}) {
+    page->Tabs()->setCurrentIndex(tab);
+    QWidget& grid = tab == 0 ? static_cast<QWidget&>(page->PortGrid()) : page->ProtocolGrid();
+    const QImage shot = page->grab().toImage();
+    const QRect r = grid.geometry();
+    EXPECT_EQ(QColor(shot.pixel(r.left() - 1, r.top() + 5)), QColor(150, 150, 150)) << tab;
+    EXPECT_EQ(QColor(shot.pixel(r.left() + 5, r.top() - 1)), QColor(150, 150, 150)) << tab;
+    EXPECT_EQ(QColor(shot.pixel(r.right() + 1, r.top() + 5)), QColor(Qt::white)) << tab;
+    EXPECT_EQ(QColor(shot.pixel(r.left() + 5, r.bottom() + 1)), QColor(Qt::white)) << tab;
+  }
+}
+
 TEST_F(PageControls, ProtocolRadiosSetFrameSizesAndColumns) {
   Build({{2, 1, kGig, true}});
   auto& grid = page->ProtocolGrid();

@@ -20,6 +20,9 @@ void DrawCtrlShadowFrame(const QWidget& parent, QWidget& control, QPainter& pain
 // A grey frame round the control and its pixels inset by 2.
 void DrawCtrlBorder(const QWidget& parent, QWidget& control, QPainter& painter);
 
+// A 3-D frame just outside a control's geometry: top and left grey, bottom and right white.
+void DrawSunkenFrame(QPainter& painter, const QRect& controlGeometry);
+
 // The control's rectangle in the parent's coordinates.
 QRect ControlRectInParent(const QWidget& parent, const QWidget& control);
 
