@@ -4,10 +4,8 @@
 // from the same run: as many plain pages through QPdfWriter and as many cells through
 // libxlsxwriter. Goal: under 2 s.
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -16,6 +14,7 @@
 
 #include <chrono>
 
+#include "plain_pdf_pages.h"
 #include "qo/platform/timing.h"
 #include "report_fixture.h"
 #include "reports/qt/chart_pictures.h"
@@ -103,22 +102,6 @@ ReportSnapshot FullRun(const std::string& folder) {
   return s;
 }
 
-int PageCount() { return 1 + 4 + (kCounterRows * 18) / (555 - 40) + 1 + 4; }
-
-void PlainPages() {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
-  writer.setResolution(72);
-  QPainter painter(&writer);
-  for (int page = 0; page < PageCount(); ++page) {
-    if (page > 0) writer.newPage();
-    painter.drawText(QPointF(15, 60), QStringLiteral("page"));
-  }
-  painter.end();
-  benchmark::DoNotOptimize(buffer.data().size());
-}
-
 void PlainCells(const std::string& path, int cells) {
   lxw_workbook* book = workbook_new(path.c_str());
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
@@ -156,7 +139,7 @@ void BM_ReportFilesOfAFullRun(benchmark::State& state) {
     benchmark::DoNotOptimize(workbook.SaveXLS());
     reportMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     start = std::chrono::steady_clock::now();
-    PlainPages();
+    qo::bench::PlainPdfPages(qo::bench::ReportPageCount(kCounterRows));
     PlainCells(snapshot.reportFolder + "plain.xlsx", cells);
     baselineMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ++runs;

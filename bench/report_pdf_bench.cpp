@@ -2,15 +2,13 @@
 // its counter monitor), pauses scaled out, summary charts drawn, file written, against a
 // plain baseline of as many pages with one line each through QPdfWriter. Goal: under 2 s.
 #include <QApplication>
-#include <QBuffer>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include "plain_pdf_pages.h"
 #include "qo/platform/timing.h"
 #include "report_fixture.h"
 #include "reports/qt/chart_pictures.h"
@@ -45,22 +43,6 @@ class Pictures final : public ReportPictures {
   const ReportSnapshot& snapshot_;
 };
 
-int PageCount() { return 1 + 4 + (kCounterRows * 18) / (555 - 40) + 1 + 4; }
-
-void PlainPages() {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
-  writer.setResolution(72);
-  QPainter painter(&writer);
-  for (int page = 0; page < PageCount(); ++page) {
-    if (page > 0) writer.newPage();
-    painter.drawText(QPointF(15, 60), QStringLiteral("page"));
-  }
-  painter.end();
-  benchmark::DoNotOptimize(buffer.data().size());
-}
-
 void BM_PdfReportOfAFullRun(benchmark::State& state) {
   qo::platform::SetTimeScale(0.0001);
   QTemporaryDir folder;
@@ -78,7 +60,7 @@ void BM_PdfReportOfAFullRun(benchmark::State& state) {
     benchmark::DoNotOptimize(SavePdfReport(path, snapshot, pictures, status, error, [](double) {}));
     reportMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     start = std::chrono::steady_clock::now();
-    PlainPages();
+    qo::bench::PlainPdfPages(qo::bench::ReportPageCount(kCounterRows));
     baselineMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ++runs;
   }

@@ -86,35 +86,6 @@ std::vector<int> StyleNumberFormats(const std::string& styles) {
 
 std::string CellRef(int column, int row) { return std::string(1, static_cast<char>('A' + column)) + std::to_string(row + 1); }
 
-// One to One with two pairs, all four benchmarks at 64 bytes, one short trial each.
-void SetUpFourBenchmarkRun(view::CQoApps2544KdView& view) {
-  testconfig::CRFC2544TestSettingDlg& page = view.TestConfigPageWidget();
-  page.SelectTopology(model::kOneToOne);
-  testconfig::BenchmarkSettings settings = page.Benchmarks();
-  for (model::TestConfig& c : settings.configs) {
-    c.Duration = 1;
-    c.Trail_Number = 1;
-    c.FrameSize_Start = 64;
-    c.FrameSize_Stop = 64;
-    c.FrameSize_Step = 64;
-    c.Select_Custom = 0;
-  }
-  settings.configs[model::kThroughput].Rate_Resolution = 20;
-  settings.configs[model::kLatency].Rate_Min = 50;    // loads 50 and 100
-  settings.configs[model::kPacketLoss].Rate_Min = 50;  // loads 100 and 50
-  page.SetBenchmarks(settings);
-  testconfig::PairingModel& pairing = page.Pairing();
-  for (int p = 0; p < 2; ++p) {
-    pairing.SelectSource(0);
-    pairing.SelectDestination(1);
-    pairing.AddPair(false);
-  }
-  for (int item : {5, 6, 7, 8}) {
-    view.NavItem(item)->setCheckState(0, Qt::Checked);
-    shell::WaitWithPump(20);  // the posted selection
-  }
-}
-
 TEST(ReportSaveE2e, ADemoRunOfAllFourBenchmarksSavedAsBoth) {
   EnsureApplication();
   shell::CMainFrame frame;
@@ -133,7 +104,7 @@ TEST(ReportSaveE2e, ADemoRunOfAllFourBenchmarksSavedAsBoth) {
   view::SharedTestData& data = program.Data();
   view::CQoApps2544KdView& mainView = program.View();
   constexpr int kPairs = 2;
-  SetUpFourBenchmarkRun(mainView);
+  SetUpOneToOneRun(mainView, kPairs, {5, 6, 7, 8});  // all four benchmarks
   ASSERT_EQ(mainView.TestConfigPageWidget().Pairing().PairLines().Size(), kPairs);
   ASSERT_EQ(data.BenchmarkMask, 0xF);
   data.ReportPath = folder;

@@ -37,27 +37,6 @@ inline const auto kConnectLocalhost = [](view::CConnectServerDlg& d) {
   d.ConnectButton()->click();
 };
 
-// A UDP port free at this moment, for a server started with it as its discovery port.
-inline std::uint16_t FreeUdpPort() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
-inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000) {
-  for (int waited = 0; waited < limitMs; waited += 5) {
-    if (done()) return true;
-    shell::WaitWithPump(5);
-  }
-  return done();
-}
-
 class ReservationE2E : public ::testing::Test {
  protected:
   void SetUp() override {

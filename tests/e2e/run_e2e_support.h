@@ -10,9 +10,11 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "e2e_support.h"
 #include "qo/shell/commands.h"
 #include "qo/shell/main_frame.h"
 #include "qo/shell/wait_with_pump.h"
@@ -50,16 +52,10 @@ class BoxAnswerer {
 };
 
 // Pumps until done() holds or the time (real milliseconds) is over.
-inline bool PumpUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) shell::WaitWithPump(5);
-  return done();
-}
-
-// One to One between the first two offered ports, throughput and latency at 64 bytes, one
-// trial of one second each.
-inline void SetUpOneToOneRun(view::CQoApps2544KdView& view) {
+// One to One, `pairs` pairs between the first two offered ports, the benchmarks of the given
+// navigation items (5 throughput … 8 back-to-back) at 64 bytes, one trial of one second each.
+inline void SetUpOneToOneRun(view::CQoApps2544KdView& view, int pairs = 1,
+                             std::initializer_list<int> benchmarkItems = {5, 6}) {
   testconfig::CRFC2544TestSettingDlg& page = view.TestConfigPageWidget();
   page.SelectTopology(model::kOneToOne);
   testconfig::BenchmarkSettings settings = page.Benchmarks();
@@ -72,13 +68,16 @@ inline void SetUpOneToOneRun(view::CQoApps2544KdView& view) {
     c.Select_Custom = 0;
   }
   settings.configs[model::kThroughput].Rate_Resolution = 20;
-  settings.configs[model::kLatency].Rate_Min = 50;  // loads 50 and 100
+  settings.configs[model::kLatency].Rate_Min = 50;     // loads 50 and 100
+  settings.configs[model::kPacketLoss].Rate_Min = 50;  // loads 100 and 50
   page.SetBenchmarks(settings);
   testconfig::PairingModel& pairing = page.Pairing();
-  pairing.SelectSource(0);
-  pairing.SelectDestination(1);
-  pairing.AddPair(false);
-  for (int item : {5, 6}) {
+  for (int p = 0; p < pairs; ++p) {
+    pairing.SelectSource(0);
+    pairing.SelectDestination(1);
+    pairing.AddPair(false);
+  }
+  for (int item : benchmarkItems) {
     view.NavItem(item)->setCheckState(0, Qt::Checked);
     shell::WaitWithPump(20);  // the posted selection
   }

@@ -43,18 +43,6 @@ const auto kChooseLocalhost = [](view::CConnectServerDlg& d) {
 
 void UseDiscoveryPort(std::uint16_t port) { ::setenv("QO_DISCOVERY_PORTS", std::to_string(port).c_str(), 1); }
 
-std::uint16_t FreeUdpPort() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
 TEST(StartupServer, ProgramStartsTheEmulatorAsLocalServerAndShowsTheChassis) {
   EnsureApplication();
   QTemporaryDir dir;
