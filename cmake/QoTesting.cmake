@@ -7,6 +7,8 @@ function(qo_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   qo_target_warnings(${name})
+  # Picked up by qo_use_pch().
+  set_target_properties(${name} PROPERTIES QO_GTEST TRUE)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
