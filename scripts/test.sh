@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 fuzz_seconds=${QO_FUZZ_SECONDS:-60}
 
-step() { printf '\n=== %s ===\n' "$*"; }
+# Each stage's heading gives the time since the start, so slow stages show in the log.
+step() { printf '\n=== %s (at %dm%02ds) ===\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 passed_total=0
 # ctest, keeping count of the tests that passed in every stage.
@@ -53,20 +54,22 @@ cmake --build --preset tsan -j "$jobs" --target "${tsan_tests[@]}"
 tsan_regex=$(printf '^%s\\.|' "${tsan_tests[@]}")
 run_ctest --preset tsan -j "$jobs" -R "${tsan_regex%|}"
 
-step "fuzzing (${fuzz_seconds}s per target, one at a time)"
+step "fuzzing (${fuzz_seconds}s per target, ${jobs} at a time)"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 # Each target should manage 5,000 runs per second on one core, so that a campaign of ten
 # million runs of one target fits in an hour.
 fuzz_min_rate=5000
-shopt -s nullglob
-for target in build/fuzz/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+fuzz_one() {
+  local target=$1 name corpus log runs rate
+  name=$(basename "$target")
   corpus=$(mktemp -d)
   log=$(mktemp)
-  name=$(basename "$target")
-  echo "fuzzing $name"
-  "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" >"$log" 2>&1 || { cat "$log"; exit 1; }
+  if ! "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+    { echo "fuzzing $name failed:"; cat "$log"; } >&2
+    rm -rf "$corpus" "$log"
+    return 1
+  fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$log" | tail -n 1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *\([0-9]*\).*/\1/p' "$log" | tail -n 1)
   echo "$name: ${runs:-0} runs, ${rate:-0} runs per second"
@@ -74,7 +77,24 @@ for target in build/fuzz/fuzz/fuzz_*; do
     echo "warning: $name runs below $fuzz_min_rate per second"
   fi
   rm -rf "$corpus" "$log"
+}
+shopt -s nullglob
+running=0
+fuzz_failed=0
+for target in build/fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || fuzz_failed=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || fuzz_failed=1
+  running=$((running - 1))
+done
+[ "$fuzz_failed" -eq 0 ] || exit 1
 
 step "all test stages passed"
 echo "${passed_total} passed, 0 failed"
