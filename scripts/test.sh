@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 fuzz_seconds=${QO_FUZZ_SECONDS:-60}
+# Line tables are all a test run needs of debug information, and they build much faster.
+configure() { cmake --preset "$1" -DQO_LINE_DEBUG_INFO=ON; }
 
 # Each stage's heading gives the time since the start, so slow stages show in the log.
 step() { printf '\n=== %s (at %dm%02ds) ===\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
@@ -25,14 +27,14 @@ run_ctest() {
 }
 
 step "default build"
-cmake --preset default
+configure default
 cmake --build --preset default -j "$jobs"
 run_ctest --preset default -j "$jobs"
 
 step "AddressSanitizer + UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-cmake --preset asan
+configure asan
 cmake --build --preset asan -j "$jobs"
 run_ctest --preset asan -j "$jobs"
 
@@ -49,13 +51,13 @@ tsan_tests+=(api_kd_newer_frame_test api_kd_newer_emulator_test)
 tsan_tests+=(api_vz_transport_test)
 tsan_tests+=(api_wq_transport_test)
 step "ThreadSanitizer: ${tsan_tests[*]}"
-cmake --preset tsan
+configure tsan
 cmake --build --preset tsan -j "$jobs" --target "${tsan_tests[@]}"
 tsan_regex=$(printf '^%s\\.|' "${tsan_tests[@]}")
 run_ctest --preset tsan -j "$jobs" -R "${tsan_regex%|}"
 
 step "fuzzing (${fuzz_seconds}s per target, ${jobs} at a time)"
-cmake --preset fuzz
+configure fuzz
 cmake --build --preset fuzz -j "$jobs"
 # Each target should manage 5,000 runs per second on one core, so that a campaign of ten
 # million runs of one target fits in an hour.
