@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
+#include <optional>
 
 #include "e2e_support.h"
 #include "qo/resources/string_table.h"
 #include "qo/shell/registry_settings.h"
 #include "qo/shell/wait_with_pump.h"
+#include "qo/testconfig/config_writer.h"
+#include "qo/testconfig/pairing.h"
 #include "qo/wire/byte_order.h"
 #include "qo/wire/module_commands.h"
 #include "qo/wire/protocol.h"
@@ -20,6 +25,8 @@
 #include "qoemu/emulator.h"
 #include "raw_client.h"
 #include "reservation_e2e_support.h"
+#include "testconfig/qt/test_setting_page.h"
+#include "view/qt/config_flow_qt.h"
 #include "view/startup/qt/startup_program.h"
 
 namespace qo::e2e {
@@ -133,6 +140,68 @@ TEST_F(ReservationE2E, DelayedReportsTimeOutThenOkAgainLocks) {
   EXPECT_EQ(LockState({1, 2, 1}), 2);
   EXPECT_EQ(Owner({1, 2, 1}), ProgramClientId());
   EXPECT_EQ(Owner({1, 3, 1}), second_.ClientId());
+}
+
+// A file whose One to One pair (1,2,1) -> (1,2,2) the chassis serves as it is.
+TEST_F(ReservationE2E, CancellingTheReservationOfAnOpenedFileLeavesNoPairs) {
+  ASSERT_NO_FATAL_FAILURE(ServeWithSecondClient({1, 3, 1}));
+  testconfig::ConfigSnapshot saved;
+  saved.benchmarkMask = 15;
+  for (std::uint8_t port : {1, 2}) {
+    model::PortInfo_T p;
+    p.Chassis_ID = 1;
+    p.Board_ID = 2;
+    p.Port_ID = port;
+    p.Cardtype = 53;
+    saved.portInfo.push_back(p);
+  }
+  model::PortRelation_T pair;
+  pair.S_Chassis = pair.D_Chassis = 1;
+  pair.S_Slot = pair.D_Slot = 2;
+  pair.S_Port = 1;
+  pair.D_Port = 2;
+  pair.Infoid = {0, 1};
+  saved.relations = {pair};
+  for (int i : {0, 1}) testconfig::CountPort(saved.portInfo, i, +1, saved.configPortCounts);
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("pair.xml").toStdString();
+  ASSERT_TRUE(testconfig::WriteConfigFile(path, saved).ok);
+
+  int pairLinesShown = -1, pairLinesAfter = -1;
+  std::size_t relationsAfter = 99;
+  QPointer<QWidget> shownPage;
+  driver_.onConfigSelection = [&](testconfig::RFC2544SelectConfig& select, int time) {
+    if (time == 1) {
+      program_->View().Configuration().SetFileChooser([path](QWidget*) { return std::optional<std::string>(path); });
+      ModalDriver::Ok(select);
+      return;
+    }
+    // Open again after the cancelled page.
+    pairLinesAfter = program_->View().TestConfigPageWidget().PairList()->count();
+    {
+      auto lock = program_->Data().Lock();
+      relationsAfter = program_->Data().Ports_Relation.size();
+    }
+    ModalDriver::CancelSelection(select);
+  };
+  driver_.onReservationPage = [&](QWidget& page) {
+    shownPage = &page;
+    pairLinesShown = program_->View().TestConfigPageWidget().PairList()->count();
+    QTimer::singleShot(0, [&] {
+      if (shownPage) shownPage->findChild<QPushButton*>("Cancel")->click();
+    });
+  };
+  driver_.onMessageBox = [&](QMessageBox& box) {
+    if (box.text() != resources::LoadString(3105)) return false;
+    box.button(QMessageBox::Yes)->click();
+    return true;
+  };
+  ASSERT_EQ(RunStartup(), view::StartupOutcome::Ready);
+  EXPECT_EQ(pairLinesShown, 1);
+  EXPECT_EQ(pairLinesAfter, 0);
+  EXPECT_EQ(relationsAfter, 0u);
+  EXPECT_EQ(program_->Data().ConfigPageStep, 0);
+  EXPECT_TRUE(ProgramReservations().empty());
 }
 
 TEST_F(ReservationE2E, ANewConfigurationReleasesThePortsAndListsThemAgain) {

@@ -110,7 +110,10 @@ void CRFC2544RemapPage::BuildControls() {
 
   QObject::connect(back_, &QRadioButton::clicked, this, [this] { OnBack(); });
   QObject::connect(remap_, &QRadioButton::clicked, this, [this] { OnPortRemapping(); });
-  QObject::connect(mode_, &QComboBox::activated, this, [this] { OnModeChanged(); });
+  // The mode switch follows the chosen index while the mode can be chosen.
+  QObject::connect(mode_, &QComboBox::currentIndexChanged, this, [this] {
+    if (mode_->isEnabled()) OnModeChanged();
+  });
   QObject::connect(remapList_, &QListWidget::currentItemChanged, this, [this] { OnRemapSelection(); });
   QObject::connect(map_, &QPushButton::clicked, this, [this] { OnMap(); });
   QObject::connect(unmap_, &QPushButton::clicked, this, [this] { OnUnmap(); });

@@ -252,9 +252,21 @@ void CRFC2544ReservedPage::OnGroupKind(int index) {
     auto lock = s_.data.Lock();
     chassisKind = s_.data.ChassisType;
   }
-  // Chassis kinds 2 to 4 hold slots 2 to 8 only.
-  const int shownSlots = chassisKind >= model::kVz5S73 && chassisKind <= model::kVz9S9GS ? 7 : kSlotGroupCount;
-  for (int i = 0; i < kSlotGroupCount; ++i) slotBoxes_[static_cast<std::size_t>(i)]->setVisible(showSlots && i < shownSlots);
+  // Slots 2 to 8 always; 9 to 17 on the large chassis kinds 0 and 1, never on kinds 2 to 4,
+  // and as they were on a kind nobody knows.
+  constexpr int kSmallChassisSlots = 7;
+  const bool largeChassis = chassisKind == model::kVz5S6G || chassisKind == model::kVz5S6GL;
+  const bool smallChassis = chassisKind >= model::kVz5S73 && chassisKind <= model::kVz9S9GS;
+  for (int i = 0; i < kSlotGroupCount; ++i) {
+    QCheckBox* box = slotBoxes_[static_cast<std::size_t>(i)];
+    if (!showSlots) {
+      box->setVisible(false);
+    } else if (i < kSmallChassisSlots || largeChassis) {
+      box->setVisible(true);
+    } else if (smallChassis) {
+      box->setVisible(false);
+    }
+  }
 }
 
 void CRFC2544ReservedPage::keyPressEvent(QKeyEvent* event) {

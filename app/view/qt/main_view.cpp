@@ -166,6 +166,8 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
   reservation_ = std::make_unique<ports::PortReservationFlow>(data_, log_, reservationHardware_, prompts_);
   reservation_->SetStatusBar(frame_.statusBar());
   reservation_->SetPageParent(&frame_);
+  // A cancelled reservation leaves no pairs: the test page drops its pairing too.
+  reservation_->SetPairListClearer([this] { testConfig_->OfferReservedPorts(); });
   closeHost_ = std::make_unique<ViewCloseHost>(data_, *reservation_, reservationHardware_, prompts_, &frame_);
   dutMac_ = std::make_unique<ports::ViewDutMacLookup>(data_, viewHardware_,
                                                       [](double ms) { shell::WaitWithPump(ms); });

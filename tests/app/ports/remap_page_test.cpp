@@ -105,6 +105,23 @@ TEST_F(RemapPageTest, ManualOffersFreePortsOfTheTypeAndOkWaitsForEveryPort) {
   EXPECT_EQ(Marks(), (std::vector<int>{0, 0, 0, 0}));
 }
 
+TEST_F(RemapPageTest, ChoosingAModeStartsFromNoResults) {
+  page->Mode()->setCurrentIndex(1);  // not yet chosen: Back is on
+  EXPECT_EQ(page->RemapList()->count(), 0);
+  page->RemapRadio()->click();
+  EXPECT_EQ(Lines(page->RemapList()), (QStringList{"(1,5,1)", "(1,5,2)"}));
+  EXPECT_EQ(page->ResultList()->count(), 0);
+  page->Mode()->setCurrentIndex(0);
+  EXPECT_EQ(Lines(page->ResultList()), (QStringList{"(1,5,1)->(1,7,2)", "(1,5,2)->(1,8,1)"}));
+  EXPECT_EQ(page->RemapList()->count(), 0);
+  EXPECT_FALSE(page->CandidateList()->isEnabled());
+  page->Mode()->setCurrentIndex(1);
+  EXPECT_EQ(page->ResultList()->count(), 0);
+  EXPECT_EQ(Marks(), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_TRUE(page->CandidateList()->isEnabled());
+  EXPECT_EQ(page->CandidateList()->count(), 4);
+}
+
 TEST_F(RemapPageTest, BackAndOkAbandonsTheConfiguration) {
   page->RemapRadio()->click();
   page->BackRadio()->click();

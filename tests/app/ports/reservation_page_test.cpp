@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "port_fixtures.h"
@@ -18,6 +21,19 @@ namespace qo::ports {
 namespace {
 
 using test::Port;
+
+// Runs the event loop (no sleeps between passes, unlike QTest::qWaitFor, so the progress's
+// millisecond steps keep their pace on a loaded machine) until `done` or the bound.
+bool PumpUntil(const std::function<bool()>& done, int limitMs = 20000) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (!done() && elapsed.elapsed() < limitMs) {
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return done();
+}
 
 // Four free ports in slots 2 and 3 (one of them red), a port another client holds; chassis 1
 // with a 5S6G controller.
@@ -52,7 +68,7 @@ class ReservationPageTest : public ::testing::Test {
   }
   QTreeWidgetItem* ItemAt(CRFC2544ReservedPage& page, int row) { return page.ChassisItem()->child(row); }
   bool Closed(CRFC2544ReservedPage& page) {
-    return QTest::qWaitFor([&] { return !page.isVisible(); }, 5000);
+    return PumpUntil([&] { return !page.isVisible(); });
   }
   int Selected() {
     int n = 0;
@@ -97,6 +113,46 @@ TEST_F(ReservationPageTest, EscapeAndTheCloseRequestNeverClose) {
   QApplication::processEvents();
   EXPECT_TRUE(page->isVisible());
   EXPECT_TRUE(prompts.questions.empty());
+}
+
+TEST_F(ReservationPageTest, SlotViewShowsTheSlotsOfTheChassisKind) {
+  struct Case {
+    int chassisKind;
+    int shownSlotBoxes;  // "No.2" onwards
+  };
+  // Kinds 2 to 4 hold slots 2 to 8; an unknown kind leaves "No.9" on as it was (hidden).
+  const Case cases[] = {{0, 16}, {1, 16}, {2, 7}, {3, 7}, {4, 7}, {7, 7}, {-1, 7}};
+  for (const Case& c : cases) {
+    data.ChassisType = c.chassisKind;
+    auto page = Open();
+    page->GroupKind()->setCurrentIndex(1);
+    int shown = 0;
+    for (int i = 0; i < kSlotGroupCount; ++i) {
+      const bool visible = page->SlotBox(i)->isVisibleTo(page.get());
+      if (visible) ++shown;
+      EXPECT_EQ(visible, i < c.shownSlotBoxes) << "kind " << c.chassisKind << " No." << i + 2;
+    }
+    EXPECT_EQ(shown, c.shownSlotBoxes) << "kind " << c.chassisKind;
+    EXPECT_FALSE(page->ModelBox(0)->isVisibleTo(page.get()));
+    // Shown is not enabled: only slots with listed ports (2 and 3) take clicks.
+    EXPECT_TRUE(page->SlotBox(0)->isEnabled());
+    EXPECT_FALSE(page->SlotBox(2)->isEnabled());
+    page->GroupKind()->setCurrentIndex(0);
+    EXPECT_TRUE(page->ModelBox(0)->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->SlotBox(0)->isVisibleTo(page.get()));
+  }
+}
+
+TEST_F(ReservationPageTest, EnterIsOk) {
+  auto page = Open();
+  page->SelectAllButton()->click();
+  page->TesterEdit()->setText("Bench");
+  page->DutEdit()->setText("Switch");
+  page->TesterEdit()->setFocus();
+  QTest::keyClick(page->TesterEdit(), Qt::Key_Return);
+  ASSERT_TRUE(Closed(*page));
+  EXPECT_EQ(hardware.Calls().front(), "lock 1 259,0,0,0");
+  EXPECT_EQ(data.DutName, "Switch");
 }
 
 TEST_F(ReservationPageTest, OnePortAsksForTwoAndLocksNothing) {
@@ -146,7 +202,7 @@ TEST_F(ReservationPageTest, LockTakenByAnotherClientFailsWithoutClear) {
   auto page = Open();
   page->SelectAllButton()->click();
   page->OkButton()->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.messages.size() >= 2; }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return prompts.messages.size() >= 2; }));
   // The failure, then the poll's time-out; the page takes input again.
   EXPECT_EQ(prompts.messages, (std::vector<QString>{resources::LoadString(3106),
                                                     "Lock Timeout! Please reclick 'OK' again"}));
@@ -160,7 +216,7 @@ TEST_F(ReservationPageTest, RefusedLockFailsWithoutClear) {
   auto page = Open();
   page->SelectAllButton()->click();
   page->OkButton()->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.messages.empty(); }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return !prompts.messages.empty(); }));
   EXPECT_EQ(prompts.messages[0], resources::LoadString(3106));
   EXPECT_EQ(hardware.Calls().size(), 1u);
   EXPECT_TRUE(log.Contains("Lock failed!\n"));
@@ -171,7 +227,7 @@ TEST_F(ReservationPageTest, LateReportsTimeOutThenTheNextOkTakesTheLandedLock) {
   auto page = Open();
   page->SelectAllButton()->click();
   page->OkButton()->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.messages.empty(); }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return !prompts.messages.empty(); }));
   EXPECT_EQ(prompts.messages[0], "Lock Timeout! Please reclick 'OK' again");
   EXPECT_TRUE(page->isEnabled());
   {

@@ -94,20 +94,25 @@ TEST(CloseSequence, QuestionsReleaseAndServerClose) {
 
 TEST(CloseSequence, RemovesTheChartPicturesOnly) {
   testing::EnsureApplication();
-  QTemporaryDir dir;
-  const QString folder = dir.path() + "/";
-  for (const char* name : {"throughput_test.jpg", "latency_test.jpg", "packetloss_test.jpg", "backtoback_test.jpg",
-                           "report.pdf"}) {
-    QFile file(folder + name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  // The program's report folder has no closing separator; a chosen one may have it.
+  for (const bool closingSeparator : {false, true}) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    for (const char* name : {"throughput_test.jpg", "latency_test.jpg", "packetloss_test.jpg",
+                             "backtoback_test.jpg", "report.pdf"}) {
+      QFile file(folder + name);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    FakeCloseHost host;
+    host.reportPath = closingSeparator ? folder : dir.path();
+    host.clients = 2;
+    EXPECT_TRUE(RunCloseSequence(host));
+    for (const char* name : {"throughput_test.jpg", "latency_test.jpg", "packetloss_test.jpg",
+                             "backtoback_test.jpg"}) {
+      EXPECT_FALSE(QFile::exists(folder + name)) << name << " " << closingSeparator;
+    }
+    EXPECT_TRUE(QFile::exists(folder + "report.pdf"));
   }
-  FakeCloseHost host;
-  host.reportPath = folder;
-  host.clients = 2;
-  EXPECT_TRUE(RunCloseSequence(host));
-  EXPECT_FALSE(QFile::exists(folder + "latency_test.jpg"));
-  EXPECT_FALSE(QFile::exists(folder + "backtoback_test.jpg"));
-  EXPECT_TRUE(QFile::exists(folder + "report.pdf"));
 }
 
 }  // namespace
