@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "qo/resources/string_table.h"
@@ -137,9 +139,14 @@ void CRFC2544ReportSaver::SaveReport() {
   reportFileType_ = *type;
   view::SharedTestData& data = *parts_.data;
   const std::string name = ProposedReportName(data.DemoMode.load() != 0, data.TesterName, data.DutName, parts_.now());
-  const std::optional<std::string> chosen = parts_.choosePath(data.ReportPath + name, *row);
+  const std::optional<std::string> chosen = parts_.choosePath(ReportFolderWithSeparator(data.ReportPath) + name, *row);
   if (!chosen) return;
   reportPath_ = ReportBasePath(*chosen);
+  // The chart pictures are drawn into the report folder on their way into the files.
+  if (!data.ReportPath.empty()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(data.ReportPath, ignored);
+  }
 
   // A write past the file-size limit fails with its error instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);

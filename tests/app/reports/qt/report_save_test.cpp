@@ -179,6 +179,28 @@ TEST_F(ReportSaveTest, FailedWorkbookShowsTheFailureAndLeavesReportSavedClear) {
   EXPECT_EQ(Files(), std::vector<std::string>{"plain"});
 }
 
+// The folder settings give the report folder without a trailing separator, and the default
+// folder may not exist yet: names go inside it, and a save makes it for the chart pictures.
+TEST_F(ReportSaveTest, ReportFolderWithoutSeparatorIsJoinedAndMadeForThePictures) {
+  const fs::path pictures = folder_ / "Report";
+  data_.ReportPath = pictures.string();
+  CRFC2544ReportSaver cancelled(Parts(kReportPdf, std::nullopt));
+  cancelled.SaveReport();
+  EXPECT_EQ(proposed_, pictures.string() + "/DEMO_2021_11_05_14_03_09");
+  EXPECT_FALSE(fs::exists(pictures));  // Cancel makes nothing
+
+  CRFC2544ReportSaver saver(Parts(kReportPdf, (folder_ / "run.pdf").string()));
+  saver.SaveReport();
+  EXPECT_TRUE(fs::is_directory(pictures));
+  EXPECT_EQ(pdfFiles_, std::vector<std::string>{(folder_ / "run.pdf").string()});
+
+  SnapshotSources sources;
+  sources.reportFolder = pictures.string();
+  EXPECT_EQ(BuildReportSnapshot(sources).reportFolder, pictures.string() + "/");
+  sources.reportFolder = pictures.string() + "/";
+  EXPECT_EQ(BuildReportSnapshot(sources).reportFolder, pictures.string() + "/");
+}
+
 TEST_F(ReportSaveTest, ChineseInterfaceGetsChineseStatusLinesAndEnglishSnapshotHeadings) {
   ASSERT_TRUE(resources::InstallLanguage(resources::kLanguageSimplifiedChinese));
   shell::GridModel grid;
