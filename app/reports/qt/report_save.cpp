@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -186,7 +187,13 @@ void CRFC2544ReportSaver::SaveReport() {
       error = report.Error();
       return ok;
     };
-    result = RunReportWorker(kind, base, pdf, xls, parts_.pause);
+    try {
+      result = RunReportWorker(kind, base, pdf, xls, parts_.pause);
+    } catch (const std::exception& e) {
+      // Out of memory in a writer: the save fails, the program goes on.
+      result.ok = false;
+      result.error = std::string("the report could not be made: ") + e.what();
+    }
     done.store(1, std::memory_order_release);
     running.store(false, std::memory_order_release);
     // Wakes the GUI thread's wait at once.

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,22 @@ TEST_F(ReportSaveTest, ReportFolderWithoutSeparatorIsJoinedAndMadeForThePictures
   EXPECT_EQ(BuildReportSnapshot(sources).reportFolder, pictures.string() + "/");
   sources.reportFolder = pictures.string() + "/";
   EXPECT_EQ(BuildReportSnapshot(sources).reportFolder, pictures.string() + "/");
+}
+
+TEST_F(ReportSaveTest, WriterThrowingFailsTheSaveAndTheProgramGoesOn) {
+  ReportSaveParts parts = Parts(kReportPdf, (folder_ / "run.pdf").string());
+  parts.pdf = [](const ReportSnapshot&, ReportPictures&, ReportStatus&, const std::string&, std::string&) -> bool {
+    throw std::bad_alloc();
+  };
+  CRFC2544ReportSaver saver(std::move(parts));
+  QSignalSpy finished(&saver, &CRFC2544ReportSaver::saveFinished);
+  saver.SaveReport();
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_FALSE(finished.front().at(1).toBool());
+  EXPECT_TRUE(HasLine("File saving failed!"));
+  EXPECT_EQ(lines_.back(), "close");
+  EXPECT_EQ(data_.ReportSaved, 0);
+  EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(ReportSaveTest, ChineseInterfaceGetsChineseStatusLinesAndEnglishSnapshotHeadings) {
