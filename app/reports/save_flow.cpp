@@ -40,6 +40,11 @@ std::string ProposedReportName(bool demo, const std::string& tester, const std::
   return name + stamp;
 }
 
+std::string ReportFolderWithSeparator(const std::string& folder) {
+  if (folder.empty() || folder.back() == '/') return folder;
+  return folder + '/';
+}
+
 std::string ReportBasePath(const std::string& chosen) {
   std::string base = chosen;
   if (EndsWith(base, ".pdf")) base.resize(base.size() - 4);

@@ -25,6 +25,10 @@ const ReportKindRow* ReportKindOf(int type);
 // A "/" or NUL in the names becomes "_" (the name must stay one file in the folder).
 std::string ProposedReportName(bool demo, const std::string& tester, const std::string& dut, const std::tm& time);
 
+// The report folder as file names are appended to it: with one trailing "/" ("" stays "").
+// A folder chosen in the folder dialog is kept without one.
+std::string ReportFolderWithSeparator(const std::string& folder);
+
 // The chosen path without a trailing ".pdf", then without a trailing ".xlsx" or ".xls"
 // (exact, case-sensitive); the writers append their own extension.
 std::string ReportBasePath(const std::string& chosen);

@@ -107,7 +107,11 @@ TEST(ReportSaveE2e, ADemoRunOfAllFourBenchmarksSavedAsBoth) {
   SetUpOneToOneRun(mainView, kPairs, {5, 6, 7, 8});  // all four benchmarks
   ASSERT_EQ(mainView.TestConfigPageWidget().Pairing().PairLines().Size(), kPairs);
   ASSERT_EQ(data.BenchmarkMask, 0xF);
-  data.ReportPath = folder;
+  // The chart pictures' folder as the folder settings give it: no trailing separator, and not
+  // made yet.
+  const std::string pictureFolder = folder + "pictures";
+  fs::remove_all(pictureFolder);
+  data.ReportPath = pictureFolder;
 
   // The run, to its end box.
   BoxAnswerer boxes;
@@ -132,7 +136,7 @@ TEST(ReportSaveE2e, ADemoRunOfAllFourBenchmarksSavedAsBoth) {
   reports::CRFC2544ReportSaver& saver = program.ReportSave().Saver();
   saver.Parts().chooseType = [] { return std::optional<int>(reports::kReportBoth); };
   saver.Parts().choosePath = [&](const std::string& proposed, const reports::ReportKindRow&) {
-    EXPECT_EQ(proposed.rfind(folder + "DEMO_", 0), 0u) << proposed;
+    EXPECT_EQ(proposed.rfind(pictureFolder + "/DEMO_", 0), 0u) << proposed;
     return std::optional<std::string>(folder + "demo_report.xls");
   };
   bool ok = false;
@@ -273,9 +277,12 @@ TEST(ReportSaveE2e, ADemoRunOfAllFourBenchmarksSavedAsBoth) {
   // The counter heading row frozen.
   EXPECT_NE(Shell("unzip -p '" + xlsx + "' xl/worksheets/sheet6.xml").find("<pane ySplit=\"1\" topLeftCell=\"A2\""),
             std::string::npos);
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    EXPECT_NE(entry.path().extension(), ".jpg") << entry.path();  // no picture left behind
+  // No picture left behind.
+  ASSERT_TRUE(fs::is_directory(pictureFolder));
+  for (const std::string& place : {folder, pictureFolder}) {
+    for (const auto& entry : fs::directory_iterator(place)) EXPECT_NE(entry.path().extension(), ".jpg") << entry.path();
   }
+  fs::remove_all(pictureFolder);
 }
 
 }  // namespace

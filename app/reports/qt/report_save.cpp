@@ -10,6 +10,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <exception>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "qo/resources/string_table.h"
@@ -137,9 +140,14 @@ void CRFC2544ReportSaver::SaveReport() {
   reportFileType_ = *type;
   view::SharedTestData& data = *parts_.data;
   const std::string name = ProposedReportName(data.DemoMode.load() != 0, data.TesterName, data.DutName, parts_.now());
-  const std::optional<std::string> chosen = parts_.choosePath(data.ReportPath + name, *row);
+  const std::optional<std::string> chosen = parts_.choosePath(ReportFolderWithSeparator(data.ReportPath) + name, *row);
   if (!chosen) return;
   reportPath_ = ReportBasePath(*chosen);
+  // The chart pictures are drawn into the report folder on their way into the files.
+  if (!data.ReportPath.empty()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(data.ReportPath, ignored);
+  }
 
   // A write past the file-size limit fails with its error instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -179,7 +187,13 @@ void CRFC2544ReportSaver::SaveReport() {
       error = report.Error();
       return ok;
     };
-    result = RunReportWorker(kind, base, pdf, xls, parts_.pause);
+    try {
+      result = RunReportWorker(kind, base, pdf, xls, parts_.pause);
+    } catch (const std::exception& e) {
+      // Out of memory in a writer: the save fails, the program goes on.
+      result.ok = false;
+      result.error = std::string("the report could not be made: ") + e.what();
+    }
     done.store(1, std::memory_order_release);
     running.store(false, std::memory_order_release);
     // Wakes the GUI thread's wait at once.

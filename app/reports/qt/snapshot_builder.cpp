@@ -9,6 +9,7 @@
 #include "grid/grid_model.h"
 #include "qo/resources/language.h"
 #include "qo/resources/string_table.h"
+#include "reports/save_flow.h"
 
 namespace qo::reports {
 
@@ -103,7 +104,7 @@ ReportSnapshot BuildReportSnapshot(const SnapshotSources& sources, std::shared_p
   s.topologyName = engine::GetTopologyName(sources.testTopology);
   s.testProtocol = sources.testProtocol;
   s.testTime = sources.testTime;
-  s.reportFolder = sources.reportFolder;
+  s.reportFolder = ReportFolderWithSeparator(sources.reportFolder);
   for (int b = 0; b < kBenchmarks; ++b) {
     SnapshotBenchmark& bench = s.benchmarks[static_cast<std::size_t>(b)];
     const model::TestConfig& config = sources.configs[static_cast<std::size_t>(b)];
@@ -140,7 +141,7 @@ ReportSnapshot BuildReportSnapshot(const SnapshotSources& sources, std::shared_p
     s.mainDescription = d.DutDescription;
     s.note1 = d.DutNote1;
     s.note2 = d.DutNote2;
-    if (s.reportFolder.empty()) s.reportFolder = d.ReportPath;
+    if (s.reportFolder.empty()) s.reportFolder = ReportFolderWithSeparator(d.ReportPath);
     auto lock = d.Lock();
     s.benchmarkMask = d.BenchmarkMask;
     s.chassisType = d.ChassisType;

@@ -65,7 +65,7 @@ ViewReportSave::ViewReportSave(view::CQoApps2544KdView& view, ReportStatusWindow
 
 void ViewReportSave::Save() {
   for (int b = 0; b < kBenchmarks; ++b) {
-    std::remove((view_.Data().ReportPath + results::ChartPictureName(b)).c_str());
+    std::remove((ReportFolderWithSeparator(view_.Data().ReportPath) + results::ChartPictureName(b)).c_str());
   }
   saver_->SaveReport();
 }

@@ -1,6 +1,7 @@
 #include "results/qt/results_ui.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPalette>
 
 #include <algorithm>
@@ -174,7 +175,10 @@ std::string ResultsUi::WriteChartPicture(int benchmark, int pair, int width, int
     const std::optional<ChartContext> context = Context(benchmark);
     if (context) {
       painter_->DrawResultChart(benchmark, false, true);
-      file = context->reportFolder + ChartPictureName(benchmark);
+      // Where the painter wrote it.
+      file = QDir(QString::fromStdString(context->reportFolder))
+                 .filePath(QString::fromStdString(ChartPictureName(benchmark)))
+                 .toStdString();
     }
     pictureRequest_.reset();
   };

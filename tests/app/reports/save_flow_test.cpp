@@ -40,6 +40,16 @@ TEST(SaveFlowTest, BasePathDropsOnlyTheTrailingReportExtensionsExactly) {
   for (const auto& [chosen, base] : cases) EXPECT_EQ(ReportBasePath(chosen), base) << chosen;
 }
 
+TEST(SaveFlowTest, ReportFolderGetsOneTrailingSeparator) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/opt/qo/Report", "/opt/qo/Report/"},
+      {"/opt/qo/Report/", "/opt/qo/Report/"},
+      {"/", "/"},
+      {"", ""},  // no folder: names stay as they are
+  };
+  for (const auto& [folder, joined] : cases) EXPECT_EQ(ReportFolderWithSeparator(folder), joined) << folder;
+}
+
 TEST(SaveFlowTest, KindsGiveExtensionFilterAndStatusLine) {
   EXPECT_STREQ(ReportKindOf(kReportXls)->defaultExtension, "xlsx");
   EXPECT_STREQ(ReportKindOf(kReportXls)->filter, "XLSX Files (*.xlsx);;All Files (*)");

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,44 @@ TEST_F(ReportSaveTest, FailedWorkbookShowsTheFailureAndLeavesReportSavedClear) {
   EXPECT_FALSE(HasLine("File saving completed!"));
   EXPECT_EQ(data_.ReportSaved, 0);
   EXPECT_EQ(Files(), std::vector<std::string>{"plain"});
+}
+
+// The folder settings give the report folder without a trailing separator, and the default
+// folder may not exist yet: names go inside it, and a save makes it for the chart pictures.
+TEST_F(ReportSaveTest, ReportFolderWithoutSeparatorIsJoinedAndMadeForThePictures) {
+  const fs::path pictures = folder_ / "Report";
+  data_.ReportPath = pictures.string();
+  CRFC2544ReportSaver cancelled(Parts(kReportPdf, std::nullopt));
+  cancelled.SaveReport();
+  EXPECT_EQ(proposed_, pictures.string() + "/DEMO_2021_11_05_14_03_09");
+  EXPECT_FALSE(fs::exists(pictures));  // Cancel makes nothing
+
+  CRFC2544ReportSaver saver(Parts(kReportPdf, (folder_ / "run.pdf").string()));
+  saver.SaveReport();
+  EXPECT_TRUE(fs::is_directory(pictures));
+  EXPECT_EQ(pdfFiles_, std::vector<std::string>{(folder_ / "run.pdf").string()});
+
+  SnapshotSources sources;
+  sources.reportFolder = pictures.string();
+  EXPECT_EQ(BuildReportSnapshot(sources).reportFolder, pictures.string() + "/");
+  sources.reportFolder = pictures.string() + "/";
+  EXPECT_EQ(BuildReportSnapshot(sources).reportFolder, pictures.string() + "/");
+}
+
+TEST_F(ReportSaveTest, WriterThrowingFailsTheSaveAndTheProgramGoesOn) {
+  ReportSaveParts parts = Parts(kReportPdf, (folder_ / "run.pdf").string());
+  parts.pdf = [](const ReportSnapshot&, ReportPictures&, ReportStatus&, const std::string&, std::string&) -> bool {
+    throw std::bad_alloc();
+  };
+  CRFC2544ReportSaver saver(std::move(parts));
+  QSignalSpy finished(&saver, &CRFC2544ReportSaver::saveFinished);
+  saver.SaveReport();
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_FALSE(finished.front().at(1).toBool());
+  EXPECT_TRUE(HasLine("File saving failed!"));
+  EXPECT_EQ(lines_.back(), "close");
+  EXPECT_EQ(data_.ReportSaved, 0);
+  EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(ReportSaveTest, ChineseInterfaceGetsChineseStatusLinesAndEnglishSnapshotHeadings) {
