@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include "qo/resources/string_table.h"
@@ -137,7 +138,7 @@ void CRFC2544ReportSaver::SaveReport() {
   reportFileType_ = *type;
   view::SharedTestData& data = *parts_.data;
   const std::string name = ProposedReportName(data.DemoMode.load() != 0, data.TesterName, data.DutName, parts_.now());
-  const std::optional<std::string> chosen = parts_.choosePath(data.ReportPath + name, *row);
+  const std::optional<std::string> chosen = parts_.choosePath((std::filesystem::path(data.ReportPath) / name).string(), *row);
   if (!chosen) return;
   reportPath_ = ReportBasePath(*chosen);
 

@@ -1,6 +1,7 @@
 #include "reports/qt/view_report_save.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "reports/qt/chart_pictures.h"
 #include "reports/qt/pdf_document.h"
@@ -65,7 +66,7 @@ ViewReportSave::ViewReportSave(view::CQoApps2544KdView& view, ReportStatusWindow
 
 void ViewReportSave::Save() {
   for (int b = 0; b < kBenchmarks; ++b) {
-    std::remove((view_.Data().ReportPath + results::ChartPictureName(b)).c_str());
+    std::remove((std::filesystem::path(view_.Data().ReportPath) / results::ChartPictureName(b)).c_str());
   }
   saver_->SaveReport();
 }

@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "grid/grid_updates.h"
 #include "results/display/store_views.h"
@@ -174,7 +175,7 @@ std::string ResultsUi::WriteChartPicture(int benchmark, int pair, int width, int
     const std::optional<ChartContext> context = Context(benchmark);
     if (context) {
       painter_->DrawResultChart(benchmark, false, true);
-      file = context->reportFolder + ChartPictureName(benchmark);
+      file = (std::filesystem::path(context->reportFolder) / ChartPictureName(benchmark)).string();
     }
     pictureRequest_.reset();
   };

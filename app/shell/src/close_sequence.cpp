@@ -1,6 +1,7 @@
 #include "qo/shell/close_sequence.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 #include <string>
@@ -41,7 +42,7 @@ bool RunCloseSequence(CloseHost& host) {
     if (!host.Ask(resources::LoadString(kStringTestRunning), {})) return false;
     host.StopTest();
   }
-  for (const char* picture : kChartPictures) QFile::remove(host.ReportPath() + QString::fromLatin1(picture));
+  for (const char* picture : kChartPictures) QFile::remove(QDir(host.ReportPath()).filePath(QString::fromLatin1(picture)));
   const std::uint32_t clients = host.QueryClientCount();
   char line[96];
   std::snprintf(line, sizeof line, "%s = %u", "Qo_SYS_QueryNumOfClient", clients & 0xFF);

@@ -96,18 +96,22 @@ TEST(CloseSequence, RemovesTheChartPicturesOnly) {
   testing::EnsureApplication();
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
-  for (const char* name : {"throughput_test.jpg", "latency_test.jpg", "packetloss_test.jpg", "backtoback_test.jpg",
-                           "report.pdf"}) {
-    QFile file(folder + name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  // The program's report folder has no trailing separator.
+  for (const QString& reportPath : {folder, dir.path()}) {
+    SCOPED_TRACE(reportPath.toStdString());
+    for (const char* name : {"throughput_test.jpg", "latency_test.jpg", "packetloss_test.jpg", "backtoback_test.jpg",
+                             "report.pdf"}) {
+      QFile file(folder + name);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    FakeCloseHost host;
+    host.reportPath = reportPath;
+    host.clients = 2;
+    EXPECT_TRUE(RunCloseSequence(host));
+    EXPECT_FALSE(QFile::exists(folder + "latency_test.jpg"));
+    EXPECT_FALSE(QFile::exists(folder + "backtoback_test.jpg"));
+    EXPECT_TRUE(QFile::exists(folder + "report.pdf"));
   }
-  FakeCloseHost host;
-  host.reportPath = folder;
-  host.clients = 2;
-  EXPECT_TRUE(RunCloseSequence(host));
-  EXPECT_FALSE(QFile::exists(folder + "latency_test.jpg"));
-  EXPECT_FALSE(QFile::exists(folder + "backtoback_test.jpg"));
-  EXPECT_TRUE(QFile::exists(folder + "report.pdf"));
 }
 
 }  // namespace
