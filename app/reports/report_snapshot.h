@@ -101,7 +101,7 @@ struct ReportSnapshot {
   std::string mainDescription;
   std::string note1;
   std::string note2;
-  std::string reportFolder;        // with its trailing separator
+  std::string reportFolder;        // file names are joined to it as path parts
   SnapshotStatusTexts status;
 
   bool Selected(int benchmark) const { return benchmark >= 0 && benchmark < kBenchmarks && (benchmarkMask >> benchmark & 1) != 0; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "qo/shell/timing.h"
@@ -182,7 +183,7 @@ CSumrptChart::CSumrptChart(const ReportSnapshot& snapshot, ChartPictureWriter wr
     : snapshot_(snapshot), writer_(std::move(writer)) {}
 
 bool CSumrptChart::Draw(std::uint16_t benchmark, int width, int height, bool forExcel) {
-  picturePath_ = snapshot_.reportFolder + SummaryChartPictureName(benchmark, forExcel);
+  picturePath_ = (std::filesystem::path(snapshot_.reportFolder) / SummaryChartPictureName(benchmark, forExcel)).string();
   const bool written = writer_ && writer_(DescribeSummaryChart(snapshot_, benchmark, width, height), picturePath_);
   std::this_thread::sleep_for(std::chrono::milliseconds(shell::Timing::kSummaryChartPause.Ms()));
   return written;

@@ -17,7 +17,18 @@ namespace {
   return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
 }
 
+constexpr std::uint16_t kVerTableCardTypes[] = {66, 67, 68, 55, 54, 52, 53, 87, 88, 89, 84, 147, 148};
+
 }  // namespace
+
+int GetVerTableIndex(std::uint16_t cardType) {
+  int index = 0;
+  for (std::uint16_t listed : kVerTableCardTypes) {
+    if (listed == cardType) return index;
+    ++index;
+  }
+  return index;
+}
 
 std::string CVer::ToString(int mode) const {
   const unsigned a = major, b = minor, c = build, d = fourth;

@@ -1,6 +1,7 @@
 #include "reports/qt/view_report_save.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "reports/qt/chart_pictures.h"
 #include "reports/qt/pdf_document.h"

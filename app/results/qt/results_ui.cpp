@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "grid/grid_updates.h"
 #include "results/display/store_views.h"

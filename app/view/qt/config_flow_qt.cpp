@@ -40,7 +40,12 @@ void ConfigFlow::OpenFromMenu() {
   data_.OpenFromMenu = 0;
 }
 
-void ConfigFlow::NewFromMenu() { dialog_->OnBnClickedOk(); }
+void ConfigFlow::NewFromMenu() {
+  // The reserved ports are released first; the dialog's OK does so itself only after a first
+  // reservation, which the demo's start-up never makes.
+  if (FirstReservation()) ReleaseReservation(true);
+  dialog_->OnBnClickedOk();
+}
 
 testconfig::ConfigSnapshot ConfigFlow::CurrentSnapshot() const {
   testconfig::ConfigSnapshot s;

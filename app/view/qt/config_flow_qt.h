@@ -33,7 +33,8 @@ class ConfigFlow final : public testconfig::SelectConfigHost,
   testconfig::RFC2544SelectConfig& Dialog() { return *dialog_; }
   // Start-up: the dialog, modal.
   void RunConfigSelection();
-  // File menu: Open (Ctrl+O) and New call OK without showing the dialog.
+  // File menu: Open (Ctrl+O) and New call OK without showing the dialog; New releases every
+  // reserved port.
   void OpenFromMenu();
   void NewFromMenu();
 

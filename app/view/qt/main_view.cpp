@@ -20,6 +20,7 @@
 #include "qo/shell/save_path.h"
 #include "qo/shell/set_save_path_dlg.h"
 #include "qo/shell/wait_with_pump.h"
+#include "view/port_helpers.h"
 #include "view/qt/cell_fill_dlgs.h"
 #include "view/qt/dut_info_dlg.h"
 #include "view/qt/module_info_dlg.h"
@@ -88,6 +89,9 @@ constexpr int kRuledCommands[] = {shell::cmd::kReconnect,   shell::cmd::kFileOpe
                                   shell::cmd::kReport,      shell::cmd::kPictureButton, shell::cmd::kRun,
                                   shell::cmd::kStop,        shell::cmd::kModuleInformation,
                                   shell::cmd::kNewConfiguration};
+
+constexpr int kHiddenKeyCommands[] = {shell::cmd::kAccelDebugConsole, shell::cmd::kAccelSendPause,
+                                      shell::cmd::kAccelPassMedia, shell::cmd::kAccelFactoryTest};
 
 QString ViewText(const char* source) { return QCoreApplication::translate("CQoApps2544KdView", source); }
 constexpr int kTextConnected = 3059;
@@ -519,6 +523,8 @@ void CQoApps2544KdView::BuildPages() {
   shell::LogPrintf("ReportPath: %s\n", data_.ReportPath.c_str());
   data_.ConfigPath = shell::ConfigFolder().toStdString();
   shell::LogPrintf("ConfigPath: %s\n", data_.ConfigPath.c_str());
+  // The chart pictures and the file dialogs need the folders; a fresh installation has none.
+  for (const std::string* folder : {&data_.ReportPath, &data_.ConfigPath}) QDir().mkpath(QString::fromStdString(*folder));
 }
 
 void CQoApps2544KdView::ApplyProtocolChoice() { portSettings_->ShowTestProtocol(testConfig_->TestProtocol()); }
@@ -958,6 +964,10 @@ void CQoApps2544KdView::OnFileOpen() {
     for (PortInfo_T& port : data_.Port_Info) port.RemapTarget = 0;
   }
   configFlow_->OpenFromMenu();
+  // The ports the file's configuration reserved: the port page's rows and, on a chassis,
+  // their links and port settings.
+  ShowReservedPortRows(data_, *portSettings_);
+  if (data_.DemoMode == 0) ConfigureReservedPorts(data_, viewHardware_, log_);
 }
 
 void CQoApps2544KdView::OnNewConfiguration() {
@@ -972,6 +982,11 @@ void CQoApps2544KdView::OnNewConfiguration() {
   // The configuration selection's "Create a New Configuration": the ports are released and
   // reserved again, the pairs cleared.
   configFlow_->NewFromMenu();
+  // The ports reserved now: the port page's rows, the test page's lists (emptied of the old
+  // pairs) and, on a chassis, their links and port settings.
+  ShowReservedPortRows(data_, *portSettings_);
+  testConfig_->OfferReservedPorts();
+  if (data_.DemoMode == 0) ConfigureReservedPorts(data_, viewHardware_, log_);
   ReplaceReportItems();
   if (results::CRFC2544Report* report = results_.Report()) {
     for (int page = 0; page < model::kBenchmarkCount; ++page) report->Sheet().EnablePage(page, false);
@@ -1060,6 +1075,18 @@ void CQoApps2544KdView::OnAccelFactoryTest() {
 // ---------------------------------------------------------------- keys
 
 bool CQoApps2544KdView::eventFilter(QObject* watched, QEvent* event) {
+  // A hidden key reaches this as a key press only when its shortcut could not fire, as under
+  // a modal window that blocks the frame: the key runs its command here.
+  if (event->type() == QEvent::KeyPress) {
+    const QKeyCombination pressed = static_cast<QKeyEvent*>(event)->keyCombination();
+    for (int command : kHiddenKeyCommands) {
+      const QAction* action = frame_.CommandAction(command);
+      if (action != nullptr && !action->shortcut().isEmpty() && action->shortcut()[0] == pressed) {
+        frame_.ExecuteCommand(command);
+        return true;
+      }
+    }
+  }
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget != nullptr && widget != this && isAncestorOf(widget)) {

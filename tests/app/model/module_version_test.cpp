@@ -81,6 +81,10 @@ TEST(ModuleVersion, MinimumTablesByCardType) {
   int listed = 0;
   for (const CardTypeInfo& info : CardTypes()) listed += info.minFirmware != kNoMinimumVersion ? 1 : 0;
   EXPECT_EQ(listed, 13);
+  // The rows above are in table order; every other card type is the barrier row 13.
+  int index = 0;
+  for (const Row& r : rows) EXPECT_EQ(GetVerTableIndex(r.type), index++) << r.type;
+  for (std::uint16_t type : {0, 48, 57, 95, 149, 65535}) EXPECT_EQ(GetVerTableIndex(type), 13) << type;
 }
 
 }  // namespace

@@ -115,6 +115,15 @@ TEST(SummaryChartTest, PictureGoesToTheReportFolderUnderItsName) {
     EXPECT_EQ(path, std::string("/reports/") + names[i]);
     EXPECT_EQ(chart.PicturePath(), path);
     EXPECT_EQ(width, 618);
+    // The program's report folder has no trailing separator.
+    snapshot.reportFolder = "/reports";
+    CSumrptChart plain(snapshot, [&](const shell::ChartDescription&, const std::string& p) {
+      path = p;
+      return true;
+    });
+    EXPECT_TRUE(plain.Draw(static_cast<std::uint16_t>(cases[i].first), 618, 280, cases[i].second));
+    EXPECT_EQ(path, std::string("/reports/") + names[i]);
+    snapshot.reportFolder = "/reports/";
   }
   CSumrptChart failing(snapshot, [](const shell::ChartDescription&, const std::string&) { return false; });
   EXPECT_FALSE(failing.Draw(0, 800, 320, false));

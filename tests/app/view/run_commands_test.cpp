@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include "modal_driver.h"
@@ -98,6 +100,12 @@ class RunCommandsTest : public ::testing::Test {
 shell::CQoApps2544KdApp* RunCommandsTest::app_ = nullptr;
 StartupProgram* RunCommandsTest::program_ = nullptr;
 
+TEST_F(RunCommandsTest, StartUpMakesTheSaveFoldersItUses) {
+  EXPECT_TRUE(QDir(QString::fromStdString(Data().ReportPath)).exists()) << Data().ReportPath;
+  EXPECT_TRUE(QDir(QString::fromStdString(Data().ConfigPath)).exists()) << Data().ConfigPath;
+  EXPECT_EQ(QString::fromStdString(Data().ReportPath), shell::ReportFolder());
+}
+
 TEST_F(RunCommandsTest, RunRefusesWithItsMessageAndLeavesTheNavigationTree) {
   Pairing().RemoveAllPairs();
   struct Case {
@@ -180,6 +188,60 @@ TEST_F(RunCommandsTest, NewConfigurationOrOpenAnsweredNoChangesNothing) {
   EXPECT_EQ(Data().Ports_Relation.size(), pairs);
   EXPECT_EQ(Pairing().PairLines().Size(), 1);
   EXPECT_EQ(View().TestConfigPageWidget().Benchmarks(), settings);
+}
+
+// Yes to message 3079: fresh names and results, the pairs gone, the ports reserved on the
+// reservation page (here four of the eight) offered to the test page, the defaults back.
+TEST_F(RunCommandsTest, NewConfigurationAnsweredYesOffersTheNewlyReservedPorts) {
+  Pairing().RemoveAllPairs();
+  AddPair(0, 1);
+  testconfig::BenchmarkSettings settings = View().TestConfigPageWidget().Benchmarks();
+  settings.configs[0].Duration = 17;
+  View().TestConfigPageWidget().SetBenchmarks(settings);
+  Data().DutName = "old DUT";
+  Data().TesterName = "old tester";
+  Data().ResultsUnsaved = 1;
+  View().SetQuestion([](const QString&) { return true; });
+  test::ModalDriver driver([](CConnectServerDlg&) {}, true);
+  int listed = 0;
+  driver.onReservationPage = [&listed](QWidget& page) {
+    QTreeWidgetItem* chassis = page.findChild<QTreeWidget*>("PortTree")->topLevelItem(0)->child(0);
+    listed = chassis->childCount();
+    for (int i = 0; i < listed; ++i) chassis->child(i)->setCheckState(0, i < 4 ? Qt::Checked : Qt::Unchecked);
+    page.findChild<QPushButton*>("OK")->click();
+  };
+  Frame().CommandAction(cmd::kNewConfiguration)->trigger();
+  View().SetQuestion({});
+  ASSERT_EQ(driver.reservationPages, 1);
+  ASSERT_EQ(listed, 8);
+  EXPECT_EQ(Data().DutName, "New_DUT_Device");
+  EXPECT_EQ(Data().TesterName, "New_Tester");
+  EXPECT_EQ(Data().ResultsUnsaved, 0);
+  EXPECT_TRUE(Data().Ports_Relation.empty());
+  EXPECT_EQ(Pairing().PairLines().Size(), 0);
+  EXPECT_EQ(Pairing().Sources().Size(), 4);
+  EXPECT_EQ(Pairing().Destinations().Size(), 4);
+  int reserved = 0;
+  {
+    auto lock = Data().Lock();
+    for (const PortInfo_T& port : Data().Port_Info) reserved += port.SelectedForTest != 0 ? 1 : 0;
+    EXPECT_EQ(Data().ConfigPortCounts, testconfig::ConfigPortCountArray{});
+  }
+  EXPECT_EQ(reserved, 4);
+  EXPECT_EQ(View().TestConfigPageWidget().Benchmarks().configs[0].Duration,
+            model::DefaultTestConfigs()[0].Duration);
+  results::CRFC2544Report* report = View().Results().Report();
+  ASSERT_NE(report, nullptr);
+  for (int page = 0; page < 4; ++page) EXPECT_TRUE(report->Sheet().IsPageLocked(page)) << page;
+  EXPECT_EQ(report->Sheet().GetActiveIndex(), 4);
+  ASSERT_NE(View().NavItem(9), nullptr);
+  EXPECT_EQ(View().NavItem(9)->childCount(), 0);
+
+  // Every port reserved again for the other cases.
+  driver.onReservationPage = {};
+  View().Reservation().RunReservationPage();
+  View().TestConfigPageWidget().OfferReservedPorts();
+  Data().TesterName = "NewTester";
 }
 
 TEST_F(RunCommandsTest, EightHundredBySixHundredLayout) {
@@ -370,6 +432,19 @@ TEST_F(RunCommandsTest, HiddenFlagsNeedTheConsoleAndLogEachToggle) {
   ModalStatusDialog_Close();
   EXPECT_EQ(Data().PassMedia, 0);
   EXPECT_EQ(Data().SendPause, 0);
+
+  // And under any other modal window, once each: a message box blocking the frame.
+  QMessageBox box(QMessageBox::NoIcon, "QoApps-2544-Kd", "modal", QMessageBox::Ok, &Frame());
+  QTimer::singleShot(0, &box, [&box] {
+    QTest::keyClick(&box, Qt::Key_F3, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_F4, Qt::ControlModifier | Qt::ShiftModifier);
+    box.accept();
+  });
+  box.exec();
+  EXPECT_EQ(Data().PassMedia, 1);
+  EXPECT_EQ(Data().FactoryTest, 0);
+  EXPECT_TRUE(shell::LogStream().IsLogging());
+  Data().PassMedia = 0;
 
   Data().FactoryTest = 0;
   Frame().CommandAction(cmd::kAccelDebugConsole)->trigger();

@@ -155,6 +155,15 @@ TEST_F(ReportSaveTest, BothFromATypedWorkbookNameWritesPdfAndXlsxAndFinishesWith
   EXPECT_EQ(data_.StatusTextCopy(), "Ready.");
 }
 
+TEST_F(ReportSaveTest, ProposedNameLiesInTheReportFolderWithOrWithoutItsSeparator) {
+  for (const std::string& reportPath : {folder_.string(), folder_.string() + "/"}) {
+    data_.ReportPath = reportPath;
+    CRFC2544ReportSaver saver(Parts(kReportPdf, std::nullopt));
+    saver.SaveReport();
+    EXPECT_EQ(proposed_, (folder_ / "DEMO_2021_11_05_14_03_09").string()) << reportPath;
+  }
+}
+
 TEST_F(ReportSaveTest, PdfNameKeepsItsFolderAndAnUpperCaseSuffix) {
   fs::create_directories(folder_ / "a.pdf.d");
   CRFC2544ReportSaver inFolder(Parts(kReportPdf, (folder_ / "a.pdf.d" / "run.pdf").string()));

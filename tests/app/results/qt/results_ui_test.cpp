@@ -102,6 +102,24 @@ TEST_F(ResultsUiTest, LayoutsFromTheWorkerAndChartPictures) {
   EXPECT_FALSE(QFileInfo::exists(folder.filePath("latency_test.jpg")));
 }
 
+// The program's report folder has no trailing separator; the picture's file lies in it.
+TEST_F(ResultsUiTest, ChartPictureFileIsInTheReportFolder) {
+  data.ReportPath = folder.path().toStdString();
+  data.TestRunning = 1;
+  ResultsUi ui(data, config);
+  std::unique_ptr<CRFC2544Report> report(ui.MakeReport());
+  BenchmarkValues throughput;
+  throughput.config.FrameSize_Start = 64;
+  throughput.config.FrameSize_Step = 100;
+  throughput.config.FrameSize_Stop = 1518;
+  ui.Store().AllocResults(throughput, 2);
+  OnWorker([&] { ui.InitReportGrid(throughput); });
+  std::string file;
+  OnWorker([&] { file = ui.WriteChartPicture(0, 1, 320, 200); });
+  EXPECT_EQ(QString::fromStdString(file), folder.filePath("throughput_test.jpg"));
+  EXPECT_GT(QFileInfo(QString::fromStdString(file)).size(), 0);
+}
+
 // A stream chart window's point count is the latency Duration the view gives; while the run
 // lasts, the entries before the engine's completed count are stored, the one at it is live.
 TEST_F(ResultsUiTest, StreamChartsTakeTheDurationHookAndTheEnginesCompletedRows) {

@@ -38,6 +38,11 @@ struct ModuleVersions {
 // The barrier of card types without minimum versions.
 inline constexpr CVer kNoMinimumVersion{100, 0, 0};
 
+// The row of a card type in the minimum-version tables: 0 to 12 for the card types with
+// minimum versions (66, 67, 68, 55, 54, 52, 53, 87, 88, 89, 84, 147, 148 in that order), 13
+// (the barrier) for every other card type.
+int GetVerTableIndex(std::uint16_t cardType);
+
 CVer GetMinFpgaVer(std::uint16_t cardType);
 CVer GetMinFirmwareVer(std::uint16_t cardType);
 CVer GetMinPromVer(std::uint16_t cardType);
