@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 
 #include "grid/grid_notify.h"
 #include "qo/resources/string_table.h"
+#include "qo/testconfig/parameter_rules.h"
 #include "testconfig/qt/page_texts.h"
 
 namespace qo::testconfig {
@@ -28,6 +30,7 @@ constexpr std::array<int, 4> kLoadHeadings = {3082, 3083, 3085, 3086};
 constexpr int kTextDefault = 3103;
 constexpr int kTextOk = 3128;
 constexpr int kTextCancel = 3009;
+constexpr int kTextMessageCaption = 3074;
 const QColor kHeadingBackground{101, 140, 217};
 const QColor kAllRowBackground{217, 217, 217};
 
@@ -208,9 +211,17 @@ CPacketCustomDlg::CPacketCustomDlg(const BenchmarkSettings& settings, int benchm
   grid_->FillGrid();
   rowCount_->setText(QString::number(lists_.RowCount()));
   QObject::connect(rowCount_, &QLineEdit::editingFinished, this, [this] {
-    bool number = false;
-    const int rows = rowCount_->text().trimmed().toInt(&number);
-    SetRowCount(number ? rows : lists_.RowCount());
+    const QString text = rowCount_->text().trimmed();
+    bool number = !text.isEmpty();
+    for (const QChar c : text) number = number && c >= u'0' && c <= u'9';
+    const int rows = number ? text.toInt(&number) : 0;
+    if (!number) {
+      // Refused: the count stays as it was.
+      QMessageBox::warning(this, resources::LoadString(kTextMessageCaption), Text(kEnterPositiveInteger));
+      rowCount_->setText(QString::number(lists_.RowCount()));
+      return;
+    }
+    SetRowCount(rows);
   });
   QObject::connect(up_, &QToolButton::clicked, this, [this] { SetRowCount(lists_.RowCount() + 1); });
   QObject::connect(down_, &QToolButton::clicked, this, [this] { SetRowCount(lists_.RowCount() - 1); });

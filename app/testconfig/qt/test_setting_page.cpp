@@ -378,7 +378,11 @@ void CRFC2544TestSettingDlg::OnEditChanged(ParamEdit edit) {
     return;
   }
   SetEditValue(values_, edit, parsed);
-  if (ApplyChangeRule(edit, values_, Context())) WriteTexts();
+  if (ApplyChangeRule(edit, values_, Context())) {
+    WriteTexts();
+  } else if (DropsLeadingZeros(edit) && text.size() > 1 && text.front() == '0') {
+    WriteText(edit, QString::fromStdString(EditText(edit, values_)));
+  }
   StoreEdit(edit, values_, Record());
 }
 

@@ -312,6 +312,10 @@ bool NeedsJumboNotice(std::uint32_t frameStop, const std::array<std::int32_t, 9>
   return frameStop > kJumboLimit100M && uses100M;
 }
 
+bool DropsLeadingZeros(ParamEdit edit) {
+  return edit == kEditAcceptLoss || edit == kEditFrameStart || edit == kEditFrameStep || edit == kEditFrameStop;
+}
+
 std::string EditText(ParamEdit edit, const EditValues& v) {
   char text[64];
   switch (edit) {

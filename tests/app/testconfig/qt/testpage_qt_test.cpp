@@ -84,6 +84,56 @@ TEST_F(TestPageQt, TypedValuesReachTheSelectedRecordAndTheLeaveRuleClamps) {
   EXPECT_TRUE(page->Edit(kEditResolution)->isEnabled());
 }
 
+TEST_F(TestPageQt, LeadingZerosGoAtOnceAndTheFrameSizeLeaveRuleUsesTheProtocolsMinimum) {
+  struct Case {
+    ParamEdit edit;
+    const char* typed;
+    const char* shown;  // while the edit still has the focus
+  };
+  const Case cases[] = {
+      {kEditAcceptLoss, "007", "7"},   {kEditAcceptLoss, "0", "0"},   {kEditAcceptLoss, "00", "0"},
+      {kEditFrameStop, "0100", "100"}, {kEditFrameStep, "016", "16"}, {kEditFrameStart, "070", "70"},
+      {kEditFrameStart, "0", "60"},    {kEditDuration, "0", "1"},     {kEditDuration, "300001", "300000"},
+  };
+  for (const Case& c : cases) {
+    page->Edit(c.edit)->setText(c.typed);
+    EXPECT_EQ(page->Edit(c.edit)->text(), c.shown) << c.typed;
+  }
+  EXPECT_EQ(page->Benchmarks().configs[0].Value_Accept, 0u);
+  EXPECT_EQ(page->Benchmarks().configs[0].FrameSize_Stop, 100);
+
+  page->SetTestProtocol(model::kLayer3IPv6);
+  QLineEdit* start = page->Edit(kEditFrameStart);
+  start->setText("40");
+  EXPECT_EQ(start->text(), "40");
+  emit start->editingFinished();
+  EXPECT_EQ(start->text(), "80");
+  EXPECT_EQ(page->Benchmarks().configs[0].FrameSize_Start, 80);
+}
+
+TEST_F(TestPageQt, CustomSizesFollowTheTestProtocol) {
+  BenchmarkSettings settings = page->Benchmarks();
+  settings.customThroughput[0].Frame_Size = 72;
+  settings.customThroughput[1].Frame_Size = 81;
+  settings.customLoad[2][0].Frame_Size = 80;  // typed by the user under Layer 2
+  settings.customLoad[0][1].Frame_Size = 0;   // "Short-Long"
+  page->SetBenchmarks(settings);
+  const auto sizes = [this] {
+    const BenchmarkSettings s = page->Benchmarks();
+    return std::vector<int>{s.customThroughput[0].Frame_Size, s.customThroughput[1].Frame_Size,
+                            s.customLoad[2][0].Frame_Size, s.customLoad[0][1].Frame_Size,
+                            s.customLoad[1][0].Frame_Size};
+  };
+  page->SetTestProtocol(model::kLayer3IPv4);
+  EXPECT_EQ(sizes(), (std::vector<int>{72, 81, 64, 0, 64}));
+  page->SetTestProtocol(model::kLayer3IPv6);
+  EXPECT_EQ(sizes(), (std::vector<int>{80, 81, 80, 80, 80}));
+  page->SetTestProtocol(model::kLayer2);
+  EXPECT_EQ(sizes(), (std::vector<int>{64, 81, 64, 64, 64})) << "72 does not come back";
+  page->SetTestProtocol(7);  // outside 0..2: nothing changes
+  EXPECT_EQ(sizes(), (std::vector<int>{64, 81, 64, 64, 64}));
+}
+
 TEST_F(TestPageQt, CustomGridPutsTheSmallestSizeIntoTheOpenEditor) {
   bool checked = false;
   page->SetDialogRunner([&](QDialog& d) {
@@ -109,6 +159,27 @@ TEST_F(TestPageQt, CustomGridPutsTheSmallestSizeIntoTheOpenEditor) {
   page->EditCustomButton()->click();
   EXPECT_TRUE(checked);
   EXPECT_EQ(page->Benchmarks().customThroughput[0].Frame_Size, 60);
+}
+
+TEST_F(TestPageQt, ARowCountThatIsNoNumberIsRefusedAndKeepsTheRows) {
+  MessageBoxAnswers answers(QMessageBox::Ok);
+  std::vector<int> rows;
+  page->SetDialogRunner([&](QDialog& d) {
+    auto& dialog = static_cast<CPacketCustomDlg&>(d);
+    QLineEdit* count = dialog.RowCountEdit();
+    for (const char* typed : {"9x", "-3", "", "9"}) {
+      count->setText(typed);
+      emit count->editingFinished();
+      rows.push_back(dialog.Lists().RowCount());
+    }
+    EXPECT_EQ(count->text(), "9");
+    return int{QDialog::Accepted};
+  });
+  page->CustomBox()->click();
+  page->EditCustomButton()->click();
+  EXPECT_EQ(rows, (std::vector<int>{7, 7, 7, 9}));
+  EXPECT_EQ(answers.texts, std::vector<std::string>(3, "Enter a positive integer."));
+  EXPECT_EQ(page->Benchmarks().customThroughput.size(), 9u);
 }
 
 TEST_F(TestPageQt, ResetAfterNoToTheResultsQuestionKeepsTheParameters) {

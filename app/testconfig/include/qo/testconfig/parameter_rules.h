@@ -101,6 +101,9 @@ bool ApplySpinStep(ParamEdit edit, bool up, EditValues& values, const RuleContex
 bool NeedsJumboNotice(std::uint32_t frameStop, const std::array<std::int32_t, 9>& configPortCounts);
 inline constexpr const char* kJumboNotice = "Notice : Kd-2xx series will not Support Jumbo frame larger than 2032";
 
+// Edits whose typed text loses its leading zeros at once ("007" shows "7").
+bool DropsLeadingZeros(ParamEdit edit);
+
 // The text an edit shows: rates "%.2f", delays "%.1f", integers plain.
 std::string EditText(ParamEdit edit, const EditValues& values);
 // The text the plain value exchange gives an edit (Reset): reals with up to 15 significant
