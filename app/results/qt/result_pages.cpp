@@ -202,6 +202,7 @@ void CRFC2544PageResult::ReText() {
   zoomIn_->setToolTip(Tr("CRFC2544PageResult", "Zoom-In"));
   zoomOut_->setToolTip(Tr("CRFC2544PageResult", "Zoom-Out"));
   if (grid_ != nullptr) grid_->ReTextLabels();
+  if (viewer_->ChartCount() > 0) Redraw();  // the chart's own texts follow the language too
 }
 
 void CRFC2544PageResult::resizeEvent(QResizeEvent* event) {
