@@ -116,6 +116,12 @@ void CDlgStreamLTChart::resizeEvent(QResizeEvent* event) {
   Draw();
 }
 
+// The chart's texts follow a language switch at once, not at the next refresh.
+void CDlgStreamLTChart::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) Draw();
+}
+
 void CDlgStreamLTChart::paintEvent(QPaintEvent*) { PaintGridPage(*this, viewer_); }
 
 void CDlgStreamLTChart::showEvent(QShowEvent* event) {

@@ -323,7 +323,7 @@ TEST_F(ChartFixture, ChartsOnScreenFollowTheLanguage) {
   for (const auto& w : words) EXPECT_NE(w.chinese, w.english) << w.english;
   painter.DrawResultChart(0, false, false);
   painter.DrawResultChart(1, false, false);
-  stream.OnZoomIn();
+  QApplication::processEvents();  // an open stream window redraws on the switch
   EXPECT_EQ(throughput.Chart().title, words[0].chinese);
   EXPECT_EQ(throughput.Chart().yTitle, words[1].chinese);
   EXPECT_EQ(throughput.Chart().xTitle, words[2].chinese);
@@ -346,7 +346,7 @@ TEST_F(ChartFixture, ChartsOnScreenFollowTheLanguage) {
   // Back in English the charts on screen show the English texts again.
   painter.DrawResultChart(0, false, false);
   painter.DrawResultChart(1, false, false);
-  stream.OnZoomOut();
+  QApplication::processEvents();
   EXPECT_EQ(throughput.Chart().title, "QoApps-2544-Kd Throughput Test");
   EXPECT_EQ(legend(throughput), (std::vector<std::string>{pair, "Maximum Performance Value"}));
   EXPECT_EQ(legend(latency), (std::vector<std::string>{pair + "Cut-Through", pair + "Store-and-Forward"}));
