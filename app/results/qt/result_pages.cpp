@@ -158,6 +158,9 @@ void CRFC2544PageResult::OnViewPortChanged(bool needUpdateChart, bool) {
     scroll_->setSingleStep(bar.page > 10 ? bar.page / 10 : 1);
     scroll_->setValue(bar.position);
     settingScroll_ = false;
+    if (services_.debugLog) {
+      services_.debugLog("nPage = " + std::to_string(bar.page) + ", nPos = " + std::to_string(bar.position) + "\n");
+    }
   }
   if (needUpdateChart) Redraw();
 }

@@ -221,6 +221,29 @@ TEST(CounterPageWheel, TheGridScrollsByRowsAndEveryWheelIsTaken) {
   EXPECT_EQ(page.Grid()->verticalScrollBar()->value(), lines);
 }
 
+TEST(ResultPageViewPort, ANarrowViewPortSetsTheScrollBarAndLogsIt) {
+  std::string log;
+  int redraws = 0;
+  ResultPageServices services;
+  services.debugLog = [&log](const std::string& text) { log += text; };
+  services.redrawChart = [&redraws](int) { ++redraws; };
+  CRFC2544PageResult page(model::kThroughput, services);
+  page.Viewer()->SetViewPortWidth(0.25);
+  page.Viewer()->SetViewPortLeft(0.5);
+  page.Viewer()->UpdateViewPort(true, false);
+  // page = ceil(0.25 x 536870911), position = (int)(0.5 x 536870911 + 0.5)
+  EXPECT_EQ(page.ScrollBar()->pageStep(), 134217728);
+  EXPECT_EQ(page.ScrollBar()->value(), 268435456);
+  EXPECT_EQ(log, "nPage = 134217728, nPos = 268435456\n");
+  EXPECT_GE(redraws, 1);
+
+  log.clear();
+  page.Viewer()->SetViewPortWidth(1);
+  page.Viewer()->SetViewPortLeft(0);
+  page.Viewer()->UpdateViewPort(true, false);
+  EXPECT_EQ(log, "");  // the full width leaves the scroll bar alone
+}
+
 TEST(ReportSheet, OnlyTheCounterTabBeforeResults) {
   std::atomic<std::uint8_t> autoScroll{1};
   bool started = false;
