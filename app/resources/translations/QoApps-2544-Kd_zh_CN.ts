@@ -2196,6 +2196,105 @@ These ports have no reserved by application. Please reserving port first</source
     </message>
 </context>
 <context>
+    <name>ResultChart</name>
+    <message>
+        <source>QoApps-2544-Kd Throughput Test</source>
+        <translation>QoApps-2544-Kd 吞吐量测试</translation>
+    </message>
+    <message>
+        <source>QoApps-2544-Kd Latency Test</source>
+        <translation>QoApps-2544-Kd 延迟测试</translation>
+    </message>
+    <message>
+        <source>QoApps-2544-Kd Packet Loss Test</source>
+        <translation>QoApps-2544-Kd 丢包率测试</translation>
+    </message>
+    <message>
+        <source>QoApps-2544-Kd Back-to-back Test</source>
+        <translation>QoApps-2544-Kd 背靠背测试</translation>
+    </message>
+    <message>
+        <source>Rate pkts/sec</source>
+        <translation>速率 包/秒</translation>
+    </message>
+    <message>
+        <source>Latency(µs)</source>
+        <translation>延迟(µs)</translation>
+    </message>
+    <message>
+        <source>Pack Loss Rate(%)</source>
+        <translation>丢包率(%)</translation>
+    </message>
+    <message>
+        <source>Pass Frame Count</source>
+        <translation>通过帧数</translation>
+    </message>
+    <message>
+        <source>Frame Size</source>
+        <translation>帧长</translation>
+    </message>
+    <message>
+        <source>Frame Size/Load</source>
+        <translation>帧长/负载</translation>
+    </message>
+    <message>
+        <source>Time(s)</source>
+        <translation>时间(秒)</translation>
+    </message>
+    <message>
+        <source>Maximum Performance Value</source>
+        <translation>最大性能值</translation>
+    </message>
+    <message>
+        <source>Cut-Through</source>
+        <translation>直通</translation>
+    </message>
+    <message>
+        <source>Store-and-Forward</source>
+        <translation>存储转发</translation>
+    </message>
+    <message>
+        <source>Store-and-Foward</source>
+        <translation>存储转发</translation>
+    </message>
+    <message>
+        <source>title=&apos;{med} pkts/sec&apos;</source>
+        <translation>title=&apos;{med} 包/秒&apos;</translation>
+    </message>
+    <message>
+        <source>title=&apos;{med} save frame count&apos;</source>
+        <translation>title=&apos;{med} 通过帧数&apos;</translation>
+    </message>
+    <message>
+        <source>title=&apos;{dataSetName} : {value} pkts/sec&apos;</source>
+        <translation>title=&apos;{dataSetName} : {value} 包/秒&apos;</translation>
+    </message>
+    <message>
+        <source>title=&apos;{dataSetName} : {value} %&apos;</source>
+        <translation>title=&apos;{dataSetName} : {value} %&apos;</translation>
+    </message>
+    <message>
+        <source>title=&apos;{dataSetName} : {value} save frame count&apos;</source>
+        <translation>title=&apos;{dataSetName} : {value} 通过帧数&apos;</translation>
+    </message>
+    <message>
+        <source>title=&apos;{xLabel}
+Max:{high}
+Min:{low}
+Avg:{open}
+&apos;</source>
+        <translation>title=&apos;{xLabel}
+最大:{high}
+最小:{low}
+平均:{open}
+&apos;</translation>
+    </message>
+    <message>
+        <source>title=&apos;{dataSetName}:{value}(µs)&apos;</source>
+        <translation>title=&apos;{dataSetName}:{value}(µs)&apos;</translation>
+    </message>
+</context>
+<context>
     <name>CRFC2544PageResult</name>
     <message>
         <source>Zoom-In</source>

@@ -1,5 +1,6 @@
 #include "results/qt/result_chart_painter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -8,6 +9,39 @@
 #include "results/display/store_views.h"
 
 namespace qo::results {
+namespace {
+
+constexpr char kChartContext[] = "ResultChart";
+// Latency legend keys and stream lines: a pair text followed by one of these.
+constexpr const char* kLegendSuffixes[] = {"Cut-Through", "Store-and-Forward", "Store-and-Foward"};
+
+std::string Shown(const std::string& text) {
+  if (text.empty()) return text;
+  return QCoreApplication::translate(kChartContext, text.c_str()).toStdString();
+}
+
+std::string ShownName(const std::string& name) {
+  for (const char* suffix : kLegendSuffixes) {
+    const std::string word(suffix);
+    if (name.size() > word.size() && name.ends_with(word)) {
+      return name.substr(0, name.size() - word.size()) + Shown(word);
+    }
+  }
+  return Shown(name);
+}
+
+}  // namespace
+
+void ShowChartTextsInLanguage(shell::ChartDescription& chart) {
+  chart.title = Shown(chart.title);
+  chart.xTitle = Shown(chart.xTitle);
+  chart.yTitle = Shown(chart.yTitle);
+  chart.toolTip = Shown(chart.toolTip);
+  if (chart.mark) chart.mark->toolTip = Shown(chart.mark->toolTip);
+  for (shell::ChartLegendKey& key : chart.legend) key.text = ShownName(key.text);
+  for (shell::ChartHlocLayer& layer : chart.hloc) layer.name = ShownName(layer.name);
+  for (shell::ChartLineSet& line : chart.lines) line.name = ShownName(line.name);
+}
 
 ResultChartPainter::ResultChartPainter(ResultStore& store, ContextSource context, QObject* parent)
     : QObject(parent), store_(store), context_(std::move(context)) {}
@@ -45,7 +79,7 @@ void ResultChartPainter::Draw(int benchmark, bool initialChart, bool writePictur
   const ChartStoreView store = ChartSnapshot(store_, benchmark);
   const int shown = store.allocated ? store.shownEntryCount : 0;
   firstEntry_ = results::ChartFirstEntry(store.chartScaleCount, shown, request.viewPortLeft);
-  const shell::ChartDescription chart = DescribeResultChart(request, store);
+  shell::ChartDescription chart = DescribeResultChart(request, store);
   if (writePicture) {
     const QString path = QDir(QString::fromStdString(context->reportFolder))
                              .filePath(QString::fromStdString(ChartPictureName(benchmark)));
@@ -53,7 +87,9 @@ void ResultChartPainter::Draw(int benchmark, bool initialChart, bool writePictur
     shell::WriteChartJpeg(chart, path);
     return;
   }
-  if (viewer != nullptr) viewer->SetChart(chart);
+  if (viewer == nullptr) return;
+  ShowChartTextsInLanguage(chart);
+  viewer->SetChart(chart);
 }
 
 }  // namespace qo::results

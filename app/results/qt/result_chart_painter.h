@@ -28,6 +28,10 @@ struct ChartContext {
   std::string reportFolder;
 };
 
+// The chart's fixed texts (titles, axis titles, legend words, tool tips) in the interface
+// language, for a chart shown on screen; pictures for the reports keep them in English.
+void ShowChartTextsInLanguage(shell::ChartDescription& chart);
+
 class ResultChartPainter final : public QObject {
   Q_OBJECT
 

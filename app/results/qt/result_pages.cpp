@@ -158,6 +158,9 @@ void CRFC2544PageResult::OnViewPortChanged(bool needUpdateChart, bool) {
     scroll_->setSingleStep(bar.page > 10 ? bar.page / 10 : 1);
     scroll_->setValue(bar.position);
     settingScroll_ = false;
+    if (services_.debugLog) {
+      services_.debugLog("nPage = " + std::to_string(bar.page) + ", nPos = " + std::to_string(bar.position) + "\n");
+    }
   }
   if (needUpdateChart) Redraw();
 }
@@ -202,6 +205,7 @@ void CRFC2544PageResult::ReText() {
   zoomIn_->setToolTip(Tr("CRFC2544PageResult", "Zoom-In"));
   zoomOut_->setToolTip(Tr("CRFC2544PageResult", "Zoom-Out"));
   if (grid_ != nullptr) grid_->ReTextLabels();
+  if (viewer_->ChartCount() > 0) Redraw();  // the chart's own texts follow the language too
 }
 
 void CRFC2544PageResult::resizeEvent(QResizeEvent* event) {

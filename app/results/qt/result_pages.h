@@ -45,6 +45,7 @@ struct ResultPageServices {
   std::function<bool()> startupComplete;
   std::function<void(int width, int height)> setChartSize;
   std::function<void(int benchmark)> redrawChart;  // DrawResultChart(b, false, false)
+  std::function<void(const std::string& text)> debugLog;
 };
 
 class CRFC2544PageResult final : public QWidget {

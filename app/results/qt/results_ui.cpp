@@ -201,6 +201,9 @@ CRFC2544Report* ResultsUi::MakeReport() {
     data_.ChartHeight = height;
   };
   services.redrawChart = [this](int b) { painter_->DrawResultChart(b, false, false); };
+  services.debugLog = [this](const std::string& text) {
+    if (debugLog) debugLog(text);
+  };
   auto* report = new CRFC2544Report(data_.MonitorAutoScroll, services);
   report_ = report;
   CRFC2544PageCntrpt* counter = report->CounterPage();
@@ -239,8 +242,16 @@ CRFC2544Report* ResultsUi::MakeReport() {
 void ResultsUi::ClearAndResetAllGrid() {
   CRFC2544Report* report = report_.data();
   if (report == nullptr) return;
+  const auto log = [this](const char* text) {
+    if (debugLog) debugLog(text);
+  };
   for (int p = 0; p < 4; ++p) report->Sheet().EnablePage(p, false);
-  for (int b = 0; b < 4; ++b) report->ResultPage(b)->RecreateGrid();
+  static const char* const kGridNames[] = {"m_rgrid_tt->", "m_rgrid_lt->", "m_rgrid_pl->", "m_rgrid_bb->"};
+  for (int b = 0; b < 4; ++b) {
+    log(kGridNames[b]);
+    report->ResultPage(b)->RecreateGrid();
+  }
+  log("reset m_grid_cntrpt\n");
   report->CounterPage()->RecreateGrid();
 }
 

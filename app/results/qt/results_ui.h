@@ -57,6 +57,8 @@ class ResultsUi {
 
   // Run: locks the four result pages and makes all five grids anew (GUI thread).
   void ClearAndResetAllGrid();
+  // Where ClearAndResetAllGrid writes its debug lines (the view's log).
+  std::function<void(const std::string& text)> debugLog;
   // The benchmark's report grid layout; from the run worker. Latency keeps each entry's load
   // and frame size in the store.
   void InitReportGrid(const BenchmarkValues& values);

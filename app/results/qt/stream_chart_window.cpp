@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "chart/chart_viewer.h"
+#include "results/qt/result_chart_painter.h"
 #include "results/qt/result_pages.h"
 
 namespace qo::results {
@@ -72,8 +73,10 @@ void CDlgStreamLTChart::UpdateControls() {
 void CDlgStreamLTChart::Draw() {
   if (points_ <= 0) return;
   const int start = StreamWindowStart(scroll_->value(), visible_, points_);
-  viewer_->SetChart(DescribeStreamChart(data_, start, visible_, viewer_->width(), viewer_->height(),
-                                        source_->FrameColor(), row_, stream_));
+  shell::ChartDescription chart = DescribeStreamChart(data_, start, visible_, viewer_->width(), viewer_->height(),
+                                                      source_->FrameColor(), row_, stream_);
+  ShowChartTextsInLanguage(chart);
+  viewer_->SetChart(chart);
 }
 
 void CDlgStreamLTChart::OnZoomIn() {
@@ -111,6 +114,12 @@ void CDlgStreamLTChart::resizeEvent(QResizeEvent* event) {
   if (points_ <= 0) return;
   PlaceControls();
   Draw();
+}
+
+// The chart's texts follow a language switch at once, not at the next refresh.
+void CDlgStreamLTChart::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) Draw();
 }
 
 void CDlgStreamLTChart::paintEvent(QPaintEvent*) { PaintGridPage(*this, viewer_); }

@@ -178,6 +178,7 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
   portDialogs_.dutMac = [this](std::uint16_t chassis, std::uint8_t slot, std::uint8_t port, const model::IPv4Addr& gateway) {
     return dutMac_->Find(chassis, slot, port, gateway);
   };
+  results_.debugLog = [this](const std::string& text) { LogPrintf(log_, "%s", text.c_str()); };
   results_.latencyDuration = [this] {
     return static_cast<int>(testConfig_->Benchmarks().configs[model::kLatency].Duration);
   };

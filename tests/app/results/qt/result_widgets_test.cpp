@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "grid/grid_updates.h"
+#include "qo/resources/language.h"
 #include "results/qt/result_chart_painter.h"
 #include "results/qt/result_grids.h"
 #include "results/qt/result_pages.h"
@@ -220,6 +221,29 @@ TEST(CounterPageWheel, TheGridScrollsByRowsAndEveryWheelIsTaken) {
   EXPECT_EQ(page.Grid()->verticalScrollBar()->value(), lines);
 }
 
+TEST(ResultPageViewPort, ANarrowViewPortSetsTheScrollBarAndLogsIt) {
+  std::string log;
+  int redraws = 0;
+  ResultPageServices services;
+  services.debugLog = [&log](const std::string& text) { log += text; };
+  services.redrawChart = [&redraws](int) { ++redraws; };
+  CRFC2544PageResult page(model::kThroughput, services);
+  page.Viewer()->SetViewPortWidth(0.25);
+  page.Viewer()->SetViewPortLeft(0.5);
+  page.Viewer()->UpdateViewPort(true, false);
+  // page = ceil(0.25 x 536870911), position = (int)(0.5 x 536870911 + 0.5)
+  EXPECT_EQ(page.ScrollBar()->pageStep(), 134217728);
+  EXPECT_EQ(page.ScrollBar()->value(), 268435456);
+  EXPECT_EQ(log, "nPage = 134217728, nPos = 268435456\n");
+  EXPECT_GE(redraws, 1);
+
+  log.clear();
+  page.Viewer()->SetViewPortWidth(1);
+  page.Viewer()->SetViewPortLeft(0);
+  page.Viewer()->UpdateViewPort(true, false);
+  EXPECT_EQ(log, "");  // the full width leaves the scroll bar alone
+}
+
 TEST(ReportSheet, OnlyTheCounterTabBeforeResults) {
   std::atomic<std::uint8_t> autoScroll{1};
   bool started = false;
@@ -288,6 +312,68 @@ TEST_F(ChartFixture, PicturesGoToTheReportFolderAndLeaveTheViewer) {
   EXPECT_EQ(viewer.ChartCount(), 1);
   painter.DrawResultChart(7, false, false);
   EXPECT_EQ(viewer.ChartCount(), 1);
+}
+
+TEST_F(ChartFixture, ChartsOnScreenFollowTheLanguage) {
+  ResultChartPainter painter(store, [this](int b) { return Context(b); });
+  shell::ChartViewer throughput;
+  shell::ChartViewer latency;
+  painter.SetViewer(0, &throughput);
+  painter.SetViewer(1, &latency);
+  CDlgStreamLTChart stream(std::make_shared<FixedSource>(30), 0, 0, 0);
+  const auto legend = [](const shell::ChartViewer& viewer) {
+    std::vector<std::string> texts;
+    for (const shell::ChartLegendKey& key : viewer.Chart().legend) texts.push_back(key.text);
+    return texts;
+  };
+  const auto line = [&stream](int i) { return stream.Viewer()->Chart().lines.at(static_cast<std::size_t>(i)).name; };
+
+  ASSERT_TRUE(resources::InstallLanguage(resources::kLanguageSimplifiedChinese));
+  const auto zh = [](const char* text) { return QCoreApplication::translate("ResultChart", text).toStdString(); };
+  const std::string pair = "(0,0,0)->(0,0,0)";
+  const struct {
+    const char* english;
+    std::string chinese;
+  } words[] = {{"QoApps-2544-Kd Throughput Test", zh("QoApps-2544-Kd Throughput Test")},
+               {"Rate pkts/sec", zh("Rate pkts/sec")},
+               {"Frame Size", zh("Frame Size")},
+               {"Maximum Performance Value", zh("Maximum Performance Value")},
+               {"Latency(\xC2\xB5s)", zh("Latency(\xC2\xB5s)")},
+               {"Cut-Through", zh("Cut-Through")},
+               {"Store-and-Forward", zh("Store-and-Forward")},
+               {"Time(s)", zh("Time(s)")},
+               {"title='{dataSetName} : {value} pkts/sec'", zh("title='{dataSetName} : {value} pkts/sec'")}};
+  for (const auto& w : words) EXPECT_NE(w.chinese, w.english) << w.english;
+  painter.DrawResultChart(0, false, false);
+  painter.DrawResultChart(1, false, false);
+  QApplication::processEvents();  // an open stream window redraws on the switch
+  EXPECT_EQ(throughput.Chart().title, words[0].chinese);
+  EXPECT_EQ(throughput.Chart().yTitle, words[1].chinese);
+  EXPECT_EQ(throughput.Chart().xTitle, words[2].chinese);
+  EXPECT_EQ(throughput.Chart().toolTip, words[8].chinese);
+  // Pair texts stay; the words after them are translated.
+  EXPECT_EQ(legend(throughput), (std::vector<std::string>{pair, words[3].chinese}));
+  EXPECT_EQ(latency.Chart().yTitle, words[4].chinese);
+  EXPECT_EQ(legend(latency), (std::vector<std::string>{pair + words[5].chinese, pair + words[6].chinese}));
+  EXPECT_EQ(stream.Viewer()->Chart().xTitle, words[7].chinese);
+  EXPECT_EQ(line(0), words[5].chinese);
+  EXPECT_EQ(line(1), zh("Store-and-Foward"));
+
+  // The pictures for the reports keep the English texts.
+  painter.DrawResultChart(3, false, true);
+  const QImage chinesePicture(folder.filePath("backtoback_test.jpg"));
+  resources::InstallLanguage(resources::kLanguageEnglish);
+  painter.DrawResultChart(3, false, true);
+  EXPECT_EQ(QImage(folder.filePath("backtoback_test.jpg")), chinesePicture);
+
+  // Back in English the charts on screen show the English texts again.
+  painter.DrawResultChart(0, false, false);
+  painter.DrawResultChart(1, false, false);
+  QApplication::processEvents();
+  EXPECT_EQ(throughput.Chart().title, "QoApps-2544-Kd Throughput Test");
+  EXPECT_EQ(legend(throughput), (std::vector<std::string>{pair, "Maximum Performance Value"}));
+  EXPECT_EQ(legend(latency), (std::vector<std::string>{pair + "Cut-Through", pair + "Store-and-Forward"}));
+  EXPECT_EQ(line(1), "Store-and-Foward");
 }
 
 TEST_F(ChartFixture, WorkerRedrawsWhileThePageResizes) {

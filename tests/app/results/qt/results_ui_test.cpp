@@ -61,7 +61,10 @@ TEST_F(ResultsUiTest, MonitorFollowsTheCounterGridOfTheMoment) {
   EXPECT_EQ(ui.Monitor().CellText(0, 99), "(1,2,1)");
   EXPECT_EQ(report->CounterPage()->Grid()->Model().GetNumberRows(), 100);
 
+  std::string log;
+  ui.debugLog = [&log](const std::string& text) { log += text; };
   ui.ClearAndResetAllGrid();
+  EXPECT_EQ(log, "m_rgrid_tt->m_rgrid_lt->m_rgrid_pl->m_rgrid_bb->reset m_grid_cntrpt\n");
   EXPECT_EQ(replaced, 5);
   EXPECT_EQ(ui.Monitor().CellText(0, 99), "");
   for (int p = 0; p < 4; ++p) EXPECT_TRUE(report->Sheet().IsPageLocked(p));
