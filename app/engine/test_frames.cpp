@@ -77,9 +77,11 @@ std::size_t WriteHeaders(const TxEntryInputs& in, RecordBytes& r, std::size_t at
       at += kUdpHeader;
     }
   } else if (in.protocol == model::kLayer3IPv6) {
+    // The mixed frame size counts as its own length here, as in the descriptor.
+    const int frame = in.frameSize == 0 ? kMixedFrameSizeIPv6 : in.frameSize;
     r.U8(at, 0x60);
     r.Fill(at + 1, 3, 0);
-    r.BigEndian16(at + 4, static_cast<std::uint16_t>(in.frameSize - kCheckSequence - static_cast<int>(ethernet) -
+    r.BigEndian16(at + 4, static_cast<std::uint16_t>(frame - kCheckSequence - static_cast<int>(ethernet) -
                                                      static_cast<int>(kIPv6Header)));
     r.U8(at + 6, kIPv6NoNextHeader);
     r.U8(at + 7, tx.TTL);

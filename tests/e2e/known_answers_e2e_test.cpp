@@ -46,6 +46,19 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
+// A field without the blanks round it (and the line's carriage return).
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::vector<std::string> Fields(std::string line) {
+  std::vector<std::string> fields = Split(line, ',');
+  for (std::string& field : fields) field = Trimmed(field);
+  return fields;
+}
+
 std::vector<Row> ReadTable(const std::string& path, std::string* error) {
   std::ifstream in(path);
   if (!in) {
@@ -54,12 +67,12 @@ std::vector<Row> ReadTable(const std::string& path, std::string* error) {
   }
   std::string line;
   std::getline(in, line);
-  const std::vector<std::string> header = Split(line, ',');
+  if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a byte-order mark
+  const std::vector<std::string> header = Fields(line);
   std::vector<Row> rows;
   while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    const std::vector<std::string> fields = Split(line, ',');
+    if (Trimmed(line).empty()) continue;
+    const std::vector<std::string> fields = Fields(line);
     if (fields.size() != header.size()) {
       *error = "a row with " + std::to_string(fields.size()) + " fields: " + line;
       return {};
@@ -71,9 +84,15 @@ std::vector<Row> ReadTable(const std::string& path, std::string* error) {
   return rows;
 }
 
-double Number(const Row& row, const char* name, double fallback) {
+// A field's text; empty when the table has no such column.
+std::string Text(const Row& row, const char* name) {
   const auto it = row.find(name);
-  return it == row.end() || it->second.empty() ? fallback : std::stod(it->second);
+  return it == row.end() ? std::string() : it->second;
+}
+
+double Number(const Row& row, const char* name, double fallback) {
+  const std::string text = Text(row, name);
+  return text.empty() ? fallback : std::stod(text);
 }
 
 std::vector<double> Numbers(const std::string& list) {
@@ -163,9 +182,9 @@ constexpr std::uint8_t kController = 49;
 constexpr int kPortsPerModule = 4;
 
 // The library's calls, noting pair 0's load or burst at each chassis-wide start.
-class TryNotingHardware final : public IHardware {
+class StartNotingHardware : public IHardware {
  public:
-  explicit TryNotingHardware(std::function<void()> onStart) : onStart_(std::move(onStart)) {}
+  explicit StartNotingHardware(std::function<void()> onStart) : onStart_(std::move(onStart)) {}
 #define QO_NOTING_HARDWARE_CALL(name, parameters, arguments)                                      \
   std::uint32_t name parameters override {                                                        \
     if (std::string_view(#name).find("GlobalCmd_StartTx") != std::string_view::npos) onStart_(); \
@@ -176,6 +195,21 @@ class TryNotingHardware final : public IHardware {
 
  private:
   std::function<void()> onStart_;
+};
+
+// Latency traffic starts when its ports are armed (no chassis-wide start): the arming of a
+// port is noted too.
+class TryNotingHardware final : public StartNotingHardware {
+ public:
+  TryNotingHardware(std::function<void()> onStart, std::function<void(const PortAddress&, const KdModule_STARTTX_T&)> onArm)
+      : StartNotingHardware(std::move(onStart)), onArm_(std::move(onArm)) {}
+  std::uint32_t KdModule_StartTxPkt(const PortAddress& p, const KdModule_STARTTX_T& record) override {
+    onArm_(p, record);
+    return StartNotingHardware::KdModule_StartTxPkt(p, record);
+  }
+
+ private:
+  std::function<void(const PortAddress&, const KdModule_STARTTX_T&)> onArm_;
 };
 
 // The media check's grid: every media request is taken as sent; nothing goes to the ports.
@@ -189,14 +223,18 @@ class KnownAnswer : public ::testing::Test {
   explicit KnownAnswer(Row row) : row_(std::move(row)) {}
 
   void TestBody() override {
-    const int k = BenchmarkOf(row_.at("benchmark"));
-    const int topology = TopologyOf(row_.at("topology"));
-    const std::optional<std::uint8_t> protocol = ProtocolOf(row_.at("protocol"));
-    const std::optional<std::uint8_t> linkCode = LinkCodeOf(row_.at("speed"));
-    ASSERT_GE(k, 0) << row_.at("benchmark");
-    ASSERT_GE(topology, 0) << row_.at("topology");
-    ASSERT_TRUE(protocol) << row_.at("protocol");
-    ASSERT_TRUE(linkCode) << row_.at("speed");
+    // Empty topology, protocol and speed keep the program's defaults.
+    const int k = BenchmarkOf(Text(row_, "benchmark"));
+    const std::string topologyName = Text(row_, "topology");
+    const int topology = topologyName.empty() ? context.topology : TopologyOf(topologyName);
+    const std::string protocolName = Text(row_, "protocol");
+    const std::optional<std::uint8_t> protocol = protocolName.empty() ? context.protocol : ProtocolOf(protocolName);
+    const std::string speed = Text(row_, "speed");
+    const std::optional<std::uint8_t> linkCode = speed.empty() ? std::nullopt : LinkCodeOf(speed);
+    ASSERT_GE(k, 0) << Text(row_, "benchmark");
+    ASSERT_GE(topology, 0) << topologyName;
+    ASSERT_TRUE(protocol) << protocolName;
+    ASSERT_TRUE(speed.empty() || linkCode) << speed;
     const int ports = static_cast<int>(Number(row_, "ports", 2));
     const auto cardType = static_cast<std::uint8_t>(Number(row_, "card_type", 53));
 
@@ -207,15 +245,15 @@ class KnownAnswer : public ::testing::Test {
     }
     qoemu::ChassisConfig chassis = qoemu::MakeChassis(1, kController, modules);
     for (qoemu::PortConfig& port : chassis.ports) {
-      if (port.address.slot >= 2 && port.address.slot <= 17) port.link_code = *linkCode;
+      if (linkCode && port.address.slot >= 2 && port.address.slot <= 17) port.link_code = *linkCode;
     }
     qoemu::DeviceSettings& device = chassis.device;
     device.capacity_percent = Number(row_, "capacity", device.capacity_percent);
     device.buffer_frames = static_cast<std::int64_t>(Number(row_, "buffer", 0));
     device.latency_us = Number(row_, "latency_us", device.latency_us);
-    device.jitter_us = Numbers(row_.at("jitter_us"));
+    device.jitter_us = Numbers(Text(row_, "jitter_us"));
     device.loss_percent = Number(row_, "loss", 0);
-    ASSERT_NO_FATAL_FAILURE(Connect(std::move(chassis)));
+    ASSERT_NO_FATAL_FAILURE(Connect(std::move(chassis), linkCode));
 
     context.topology = topology;
     context.protocol = *protocol;
@@ -256,26 +294,26 @@ class KnownAnswer : public ::testing::Test {
     // The figure at the row's load (or the only entry).
     const std::vector<results::TrialValue> values = results::TrialValues(engine.ValuesOf(k));
     int entry = values.size() == 1 ? 0 : -1;
-    if (!row_.at("load").empty()) {
+    if (!Text(row_, "load").empty()) {
       const double load = Number(row_, "load", 0);
       for (std::size_t i = 0; i < values.size(); ++i) {
         if (std::fabs(values[i].load - load) < 1e-6) entry = static_cast<int>(i);
       }
     }
-    ASSERT_GE(entry, 0) << "no entry at load " << row_.at("load");
-    const int column = results::ResultRowColumnOf(k, row_.at("figure"));
-    ASSERT_GE(column, 0) << "no field " << row_.at("figure");
+    ASSERT_GE(entry, 0) << "no entry at load " << Text(row_, "load");
+    const int column = results::ResultRowColumnOf(k, Text(row_, "figure"));
+    ASSERT_GE(column, 0) << "no field " << Text(row_, "figure");
     const double value = Figure(k, entry, static_cast<std::uint16_t>(column));
-    EXPECT_NEAR(value, Number(row_, "expected", 0), Number(row_, "tolerance", 0)) << row_.at("figure");
-    if (!row_.at("tries").empty()) {
-      const std::vector<double> expected = Numbers(row_.at("tries"));
+    EXPECT_NEAR(value, Number(row_, "expected", 0), Number(row_, "tolerance", 0)) << Text(row_, "figure");
+    if (!Text(row_, "tries").empty()) {
+      const std::vector<double> expected = Numbers(Text(row_, "tries"));
       ASSERT_EQ(tries.size(), expected.size()) << TriesText();
       for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(tries[i], expected[i], 0.0005) << TriesText();
     }
   }
 
  protected:
-  void Connect(qoemu::ChassisConfig chassis) {
+  void Connect(qoemu::ChassisConfig chassis, std::optional<std::uint8_t> linkCode) {
     emulator = std::make_unique<qoemu::Emulator>(std::move(chassis));
     std::string error;
     ASSERT_TRUE(emulator->Start(&error)) << error;
@@ -300,6 +338,20 @@ class KnownAnswer : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([this] {
       auto lock = data.Lock();
       return std::all_of(data.Port_Info.begin(), data.Port_Info.end(), [](const PortInfo_T& p) { return p.PortLocked != 0; });
+    }));
+    // A row's speed reaches the ports' records through their link reports, as after the
+    // program's start-up; without one they keep their card's speed.
+    if (!linkCode) return;
+    std::vector<PortAddress> addresses;
+    {
+      auto lock = data.Lock();
+      for (const PortInfo_T& port : data.Port_Info) addresses.push_back({port.Chassis_ID, port.Board_ID, port.Port_ID});
+    }
+    for (const PortAddress& a : addresses) Qo_KdModule_LinkStatus(a.chassis, a.slot, a.port);
+    ASSERT_TRUE(PumpUntil([this, &linkCode] {
+      auto lock = data.Lock();
+      return std::all_of(data.Port_Info.begin(), data.Port_Info.end(),
+                         [&linkCode](const PortInfo_T& p) { return p.LinkMode == *linkCode; });
     }));
   }
 
@@ -338,6 +390,22 @@ class KnownAnswer : public ::testing::Test {
     tries.push_back(burst ? static_cast<double>(pair.cur_burst_StoD) : pair.cur_rate_StoD);
   }
 
+  // A latency trial's load is noted when pair 0's source is armed with the latency flag
+  // (learning frames are sent while learning, not after the counters were cleared).
+  void NoteArm(const PortAddress& p, const KdModule_STARTTX_T& record) {
+    if (record.flag != 1 || data.TestPhase.load() != kPhaseCountersCleared) return;
+    {
+      auto lock = data.Lock();
+      if (data.CurrentTestIndex != model::kLatency || data.Ports_Relation.empty()) return;
+      const PortRelation_T& pair = data.Ports_Relation.front();
+      const int source = pair.Infoid[model::kInfoidSource];
+      if (source < 0 || static_cast<std::size_t>(source) >= data.Port_Info.size()) return;
+      const PortInfo_T& port = data.Port_Info[static_cast<std::size_t>(source)];
+      if (port.Chassis_ID != p.chassis || port.Board_ID != p.slot || port.Port_ID != p.port) return;
+    }
+    NoteTry();
+  }
+
   std::string TriesText() const {
     std::string text = "tried:";
     for (const double t : tries) text += " " + std::to_string(t);
@@ -348,7 +416,8 @@ class KnownAnswer : public ::testing::Test {
   view::SharedTestData data;
   EngineContext context;
   KeptLog log;
-  TryNotingHardware hardware{[this] { NoteTry(); }};
+  TryNotingHardware hardware{[this] { NoteTry(); },
+                             [this](const PortAddress& p, const KdModule_STARTTX_T& r) { NoteArm(p, r); }};
   fakes::RecordingUi ui;
   ReportWindowWaiter waiter{data.TestRunning};
   fakes::FakeTimerHost timers;

@@ -187,10 +187,25 @@ TEST_F(RecordTest, FrameSizeZeroIsTheMixedLengthWithTheIpv4LengthFromZero) {
                      0xC0, 0xA8, 0x03, 0x01},
                     {0x1F, 0x90, 0x1F, 0x91, 0x02, 0xF1, 0x00, 0x00}}));
   EXPECT_EQ(Entry(Inputs(model::kLayer3IPv4, 0)), expected);
-  // IPv6 counts the mixed size as 799: length 795.
-  KdModule_TXENTRY_T record;
-  BuildTxEntry(Inputs(model::kLayer3IPv6, 0), record);
-  EXPECT_EQ(record.len, 795);
+  // IPv6 counts the mixed size as 799: length 795, payload length 799 - 4 - 14 - 40 = 741
+  // (737 behind a tag), never a length from 0.
+  struct Ipv6Case {
+    bool vlan;
+    std::uint16_t headerLength;
+    std::uint8_t payloadHigh;
+    std::uint8_t payloadLow;
+  };
+  for (const Ipv6Case c : {Ipv6Case{false, 54, 0x02, 0xE5}, Ipv6Case{true, 58, 0x02, 0xE1}}) {
+    SCOPED_TRACE(c.vlan);
+    tx.Enable_VLAN = c.vlan ? 1 : 0;
+    KdModule_TXENTRY_T record;
+    BuildTxEntry(Inputs(model::kLayer3IPv6, 0), record);
+    EXPECT_EQ(record.len, 795);
+    ASSERT_EQ(record.hearder_len, c.headerLength);
+    const std::size_t ipv6 = c.headerLength - 40u;
+    EXPECT_EQ(record.header[ipv6 + 4], c.payloadHigh);
+    EXPECT_EQ(record.header[ipv6 + 5], c.payloadLow);
+  }
 }
 
 TEST_F(RecordTest, GapFollowsTheLoadAndPayloadPatternsMapToTheirCodes) {
