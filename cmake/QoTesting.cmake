@@ -1,9 +1,9 @@
 # Test helpers shared by every test folder.
 #
-# qo_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENV VAR=VALUE ...])
+# qo_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENV VAR=VALUE ...] [PRIVATE_NETWORK])
 #   A GoogleTest executable whose tests are registered with CTest one by one.
 function(qo_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "PRIVATE_NETWORK" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   qo_target_warnings(${name})
@@ -14,7 +14,12 @@ function(qo_add_gtest name)
   endif()
   # The environment goes on the command line through env(1): discovery passes only
   # one-value properties through intact.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+  set(launcher env QT_QPA_PLATFORM=offscreen ${ARG_ENV})
+  # PRIVATE_NETWORK: tests whose probes go out from every interface run in a network of their own.
+  if(ARG_PRIVATE_NETWORK)
+    list(PREPEND launcher ${PROJECT_SOURCE_DIR}/tests/private_network.sh)
+  endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST

@@ -12,6 +12,8 @@ PACKAGES=(
   libqcustomplot-dev libxlsxwriter-dev libpugixml-dev
   # report checks, screenshots, export checks, capture file checks
   poppler-utils xvfb xauth binutils tshark
+  # a network of their own for the tests that probe from every interface (ip, unshare)
+  iproute2 util-linux
   # a font with Chinese characters (the Simplified Chinese user interface)
   fonts-wqy-microhei
   # the report fonts (serif title, text and heading faces)

@@ -55,15 +55,13 @@ std::optional<DiscoveryAnswer> ReceiveAnswer(int fd, const in_addr& target, bool
   return answer;
 }
 
-// nullopt with `failed` set when no socket could be made for the source.
-std::optional<DiscoveryAnswer> ProbeFrom(const std::string& source, const in_addr& target, bool broadcast,
-                                         bool& failed) {
+// nullopt also when no socket could be bound to the source.
+std::optional<DiscoveryAnswer> ProbeFrom(const std::string& source, const in_addr& target, bool broadcast) {
   UdpSocket socket;
   sockaddr_in local{};
   local.sin_family = AF_INET;
   if (socket.fd() < 0 || ::inet_pton(AF_INET, source.c_str(), &local.sin_addr) != 1 ||
       ::bind(socket.fd(), reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-    failed = true;
     return std::nullopt;
   }
   if (broadcast) {
@@ -90,10 +88,10 @@ std::optional<DiscoveryAnswer> ProbeFrom(const std::string& source, const in_add
 }  // namespace
 
 std::vector<std::string> LocalAddresses() {
-  std::vector<std::uint32_t> addresses;
-  qo::wire::HostNameIPv4Addresses(addresses);
+  std::vector<qo::wire::LocalIPv4Address> all;
+  qo::wire::ListLocalIPv4Addresses(all);
   std::vector<std::string> texts;
-  for (std::uint32_t address : addresses) texts.push_back(qo::wire::FormatDottedIPv4(address));
+  for (std::uint32_t address : qo::wire::ProbeSourceAddresses(all)) texts.push_back(qo::wire::FormatDottedIPv4(address));
   return texts;
 }
 
@@ -120,10 +118,10 @@ std::optional<DiscoveryAnswer> Discover(const std::string& target, const std::ve
   in_addr to{};
   to.s_addr = htonl(qo::wire::ResolveHostText(target.c_str()));
   const bool broadcast = to.s_addr == INADDR_BROADCAST;
+  // A source that cannot be bound (an interface gone down since the list was read) is
+  // skipped: it must not hide the others.
   for (const std::string& source : sources) {
-    bool failed = false;
-    if (auto answer = ProbeFrom(source, to, broadcast, failed)) return answer;
-    if (failed) return std::nullopt;
+    if (auto answer = ProbeFrom(source, to, broadcast)) return answer;
   }
   return std::nullopt;
 }

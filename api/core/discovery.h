@@ -17,7 +17,7 @@ struct DiscoveryAnswer {
   qo::wire::discovery::ServerPorts ports;
 };
 
-// The addresses the resolver gives for the host's own name, as dotted texts.
+// The addresses probes go out from, as dotted texts: every up interface's, loopback last.
 std::vector<std::string> LocalAddresses();
 // Where probes to `target` go out from: 127.0.0.1 alone for exactly "127.0.0.1", else the
 // local addresses.
@@ -25,7 +25,7 @@ std::vector<std::string> ProbeSources(const std::string& target);
 // The discovery ports: QO_DISCOVERY_PORTS (comma-separated) or 8787, 8788, 8789.
 std::vector<std::uint16_t> DiscoveryPorts();
 // Probes `target` (a host text, qo::wire::ResolveHostText; 255.255.255.255 broadcasts) from each source address
-// in turn. Only an answer from the probed address counts, unless broadcasting; an answer with
+// in turn, up to the first that gets an answer; a source that cannot be bound is skipped. Only an answer from the probed address counts, unless broadcasting; an answer with
 // a zero port never counts.
 std::optional<DiscoveryAnswer> Discover(const std::string& target, const std::vector<std::string>& sources);
 

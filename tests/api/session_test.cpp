@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core_state.h"
+#include "discovery.h"
 #include "dispatcher.h"
 #include "emulator_session.h"
 #include "loopback_peer.h"
@@ -167,6 +168,16 @@ TEST_F(SessionTest, ServerInfoCarriesTheAnswer) {
   EXPECT_EQ(std::string(info.name, 8), "QoServer");
   EXPECT_EQ(info.command_port, emulator_->CommandPort());
   EXPECT_EQ(info.receive_port, emulator_->ReceivePort());
+}
+
+TEST_F(SessionTest, ASourceThatCannotBeBoundIsSkipped) {
+  // 203.0.113.7 belongs to no interface here, so binding to it fails and nothing is sent from it.
+  const std::vector<std::string> sources = {"203.0.113.7", "not an address", "127.0.0.1"};
+  std::optional<DiscoveryAnswer> answer;
+  for (int attempt = 0; attempt < 5 && !answer; ++attempt) answer = Discover("127.0.0.1", sources);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->senderIPv4, 0x7F000001u);
+  EXPECT_EQ(answer->ports.command, emulator_->CommandPort());
 }
 
 TEST_F(SessionTest, ClientCountWithTwoClients) {

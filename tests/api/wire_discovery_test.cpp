@@ -111,6 +111,28 @@ TEST(LocalAddresses, FiltersByInterfaceState) {
   EXPECT_EQ(FormatDottedIPv4(0x0A000005), "10.0.0.5");
 }
 
+TEST(LocalAddresses, ProbeSourcesPutTheNetworkFirstAndLoopbackLast) {
+  const LocalIPv4Address lo{0x7F000001, "lo", true, true, false};
+  const LocalIPv4Address eth0{0xC0000202, "eth0", true, false, true};
+  const LocalIPv4Address eth1{0xC6120001, "eth1", true, false, true};
+  const LocalIPv4Address eth1Down{0xC6120001, "eth1", false, false, true};
+  const LocalIPv4Address eth0Alias{0xC0000203, "eth0", true, false, true};
+  struct Case {
+    const char* name;
+    std::vector<LocalIPv4Address> interfaces;
+    std::vector<std::uint32_t> expected;
+  };
+  const Case cases[] = {
+      {"loopback only", {lo}, {0x7F000001}},
+      {"one interface, listed after loopback", {lo, eth0}, {0xC0000202, 0x7F000001}},
+      {"two interfaces, in the system's order", {eth1, lo, eth0}, {0xC6120001, 0xC0000202, 0x7F000001}},
+      {"two interfaces, one down", {lo, eth1Down, eth0}, {0xC0000202, 0x7F000001}},
+      {"two addresses on one interface, one listed twice", {eth0, eth0Alias, eth0, lo}, {0xC0000202, 0xC0000203, 0x7F000001}},
+      {"no interface up", {LocalIPv4Address{0x7F000001, "lo", false, true, false}, eth1Down}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProbeSourceAddresses(c.interfaces), c.expected) << c.name;
+}
+
 TEST(LocalAddresses, HostListsItsLoopback) {
   std::vector<LocalIPv4Address> all;
   ASSERT_TRUE(ListLocalIPv4Addresses(all));

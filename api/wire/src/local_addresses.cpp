@@ -78,6 +78,17 @@ std::vector<std::uint32_t> ReachableAddresses(const std::vector<LocalIPv4Address
   return addresses;
 }
 
+std::vector<std::uint32_t> ProbeSourceAddresses(const std::vector<LocalIPv4Address>& all) {
+  std::vector<std::uint32_t> addresses;
+  for (const bool loopback : {false, true}) {
+    for (const LocalIPv4Address& local : all) {
+      if (!local.up || local.loopback != loopback) continue;
+      if (std::find(addresses.begin(), addresses.end(), local.address) == addresses.end()) addresses.push_back(local.address);
+    }
+  }
+  return addresses;
+}
+
 bool HostNameIPv4Addresses(std::vector<std::uint32_t>& out) {
   out.clear();
   char name[256];

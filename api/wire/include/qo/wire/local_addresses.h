@@ -24,6 +24,10 @@ bool ListLocalIPv4Addresses(std::vector<LocalIPv4Address>& out);
 std::vector<std::uint32_t> BroadcastSourceAddresses(const std::vector<LocalIPv4Address>& all);
 // Addresses by which other hosts reach this one: interface up, not loopback.
 std::vector<std::uint32_t> ReachableAddresses(const std::vector<LocalIPv4Address>& all);
+// Addresses a search for a server probes from: every up interface's, each once, the
+// non-loopback ones first in the system's order, then the loopback ones, so that a server
+// on this host is still found when it has no network interface.
+std::vector<std::uint32_t> ProbeSourceAddresses(const std::vector<LocalIPv4Address>& all);
 
 // The addresses the resolver gives for the host's own name, in its order, each once. False
 // when the host name cannot be read; true with no address when the name does not resolve.
