@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "qo/model/port_info.h"
 #include "qo/model/translatable.h"
 #include "view/view_log.h"
 
@@ -48,6 +49,11 @@ int IntegerPartOfText(double value) {
 }
 
 }  // namespace
+
+std::int16_t EffectiveFrameSize(std::int16_t frameSize, std::uint8_t protocol) {
+  if (frameSize != 0) return frameSize;
+  return protocol == model::kLayer3IPv6 ? kMixedFrameSizeIPv6 : kMixedFrameSize;
+}
 
 double GetLineRateBytes(std::int16_t speedCode) {
   const SpeedRow* row = FindSpeed(speedCode);

@@ -6,6 +6,14 @@
 
 namespace qo::engine {
 
+// Frame size 0 stands for the mixed short and long frames; its rates, counts, gaps and frame
+// times are those of this size (the same with or without a VLAN tag).
+inline constexpr std::int16_t kMixedFrameSize = 791;
+inline constexpr std::int16_t kMixedFrameSizeIPv6 = 799;
+// The size the arithmetic uses for a trial's frame size under a test protocol
+// (model::TestProtocol): the size itself, or the mixed size for 0.
+std::int16_t EffectiveFrameSize(std::int16_t frameSize, std::uint8_t protocol);
+
 // Line rate of a speed code in bytes per second; 0 for an unknown code.
 double GetLineRateBytes(std::int16_t speedCode);
 // Packets per second at load percent: floor(floor(R / (F + 20)) × (load / 100)).

@@ -515,7 +515,14 @@ void TestEngine::TestProc_CheckResult_Latency() {
   const int B = ResultBlockRow;
   const int C = ResultColumn;
   constexpr EngineGrid kGrid = EngineGrid::kLatency;
+  // A direction without samples shows "n/a" and stays out of the lists, and so out of the
+  // totals and the summary row.
   for (std::size_t k = 0; k < fitted.size(); ++k) {
+    const int e = directions[k].e;
+    if (fitted[k].cutThrough.empty()) {
+      for (const int row : {B + e, B + N + 2 + e, B + 2 * N + 4 + e}) s_.ui.GridSendText(kGrid, C, row, kNotAvailable);
+      continue;
+    }
     const Statistics ct = StatisticsOf(fitted[k].cutThrough);
     const Statistics sf = StatisticsOf(fitted[k].storeForward);
     const Statistics jitter = StatisticsOf(fitted[k].jitter);
@@ -528,16 +535,17 @@ void TestEngine::TestProc_CheckResult_Latency() {
     JitterMaxList.push_back(jitter.max);
     JitterMinList.push_back(jitter.min);
     JitterAvgList.push_back(jitter.average);
-    const int e = directions[k].e;
     s_.ui.GridSendText(kGrid, C, B + e, FormatLatencyTriple(ct.max, ct.min, ct.average));
     s_.ui.GridSendText(kGrid, C, B + N + 2 + e, FormatLatencyTriple(sf.max, sf.min, sf.average));
     s_.ui.GridSendText(kGrid, C, B + 2 * N + 4 + e, FormatLatencyTriple(jitter.max, jitter.min, jitter.average));
   }
-  s_.ui.GridSendText(kGrid, C, B + N, FormatLatencyTriple(Largest(CtMaxList), Smallest(CtMinList), Average(CtAvgList)));
-  s_.ui.GridSendText(kGrid, C, B + 2 * N + 2,
-                     FormatLatencyTriple(Largest(SfMaxList), Smallest(SfMinList), Average(SfAvgList)));
-  s_.ui.GridSendText(kGrid, C, B + 3 * N + 4,
-                     FormatLatencyTriple(Largest(JitterMaxList), Smallest(JitterMinList), Average(JitterAvgList)));
+  const auto total = [this](const std::vector<double>& max, const std::vector<double>& min,
+                            const std::vector<double>& avg) {
+    return max.empty() ? std::string(kNotAvailable) : FormatLatencyTriple(Largest(max), Smallest(min), Average(avg));
+  };
+  s_.ui.GridSendText(kGrid, C, B + N, total(CtMaxList, CtMinList, CtAvgList));
+  s_.ui.GridSendText(kGrid, C, B + 2 * N + 2, total(SfMaxList, SfMinList, SfAvgList));
+  s_.ui.GridSendText(kGrid, C, B + 3 * N + 4, total(JitterMaxList, JitterMinList, JitterAvgList));
   s_.ui.GridPostRedraw(kGrid, kRedrawAll, 0);
 }
 
@@ -562,6 +570,7 @@ void TestEngine::TestProc_Summary_Latency(std::uint16_t trial, std::uint16_t fra
     row->jittermax = Largest(JitterMaxList);
     row->jittermin = Smallest(JitterMinList);
     row->jitteravg = Average(JitterAvgList);
+    row->noSamples = CtMaxList.empty();
     row->txpkt = tx;
     row->rxpkt = rx;
     const FrameLoss loss = CalcFrameLoss(tx, rx);

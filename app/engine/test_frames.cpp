@@ -69,7 +69,7 @@ std::size_t WriteHeaders(const TxEntryInputs& in, RecordBytes& r, std::size_t at
     r.BigEndian16(at + model::kIPv4ChecksumOffset, model::CalcIPv4HeaderChecksum(ip));
     at += model::kIPv4HeaderSize;
     if (in.enableUdp) {
-      const int frame = in.frameSize == 0 ? kMixedFrameSize : in.frameSize;
+      const int frame = EffectiveFrameSize(in.frameSize, in.protocol);
       r.BigEndian16(at, tx.UDP_Port);
       r.BigEndian16(at + 2, in.receiver.UDP_Port);
       r.BigEndian16(at + 4, static_cast<std::uint16_t>(frame - kCheckSequence - static_cast<int>(at - start)));
@@ -78,7 +78,7 @@ std::size_t WriteHeaders(const TxEntryInputs& in, RecordBytes& r, std::size_t at
     }
   } else if (in.protocol == model::kLayer3IPv6) {
     // The mixed frame size counts as its own length here, as in the descriptor.
-    const int frame = in.frameSize == 0 ? kMixedFrameSizeIPv6 : in.frameSize;
+    const int frame = EffectiveFrameSize(in.frameSize, in.protocol);
     r.U8(at, 0x60);
     r.Fill(at + 1, 3, 0);
     r.BigEndian16(at + 4, static_cast<std::uint16_t>(frame - kCheckSequence - static_cast<int>(ethernet) -
@@ -105,8 +105,7 @@ std::uint16_t StreamIdentifier(int receiverIndex, int transmitterIndex) {
 void BuildTxEntry(const TxEntryInputs& in, KdModule_TXENTRY_T& record) {
   RecordBytes r(record);
   r.Fill(0, sizeof record, 0xFF);
-  const bool ipv6 = in.protocol == model::kLayer3IPv6;
-  const std::int16_t frame = in.frameSize != 0 ? in.frameSize : (ipv6 ? kMixedFrameSizeIPv6 : kMixedFrameSize);
+  const std::int16_t frame = EffectiveFrameSize(in.frameSize, in.protocol);
   const EntryChain chain = ChainOf(in);
   r.Address(0, {in.transmitter.Chassis_ID, in.transmitter.Board_ID, in.transmitter.Port_ID});
   r.U32(4, chain.entry);

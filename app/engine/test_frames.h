@@ -32,9 +32,6 @@ struct TxEntryInputs {
 
 inline constexpr std::size_t kTxDescriptorSize = 108;
 inline constexpr std::size_t kTemplateHeaderEnd = 1514;  // zeros after the headers up to here, then 0xFF
-// Frame size 0 (mixed sizes) counts as this for the length and the gap.
-inline constexpr std::int16_t kMixedFrameSize = 791;
-inline constexpr std::int16_t kMixedFrameSizeIPv6 = 799;
 
 // The stream identifier a frame carries: receiver × 64 + transmitter + 1.
 std::uint16_t StreamIdentifier(int receiverIndex, int transmitterIndex);

@@ -133,7 +133,8 @@ void TestEngine::TestProc_PrepareTx(std::int16_t frameSize) {
 std::uint64_t TestEngine::TxPacketCount(int portIndex, std::int16_t frameSize, double load) const {
   const std::optional<PortInfo_T> port = PortCopy(portIndex);
   const std::int16_t speed = port ? port->Rate : -1;
-  const auto rate = static_cast<std::uint64_t>(CalcPacketRate(speed, frameSize, load));
+  const auto rate =
+      static_cast<std::uint64_t>(CalcPacketRate(speed, EffectiveFrameSize(frameSize, s_.context.protocol), load));
   const std::int32_t duration = RunningConfig().Duration;
   const std::uint64_t count = rate * static_cast<std::uint64_t>(duration > 0 ? duration : 0);
   int burstCount = 1;

@@ -174,7 +174,7 @@ void TestEngine::SetFrameTimes(std::int16_t frameSize) {
   for (PortRelation_T& pair : s_.data.Ports_Relation) {
     const std::size_t source = pair.Infoid[model::kInfoidSource];
     const std::int16_t speed = source < s_.data.Port_Info.size() ? s_.data.Port_Info[source].Rate : -1;
-    pair.frame_time = CalcFrameTime(speed, frameSize);
+    pair.frame_time = CalcFrameTime(speed, EffectiveFrameSize(frameSize, s_.context.protocol));
   }
 }
 
@@ -277,6 +277,7 @@ void TestEngine::ThroughputTestCore(std::uint16_t frameSize, double initial, dou
   if (!Running()) return;
   const TestConfig config = RunningConfig();
   const auto size = static_cast<std::int16_t>(frameSize);
+  const std::int16_t rateSize = EffectiveFrameSize(size, s_.context.protocol);
   if (config.Learn_Mode == model::kLearnOnce) {
     TestProc_Learning();
     if (!Running()) return;
@@ -316,13 +317,13 @@ void TestEngine::ThroughputTestCore(std::uint16_t frameSize, double initial, dou
         p.passed_tx_StoD = p.passed_rx_StoD = p.passed_tx_DtoS = p.passed_rx_DtoS = 0;
         p.continue_StoD = p.continue_DtoS = 0;
         if (j % static_cast<std::size_t>(n) == 0) {
-          const double rate = CalcPacketRate(speedOf(p.Infoid[model::kInfoidSource]), size, max);
+          const double rate = CalcPacketRate(speedOf(p.Infoid[model::kInfoidSource]), rateSize, max);
           x = ExpectedFrames(rate, seconds, n, burstCount) / static_cast<std::uint64_t>(seconds);
         }
         p.expect_result_StoD = static_cast<std::uint32_t>(x);
         if (bidirectional) {
           p.expect_result_DtoS =
-              static_cast<std::uint32_t>(static_cast<std::uint64_t>(CalcPacketRate(speedOf(p.Infoid[model::kInfoidDestination]), size, max)));
+              static_cast<std::uint32_t>(static_cast<std::uint64_t>(CalcPacketRate(speedOf(p.Infoid[model::kInfoidDestination]), rateSize, max)));
         }
       }
     }
@@ -413,6 +414,7 @@ void TestEngine::BacktobackTestCore(std::uint16_t frameSize, double load) {
   }
   ResetPairLoads(load);
   const auto size = static_cast<std::int16_t>(frameSize);
+  const std::int16_t rateSize = EffectiveFrameSize(size, s_.context.protocol);
   const bool bidirectional = s_.context.SelectBidirect(model::kBackToBack);
   const auto hold = [this] { return HoldOnSendPause(); };
   const auto transmit = [this](std::int16_t f, bool latency) { return TransmitIteration(f, latency); };
@@ -434,7 +436,7 @@ void TestEngine::BacktobackTestCore(std::uint16_t frameSize, double load) {
         PortRelation_T& p = s_.data.Ports_Relation[j];
         p.lower_burst_StoD = p.lower_burst_DtoS = 1;
         if (j % static_cast<std::size_t>(n) == 0) {
-          y = ExpectedFrames(CalcPacketRate(speedOf(p.Infoid[model::kInfoidSource]), size, load), seconds, n,
+          y = ExpectedFrames(CalcPacketRate(speedOf(p.Infoid[model::kInfoidSource]), rateSize, load), seconds, n,
                              s_.data.m_nLoopCnt);
         }
         p.upper_burst_StoD = p.cur_burst_StoD = y;
@@ -443,7 +445,7 @@ void TestEngine::BacktobackTestCore(std::uint16_t frameSize, double load) {
         p.passed_tx_StoD = p.passed_rx_StoD = p.passed_tx_DtoS = p.passed_rx_DtoS = 0;
         std::uint64_t z = 0;
         if (bidirectional) {
-          z = static_cast<std::uint64_t>(CalcPacketRate(speedOf(p.Infoid[model::kInfoidDestination]), size, load)) *
+          z = static_cast<std::uint64_t>(CalcPacketRate(speedOf(p.Infoid[model::kInfoidDestination]), rateSize, load)) *
               static_cast<std::uint64_t>(seconds);
         }
         p.upper_burst_DtoS = p.cur_burst_DtoS = z;

@@ -75,6 +75,9 @@ Field FieldOf(const BacktobackResultRow& r, std::uint16_t column) {
   return column < 3 ? HeadField(r, column) : column < 3 + std::size(fields) ? fields[column - 3] : Field{};
 }
 
+// Columns 4 to 12 of a latency row: cut-through, store-and-forward and jitter figures.
+bool LatencyFigureColumn(std::uint16_t column) { return column >= 4 && column <= 12; }
+
 double NumberOf(const Field& field) {
   if (const int* i = std::get_if<int>(&field)) return *i;
   if (const std::uint64_t* u = std::get_if<std::uint64_t>(&field)) return static_cast<double>(*u);
@@ -86,7 +89,13 @@ double NumberOf(const Field& field) {
 }  // namespace
 
 const std::string& ResultRowText(ThroughputResultRow& r, std::uint16_t column) { return Format(r, FieldOf(r, column)); }
-const std::string& ResultRowText(LatencyResultRow& r, std::uint16_t column) { return Format(r, FieldOf(r, column)); }
+const std::string& ResultRowText(LatencyResultRow& r, std::uint16_t column) {
+  if (r.noSamples && LatencyFigureColumn(column)) {
+    r.text = kNoSamplesText;
+    return r.text;
+  }
+  return Format(r, FieldOf(r, column));
+}
 const std::string& ResultRowText(PacketLossResultRow& r, std::uint16_t column) { return Format(r, FieldOf(r, column)); }
 const std::string& ResultRowText(BacktobackResultRow& r, std::uint16_t column) { return Format(r, FieldOf(r, column)); }
 

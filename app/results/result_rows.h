@@ -37,6 +37,8 @@ struct LatencyResultRow : ResultRowHead {
   double jittermax = 0;
   double jittermin = 0;
   double jitteravg = 0;
+  // No direction had a latency sample: the latency columns read "n/a".
+  bool noSamples = false;
   std::uint64_t txpkt = 0;
   std::uint64_t rxpkt = 0;
   std::uint64_t flpkts = 0;
@@ -62,6 +64,9 @@ struct BacktobackResultRow : ResultRowHead {
   std::uint64_t flpkts = 0;
   double flrate = 0;
 };
+
+// The text of a latency figure of a row without samples.
+inline constexpr const char* kNoSamplesText = "n/a";
 
 // Number of columns ResultRowText fills per row type; every other column is empty.
 inline constexpr int kThroughputRowColumns = 13;

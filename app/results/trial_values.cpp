@@ -1,5 +1,7 @@
 #include "results/trial_values.h"
 
+#include <cmath>
+
 namespace qo::results {
 
 namespace {
@@ -15,8 +17,9 @@ bool WalkSizes(int start, int step, int stop, const std::function<bool(int)>& vi
   return true;
 }
 
-// Loads from init in steps of step (added up, as a user's range does) while not above max,
-// each followed by max when it lies less than one step ahead.
+// Loads init + k × step, each computed from its index, while not above max. A load within a
+// millionth of the step of max is max and the last one; when max lies off the grid it follows
+// once after the last load below it.
 bool WalkLoads(TrialValue value, double init, double step, double max,
                const std::function<bool(const TrialValue&)>& visit) {
   if (!(step > 0)) {
@@ -24,17 +27,23 @@ bool WalkLoads(TrialValue value, double init, double step, double max,
     value.load = init;
     return visit(value);
   }
-  for (double r = init; r <= max; r += step) {
-    value.load = r;
+  const double snap = step * 1e-6;
+  for (long long k = 0;; ++k) {
+    const double r = init + static_cast<double>(k) * step;
     value.lastLoadAdded = false;
-    if (!visit(value)) return false;
-    if (0 < max - r && max - r < step) {
+    if (std::fabs(max - r) <= snap) {
+      value.load = max;
+      return visit(value);
+    }
+    if (r > max) {
+      if (k == 0) return true;
       value.load = max;
       value.lastLoadAdded = true;
-      if (!visit(value)) return false;
+      return visit(value);
     }
+    value.load = r;
+    if (!visit(value)) return false;
   }
-  return true;
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ struct BenchmarkValues {
   std::vector<CustomLoadEntry> customLoads;             // the benchmark's own list
 };
 
-// Calls visit with every value in walk order; stops early when visit returns false.
+// Calls visit with every value in walk order; stops early when visit returns false. Value k of
+// a walk is start + k × step; a load within a millionth of the step of the last load is that
+// load, so fractional steps end once.
 // A step of 0 or less (or not a number) walks only the first value of its range, so a bad
 // record cannot walk for ever.
 void WalkTrialValues(const BenchmarkValues& values, const std::function<bool(const TrialValue&)>& visit);

@@ -5,12 +5,19 @@
 
 #include <QAction>
 #include <QLabel>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <span>
 
 #include "e2e_support.h"
 #include "qo/resources/artwork.h"
 #include "qo/shell/picture_ex.h"
 #include "qo/shell/debug_console.h"
 #include "qo/shell/debug_log.h"
+#include "engine/arithmetic.h"
+#include "results/display/demo_counters.h"
+#include "results/display/live_monitor.h"
 #include "results/qt/result_pages.h"
 #include "run_e2e_support.h"
 #include "view/startup/qt/startup_program.h"
@@ -140,6 +147,105 @@ TEST_F(RunDemo, SendPauseHoldsTheTrialLoopUntilCleared) {
   frame->CommandAction(shell::cmd::kStop)->trigger();
   EXPECT_EQ(Data().TestRunning, 0);
   frame->ExecuteCommand(shell::cmd::kAccelDebugConsole);
+}
+
+// A 120-s One to One trial, one way, re-sends learning frames: a counter report of the
+// destination port (which sends only those) shows Tx 0 in its monitor row, the source's the
+// frames it sent. During the latency trial the live figures land in their cells.
+TEST_F(RunDemo, LongTrialsCountLearningFramesAsNoTrafficAndShowLiveLatency) {
+  BoxAnswerer boxes;
+  testconfig::CRFC2544TestSettingDlg& page = View().TestConfigPageWidget();
+  testconfig::BenchmarkSettings settings = page.Benchmarks();
+  for (const int b : {model::kThroughput, model::kLatency}) settings.configs[static_cast<std::size_t>(b)].Duration = 120;
+  page.SetBenchmarks(settings);
+  engine::TestEngine& engine = View().Run().Engine();
+  frame->CommandAction(shell::cmd::kRun)->trigger();
+  const auto transmitting = [&](int benchmark) {
+    return Data().CurrentTestIndex == benchmark && Data().CounterReportEnable.load() == 1 &&
+           engine.ElapsedSeconds.load() >= 1;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return transmitting(model::kThroughput); }, 30000));
+  EXPECT_TRUE(View().TestPage().RelearnEnabled());
+
+  int source = 0;
+  int destination = 0;
+  {
+    auto lock = Data().Lock();
+    ASSERT_EQ(Data().Ports_Relation.size(), 1u);
+    source = Data().Ports_Relation[0].Infoid[model::kInfoidSource];
+    destination = Data().Ports_Relation[0].Infoid[model::kInfoidDestination];
+  }
+  // Both ports report frames sent, as the destination does with its learning frames.
+  results::DemoCounterSettings counters;
+  counters.duration = 120;
+  std::vector<std::uint64_t> sent;
+  const auto deliver = [&](std::span<const std::uint8_t> message, std::size_t) {
+    std::uint64_t tx = 0;
+    std::memcpy(&tx, message.data() + results::kDemoRecordOffset + 900, sizeof tx);
+    sent.push_back(tx);
+    View().Decoder().OnServerMessage(message.data(), message.size());
+  };
+  view::ViewLog& log = engine.Services().log;
+  results::ShowDemoCounter(Data(), log, counters, deliver, source, 0, 64, results::kBidirectionalSource);
+  results::ShowDemoCounter(Data(), log, counters, deliver, destination, 0, 64, results::kBidirectionalSource);
+  ASSERT_EQ(sent.size(), 2u);
+  ASSERT_GT(sent[1], 0u);
+
+  const auto& monitor = Report().CounterPage()->Grid()->Model();
+  const auto portText = [&](int index) {
+    auto lock = Data().Lock();
+    const model::PortInfo_T& p = Data().Port_Info[static_cast<std::size_t>(index)];
+    return QString("(%1,%2,%3)").arg(p.Chassis_ID).arg(p.Board_ID).arg(p.Port_ID);
+  };
+  const int last = Data().MonitorRowCount;
+  ASSERT_GE(last, 2);
+  // The iteration's rows: the source's sending row, then the destination's receiving row.
+  EXPECT_EQ(monitor.QuickGetText(0, last - 1), portText(source));
+  EXPECT_EQ(monitor.QuickGetText(2, last - 1), "64");
+  EXPECT_EQ(monitor.QuickGetText(0, last), portText(destination));
+  EXPECT_EQ(monitor.QuickGetText(2, last), "n/a");
+  EXPECT_EQ(monitor.QuickGetText(6, last - 1), QString::number(sent[0]));
+  EXPECT_EQ(monitor.QuickGetText(7, last - 1), QString::number(sent[0] * 64));
+  EXPECT_EQ(monitor.QuickGetText(6, last), "0");
+  EXPECT_EQ(monitor.QuickGetText(7, last), "0");
+  EXPECT_EQ(monitor.QuickGetText(8, last), QString::number(sent[1]));  // what it received is shown
+
+  // The latency trial: samples come in once a second; the live figures are the last sample less
+  // the port's correction, that less the frame time, and the last step between samples.
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        if (!transmitting(model::kLatency)) return false;
+        auto lock = Data().Lock();
+        return Data().Ports_Relation[0].D_latency.Count() >= 2;
+      },
+      30000));
+  std::vector<double> samples;
+  double frameTime = 0;
+  {
+    auto lock = Data().Lock();
+    model::CDoubleList& list = Data().Ports_Relation[0].D_latency;
+    for (int i = 0; i < list.Count(); ++i) {
+      if (const double* v = list.GetNode(i)) samples.push_back(*v);
+    }
+    frameTime = Data().Ports_Relation[0].frame_time;
+    EXPECT_DOUBLE_EQ(frameTime, engine::CalcFrameTime(Data().Port_Info[static_cast<std::size_t>(source)].Rate, 64));
+  }
+  engine.ShowLiveRates();
+  const double offset = std::max(Data().GetPortLatencyOffset(static_cast<std::uint8_t>(destination)), 0.0);
+  const double ct = std::max(samples.back() - offset, 0.0);
+  const double sf = std::max(ct - frameTime, 0.0);
+  const double jitter = std::fabs(samples.back() - samples[samples.size() - 2]);
+  const int B = engine.ResultBlockRow;
+  const int C = engine.ResultColumn;
+  const auto& grid = Report().ResultPage(model::kLatency)->Grid()->Model();
+  // One flow: cut-through in row B, store-and-forward in B + 3, jitter in B + 6.
+  EXPECT_EQ(grid.QuickGetText(C, B).toStdString(), view::FormatText("%0.02lf", ct));
+  EXPECT_EQ(grid.QuickGetText(C, B + 3).toStdString(), view::FormatText("%0.02lf", sf));
+  EXPECT_EQ(grid.QuickGetText(C, B + 6).toStdString(), view::FormatText("%0.02lf", jitter));
+  EXPECT_NE(grid.QuickGetText(C, B + 1).toStdString(), view::FormatText("%0.02lf", ct));
+
+  frame->CommandAction(shell::cmd::kStop)->trigger();
+  EXPECT_EQ(Data().TestRunning, 0);
 }
 
 }  // namespace

@@ -35,7 +35,10 @@ std::uint16_t DemoCardType(std::uint16_t cardType) {
 }
 
 void ShowDemoCounter(view::SharedTestData& data, view::ViewLog& log, const DemoCounterSettings& settings,
-                     const CounterReceiver& receive, int portIndex, int pairIndex, std::uint16_t fs, int kind) {
+                     const CounterReceiver& receive, int portIndex, int pairIndex, std::uint16_t frameSize,
+                     int kind) {
+  const auto fs = static_cast<std::uint16_t>(
+      engine::EffectiveFrameSize(static_cast<std::int16_t>(frameSize), settings.protocol));
   model::PortInfo_T port;
   model::PortRelation_T pair;
   int pairs = 0;

@@ -22,6 +22,7 @@ struct DemoCounterSettings {
   int meshPortCount = 0;
   int duration = 1;     // seconds of the running benchmark
   int burstCount = 1;   // a count below 1 counts as 1
+  std::uint8_t protocol = 0;  // model::TestProtocol: the size the mixed frames count as
 };
 
 // Record offset of the receive-size bucket of a frame size.

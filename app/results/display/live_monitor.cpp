@@ -30,14 +30,14 @@ struct PairView {
 };
 
 // Copies of what the walk needs, taken under the lock; the pairs' frame times are set here.
-std::vector<PairView> SnapshotPairs(view::SharedTestData& data, std::uint16_t frameSize) {
+std::vector<PairView> SnapshotPairs(view::SharedTestData& data, std::uint16_t frameSize, std::uint8_t protocol) {
   std::vector<PairView> pairs;
   auto lock = data.Lock();
   for (model::PortRelation_T& pair : data.Ports_Relation) {
     const int source = pair.Infoid[model::kInfoidSource];
     if (static_cast<std::size_t>(source) < data.Port_Info.size()) {
       pair.frame_time = engine::CalcFrameTime(data.Port_Info[static_cast<std::size_t>(source)].Rate,
-                                              static_cast<std::int16_t>(frameSize));
+                                              engine::EffectiveFrameSize(static_cast<std::int16_t>(frameSize), protocol));
     }
     pairs.push_back({source, pair.Infoid[model::kInfoidDestination], pair.cur_rate_StoD, pair.cur_rate_DtoS,
                      pair.Group_ID});
@@ -56,7 +56,9 @@ void HeaderRow(view::SharedTestData& data, engine::IEngineUi& ui, const engine::
 
 }  // namespace
 
-std::uint16_t ShortLongFrameSize(std::uint8_t protocol) { return protocol == 2 ? 799 : 791; }
+std::uint16_t ShortLongFrameSize(std::uint8_t protocol) {
+  return static_cast<std::uint16_t>(engine::EffectiveFrameSize(0, protocol));
+}
 
 SendingFigures SendingFiguresFor(std::int16_t speedCode, std::uint16_t size, double load) {
   const double line = engine::GetLineRateBytes(speedCode);
@@ -136,7 +138,7 @@ void ShowDemoSending(view::SharedTestData& data, engine::IEngineUi& ui, view::Vi
 
 void ShowDemoSendingTable(view::SharedTestData& data, engine::IEngineUi& ui, view::ViewLog& log,
                           const MonitorSettings& settings, std::uint16_t frameSize) {
-  const std::vector<PairView> pairs = SnapshotPairs(data, frameSize);
+  const std::vector<PairView> pairs = SnapshotPairs(data, frameSize, settings.protocol);
   const auto row = [&](int port, double load, int kind) {
     ShowDemoSending(data, ui, log, settings, port, frameSize, load, kind);
   };

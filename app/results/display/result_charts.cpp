@@ -138,6 +138,7 @@ void AddLatency(ChartDescription& chart, const ChartRequest& request, const Char
   const int forwardFlow = request.bidirectional ? 2 * p : p;
   double maximum = 0;
   double minimum = 99999999999999.0;
+  bool sampled = false;
   const auto layers = [&](int flow, ChartColor ctColor, ChartColor sfColor, const std::string& name) {
     ChartHlocLayer ct{name + "Cut-Through", ctColor, {}, {}, {}, {}, 2, 0.5};
     ChartHlocLayer sf{name + "Store-and-Forward", sfColor, {}, {}, {}, {}, 2, 0.5};
@@ -151,6 +152,8 @@ void AddLatency(ChartDescription& chart, const ChartRequest& request, const Char
       sf.low.push_back(v.sfMin);
       sf.open.push_back(v.sfAvg);
       sf.close.push_back(v.sfAvg);
+      if (!v.latencySampled) continue;
+      sampled = true;
       maximum = std::max(maximum, v.ctMax);
       minimum = std::min(minimum, v.sfMin);
     }
@@ -167,7 +170,7 @@ void AddLatency(ChartDescription& chart, const ChartRequest& request, const Char
   if (request.initialChart) {
     chart.yMin = 0;
     chart.yMax = 1000;
-  } else if (shown == 0) {
+  } else if (shown == 0 || !sampled) {
     chart.yMin = 0;
     chart.yMax = 1;
   } else {

@@ -31,6 +31,7 @@ struct ChartFlowValues {
   double load = 0;  // throughput: last passed load
   double ctMax = 0, ctMin = 0, ctAvg = 0;
   double sfMax = 0, sfMin = 0, sfAvg = 0;
+  bool latencySampled = true;  // false: no latency sample, left out of the chart's range
 };
 
 struct ChartRequest {

@@ -59,6 +59,7 @@ ChartStoreView ChartSnapshot(ResultStore& store, int benchmark) {
           break;
         case model::kLatency:
           if (model::CDoubleList* ct = At(store.dataLatencyCT, e, f)) {
+            out.latencySampled = ct->Count() > 0;
             out.ctMax = ListMax(*ct);
             out.ctMin = ListMin(*ct);
             out.ctAvg = ListAverage(*ct);

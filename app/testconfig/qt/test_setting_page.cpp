@@ -594,13 +594,9 @@ void CRFC2544TestSettingDlg::RefreshPairing() {
     topology_->setCurrentIndex(topology);
     Fill(sources_, pairing_.Sources());
     Fill(destinations_, pairing_.Destinations());
-    // Pair lines follow the Bi-Direction state of the tab shown.
+    // Pair lines follow the Bi-Direction state of the tab shown: the engine rebuilds them.
     PortList lines = pairing_.PairLines();
-    const std::string arrow = SelectBidirect(benchmark_) ? "<->" : "-->";
-    for (std::string& line : lines.lines) {
-      const std::size_t at = line.find(")");
-      if (at != std::string::npos && line.size() >= at + 4) line.replace(at + 1, 3, arrow);
-    }
+    if (topology == model::kOneToOne && refreshPairList_) lines = refreshPairList_(SelectBidirect(benchmark_), lines.selected);
     Fill(pairLines_, lines);
     onePort_->clear();
     for (const std::string& line : pairing_.OnePort().lines) onePort_->addItem(QString::fromStdString(line));

@@ -48,7 +48,13 @@ class CRFC2544TestSettingDlg final : public QWidget,
   std::uint8_t TestProtocol() const override { return protocol_; }
   int MeshPortCount() const override { return pairing_.MeshPortCount(); }
   bool SelectBidirect(int benchmark) const override;
-  bool RelearnEnabled() const override { return false; }
+  // The engine's re-learning flag of the running benchmark, through the flag source.
+  bool RelearnEnabled() const override { return relearnFlag_ && relearnFlag_(); }
+  void SetRelearnFlag(std::function<bool()> flag) { relearnFlag_ = std::move(flag); }
+  // The engine's pair-list refresh: the One to One pair lines made from the view's pairs with
+  // the Bi-Direction state given, the selected line kept when it still exists.
+  using PairListRefresh = std::function<PortList(bool biDirection, int selected)>;
+  void SetPairListRefresh(PairListRefresh refresh) { refreshPairList_ = std::move(refresh); }
 
   // AvailablePortLists: the start-up offers the reserved ports.
   void AppendPort(const std::string& text) override;
@@ -148,6 +154,8 @@ class CRFC2544TestSettingDlg final : public QWidget,
   bool refreshing_ = false;
   DialogRunner runDialog_;
   std::function<void(int)> tabShown_;
+  std::function<bool()> relearnFlag_;
+  PairListRefresh refreshPairList_;
 
   QComboBox* topology_ = nullptr;
   QPushButton* reset_ = nullptr;

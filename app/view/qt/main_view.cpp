@@ -228,6 +228,7 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
   hooks.fillPortGrids = [this] { FillPortGrids(data_, testConfig_->TestProtocol(), Protocol(), *portSettings_); };
   hooks.log = [this](const std::string& line) { LogPrintf(log_, "%s", line.c_str()); };
   configFlow_ = std::make_unique<ConfigFlow>(data_, *testConfig_, *portSettings_, *reservation_, std::move(hooks), this);
+  run_->ConnectPage(*testConfig_);
   testConfig_->SetTabShownHook([this](int benchmark) {
     if (data_.StartupComplete == 0) return;
     navigation_.ShowTestDescription(benchmark);

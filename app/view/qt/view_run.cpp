@@ -57,6 +57,7 @@ void ViewRun::ShowDemoCounters(std::int16_t frameSize) {
   settings.bidirectional = context_.SelectBidirect(benchmark);
   settings.meshPortCount = context_.meshPortCount;
   settings.duration = context_.Config(benchmark).Duration;
+  settings.protocol = context_.protocol;
   {
     auto lock = data_.Lock();
     settings.burstCount = data_.m_nLoopCnt;
@@ -82,6 +83,22 @@ void ViewRun::LoadPageValues(testconfig::CRFC2544TestSettingDlg& page) {
   context_.pairList.multiPortCount = pairing.ManyList().Size();
   context_.pairList.rotateGroupCount = pairing.Groups().Size();
   context_.pairList.biDirectionChecked = page.SelectBidirect(model::kThroughput);
+}
+
+testconfig::PortList ViewRun::RefreshPairList(int topology, bool biDirection, int selected) {
+  // During a run the engine keeps the topology it was loaded with.
+  if (data_.TestRunning.load() == 0) context_.topology = topology;
+  context_.pairList.biDirectionChecked = biDirection;
+  context_.pairList.selected = selected;
+  engine_->RefreshPairList();
+  return {context_.pairList.lines, context_.pairList.selected};
+}
+
+void ViewRun::ConnectPage(testconfig::CRFC2544TestSettingDlg& page) {
+  page.SetRelearnFlag([this] { return context_.RelearnEnabled(); });
+  page.SetPairListRefresh([this, &page](bool biDirection, int selected) {
+    return RefreshPairList(page.TestTopology(), biDirection, selected);
+  });
 }
 
 }  // namespace qo::view

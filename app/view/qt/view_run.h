@@ -13,6 +13,7 @@
 #include "engine/run_worker.h"
 #include "engine/test_engine.h"
 #include "engine/waiter.h"
+#include "qo/testconfig/pairing.h"
 #include "view/port_media.h"
 #include "view/shared_test_data.h"
 #include "view/view_log.h"
@@ -78,6 +79,11 @@ class ViewRun {
   void ConnectResults(results::ResultsUi& results, const std::function<void(const std::uint8_t*, std::size_t)>& receive);
   // The engine's copy of the page's values, taken just before a run.
   void LoadPageValues(testconfig::CRFC2544TestSettingDlg& page);
+  // The page's pair lines by the engine's refresh (One to One; any other topology leaves the
+  // engine's list as it is).
+  testconfig::PortList RefreshPairList(int topology, bool biDirection, int selected);
+  // Hands the page the engine's pair-list refresh and re-learning flag.
+  void ConnectPage(testconfig::CRFC2544TestSettingDlg& page);
 
  private:
   void ShowDemoCounters(std::int16_t frameSize);

@@ -13,6 +13,7 @@
 #include "qo/model/address.h"
 #include "qo/model/benchmark_config.h"
 #include "qo/model/link_modes.h"
+#include "qo/model/port_info.h"
 
 namespace qo::engine {
 namespace {
@@ -61,6 +62,26 @@ TEST(EngineArithmetic, FrameTimesAndCommonDivisors) {
                         Case{1, 30, 30}, Case{3, 0, 3}}) {
     EXPECT_EQ(PacketCountMultiple(c.receivers, c.burst), c.multiple) << c.receivers << " " << c.burst;
   }
+}
+
+TEST(EngineArithmetic, EffectiveFrameSize) {
+  struct Case {
+    std::int16_t frame;
+    std::uint8_t protocol;
+    std::int16_t effective;
+  };
+  // The VLAN tag does not enter: a port's tag changes neither the protocol nor the size.
+  for (const Case& c : {Case{0, model::kLayer2, 791}, Case{0, model::kLayer3IPv4, 791},
+                        Case{0, model::kLayer3IPv6, 799}, Case{64, model::kLayer2, 64},
+                        Case{64, model::kLayer3IPv6, 64}, Case{1518, model::kLayer3IPv4, 1518},
+                        Case{9000, model::kLayer3IPv6, 9000}}) {
+    EXPECT_EQ(EffectiveFrameSize(c.frame, c.protocol), c.effective) << c.frame << " " << int{c.protocol};
+  }
+  // The mixed stream's figures at 1G: 154130 frames/s (152625 over IPv6), 6.392 µs a frame.
+  EXPECT_EQ(CalcPacketRate(2, EffectiveFrameSize(0, model::kLayer2), 100), 154130);
+  EXPECT_EQ(CalcPacketRate(2, EffectiveFrameSize(0, model::kLayer3IPv6), 100), 152625);
+  EXPECT_DOUBLE_EQ(CalcFrameTime(2, EffectiveFrameSize(0, model::kLayer2)), 6.392);
+  EXPECT_EQ(CalcInterFrameGap(2, EffectiveFrameSize(0, model::kLayer2), true, 100), 12);
 }
 
 TEST(EngineArithmetic, NamesAndLatencyTexts) {

@@ -3,10 +3,12 @@
 // result store, the result grids and the live monitor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/evaluation.h"
 #include "engine_fixture.h"
+#include "results/result_rows.h"
 
 namespace qo::engine::testing {
 namespace {
@@ -291,30 +293,56 @@ TEST_F(EvaluationTest, PacketLossAgainstEachReceiversShare) {
   EXPECT_EQ(store.packetLossRows[0].rate, 50.0f);
 }
 
-TEST_F(EvaluationTest, LatencyFiguresAndEmptyDirections) {
-  MakeOneToOne(2);
-  SetBidirectional(true);
-  Run(model::kLatency);
-  context.TestConfigs[model::kLatency].Duration = 3;
-  Allocate(model::kLatency, 4);
-  const double offset = data.GetPortLatencyOffset(1);
-  for (double sample : {10.0, 10.5, 11.0, 12.0}) PairAt(0).D_latency.AddTail(sample + (offset > 0 ? offset : 0));
-  EXPECT_EQ(engine.Results().LatencyRowsCompleted, 0);
-  engine.TestProc_CheckResult_Latency();
-  EXPECT_EQ(engine.Results().LatencyRowsCompleted, 1);  // the stream charts read entry 0 as stored
-  engine.TestProc_Summary_Latency(1, 64, 100);
-  const auto& store = engine.Results();
-  ASSERT_EQ(store.dataLatencyCT[0].size(), 4u);
-  EXPECT_EQ(const_cast<model::CDoubleList&>(store.dataLatencyCT[0][0]).Count(), 3);
-  EXPECT_EQ(const_cast<model::CDoubleList&>(store.dataLatencyCT[0][1]).Count(), 0);
-  EXPECT_NEAR(engine.CtAvgList[0], 10.5, 1e-9);
-  EXPECT_NEAR(engine.JitterAvgList[0], 0.5, 1e-9);
-  EXPECT_EQ(engine.CtMaxList[1], 0);  // no samples: statistics 0
-  const results::LatencyResultRow& row = store.latencyRows[0];
-  EXPECT_NEAR(row.ctmax, 11.0, 1e-9);
-  EXPECT_EQ(row.ctmin, 0);
-  EXPECT_EQ(ui.GridCellText(EngineGrid::kLatency, 1, 10), "11.00/10.00/10.50");
-  EXPECT_EQ(ui.GridCellText(EngineGrid::kLatency, 1, 11), "0.00/0.00/0.00");
+// One bidirectional pair: a direction without samples shows "n/a" and stays out of the totals
+// and the summary row; with none at all they read "n/a" too.
+TEST_F(EvaluationTest, LatencyTotalsLeaveOutDirectionsWithoutSamples) {
+  struct Case {
+    const char* name;
+    std::vector<double> forward, reverse;  // samples, before the port correction
+    const char* forwardCell;               // cut-through cells of the two entries and the total
+    const char* reverseCell;
+    const char* totalCell;
+    const char* summaryMin;                // ResultRowText of ctmin
+  };
+  const Case cases[] = {
+      {"one direction empty", {10.0, 10.5, 11.0, 12.0}, {}, "11.00/10.00/10.50", "n/a", "11.00/10.00/10.50", "10.00"},
+      {"the other direction empty", {}, {20, 22, 24}, "n/a", "24.00/20.00/22.00", "24.00/20.00/22.00", "20.00"},
+      {"both full", {10.0, 10.5, 11.0}, {20, 22, 24}, "11.00/10.00/10.50", "24.00/20.00/22.00",
+       "24.00/10.00/16.25", "10.00"},
+      {"both empty", {}, {}, "n/a", "n/a", "n/a", "n/a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    data.Port_Info.clear();
+    data.Ports_Relation.clear();
+    MakeOneToOne(1);
+    SetBidirectional(true);
+    Run(model::kLatency);
+    context.TestConfigs[model::kLatency].Duration = 3;
+    Allocate(model::kLatency, 2);
+    const double destinationOffset = std::max(data.GetPortLatencyOffset(1), 0.0);
+    const double sourceOffset = std::max(data.GetPortLatencyOffset(0), 0.0);
+    for (double sample : c.forward) PairAt(0).D_latency.AddTail(sample + destinationOffset);
+    for (double sample : c.reverse) PairAt(0).S_latencyy.AddTail(sample + sourceOffset);
+    engine.TestProc_CheckResult_Latency();
+    engine.TestProc_Summary_Latency(1, 64, 100);
+    // Rows from B = 10, N = 2: cut-through 10, 11 and total 12; store-and-forward 14, 15, 16;
+    // jitter 18, 19, 20.
+    EXPECT_EQ(ui.GridCellText(EngineGrid::kLatency, 1, 10), c.forwardCell);
+    EXPECT_EQ(ui.GridCellText(EngineGrid::kLatency, 1, 11), c.reverseCell);
+    EXPECT_EQ(ui.GridCellText(EngineGrid::kLatency, 1, 12), c.totalCell);
+    const bool none = c.forward.empty() && c.reverse.empty();
+    for (const int row : {16, 20}) EXPECT_EQ(ui.GridCellText(EngineGrid::kLatency, 1, row) == "n/a", none) << row;
+    EXPECT_EQ(ui.GridCellText(EngineGrid::kLatency, 1, 14) == "n/a", c.forward.empty());
+    EXPECT_EQ(ui.GridCellText(EngineGrid::kLatency, 1, 19) == "n/a", c.reverse.empty());
+    const std::size_t sampled = (c.forward.empty() ? 0u : 1u) + (c.reverse.empty() ? 0u : 1u);
+    EXPECT_EQ(engine.CtMaxList.size(), sampled);
+    results::LatencyResultRow row = engine.Results().latencyRows[0];
+    EXPECT_EQ(row.noSamples, none);
+    EXPECT_EQ(results::ResultRowText(row, 5), c.summaryMin);
+    EXPECT_EQ(results::ResultRowText(row, 12) == "n/a", none);
+    EXPECT_EQ(results::ResultRowText(row, 3), "100.00");  // the load is not a latency figure
+  }
 }
 
 TEST_F(EvaluationTest, BackToBackSharedBurstInOneToMany) {

@@ -161,6 +161,45 @@ TEST_F(StepsTest, ArmedCounts) {
   }
 }
 
+// The mixed frame size arms the frames of a fixed 791-byte (IPv6: 799-byte) trial.
+TEST_F(StepsTest, MixedSizeArmsTheCountOfItsEffectiveSize) {
+  struct Case {
+    std::uint8_t protocol;
+    int benchmark;
+    int topology;
+    std::int16_t fixedSize;
+  };
+  const Case cases[] = {
+      {model::kLayer2, model::kThroughput, model::kOneToOne, 791},
+      {model::kLayer3IPv4, model::kLatency, model::kOneToOne, 791},
+      {model::kLayer3IPv6, model::kThroughput, model::kOneToMany, 799},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.protocol});
+    const auto armed = [&](std::int16_t frameSize) {
+      data.Port_Info.clear();
+      data.Ports_Relation.clear();
+      hardware.Clear();
+      c.topology == model::kOneToMany ? MakeOneToMany(3) : MakeOneToOne(1);
+      context.protocol = c.protocol;
+      data.m_nLoopCnt = 2;
+      context.TestConfigs[static_cast<std::size_t>(c.benchmark)].Duration = 2;
+      Run(c.benchmark);
+      engine.TestProc_StartTx(frameSize);
+      std::vector<std::uint64_t> counts;
+      for (const HardwareCall& call : hardware.CallsOf("KdModule_StartTxPkt")) {
+        counts.push_back(call.As<KdModule_STARTTX_T>().pktcnt);
+      }
+      return counts;
+    };
+    const std::vector<std::uint64_t> mixed = armed(0);
+    ASSERT_FALSE(mixed.empty());
+    EXPECT_EQ(mixed, armed(c.fixedSize));
+    // 2 s at 1G and 100 %: about 308,000 frames, far from the 12.5 million of 0-byte frames.
+    EXPECT_LT(mixed.front(), 310000u);
+  }
+}
+
 TEST_F(StepsTest, ChassisWideStartByControllerKind) {
   struct Case {
     int kind;

@@ -83,21 +83,62 @@ TEST(ResultStore, LoadLabelsPerBenchmark) {
   }
 }
 
-// Repeated additions of 0.1 fall just short of 100, so the walk adds 100 once more: the store
-// must have an entry for that value too.
+// Every load comes from its index, so 10 to 100 in steps of 0.1 ends once, at 100.
 TEST(ResultStore, EntriesCoverEveryWalkedValueAndNoMore) {
   ResultStore store;
   store.AllocPacketLossResults(Range(model::kPacketLoss, 64, 64, 64, 10, 0.1, 100), 2);
-  EXPECT_EQ(store.EntryCount[model::kPacketLoss], 902);
+  EXPECT_EQ(store.EntryCount[model::kPacketLoss], 901);
   EXPECT_EQ(store.EntryLabels[model::kPacketLoss].back(), "64/100.00%");
-  EXPECT_TRUE(store.HasSlot(model::kPacketLoss, 901));
-  EXPECT_FALSE(store.HasSlot(model::kPacketLoss, 902));
+  EXPECT_EQ(store.EntryLabels[model::kPacketLoss][899], "64/99.90%");
+  EXPECT_TRUE(store.HasSlot(model::kPacketLoss, 900));
+  EXPECT_FALSE(store.HasSlot(model::kPacketLoss, 901));
   EXPECT_FALSE(store.HasSlot(model::kPacketLoss, -1));
   EXPECT_FALSE(store.HasSlot(model::kLatency, 0));
-  EXPECT_NE(At(store.dataPacketLossRate, 901, 1), nullptr);
-  EXPECT_EQ(At(store.dataPacketLossRate, 902, 0), nullptr);
+  EXPECT_NE(At(store.dataPacketLossRate, 900, 1), nullptr);
+  EXPECT_EQ(At(store.dataPacketLossRate, 901, 0), nullptr);
   EXPECT_EQ(At(store.dataPacketLossRate, 0, 2), nullptr);
-  EXPECT_EQ(At(store.packetLossRows, 902), nullptr);
+  EXPECT_EQ(At(store.packetLossRows, 901), nullptr);
+}
+
+// Fractional and whole steps: the walk's count, its values and the labels agree, the end is
+// walked once, and an end off the grid follows the last load below it.
+TEST(ResultStore, LoadWalksEndOnceAtTheirEnd) {
+  struct Case {
+    double init, step, max;
+    std::size_t count;
+    std::vector<double> tail;  // the walk's last loads
+    std::string lastLabel;
+  };
+  const Case cases[] = {
+      {10, 0.1, 100, 901, {99.8, 99.9, 100}, "64/100.00%"},
+      {99.1, 0.3, 100, 4, {99.1, 99.4, 99.7, 100}, "64/100.00%"},
+      {10, 0.3, 100, 301, {99.4, 99.7, 100}, "64/100.00%"},
+      {10, 0.6, 100, 151, {98.8, 99.4, 100}, "64/100.00%"},
+      {1, 1.8, 100, 56, {96.4, 98.2, 100}, "64/100.00%"},
+      {10, 7, 100, 14, {87, 94, 100}, "64/100.00%"},
+      {10, 0.3, 99.95, 301, {99.4, 99.7, 99.95}, "64/99.95%"},
+      {0.3, 0.1, 0.6, 4, {0.3, 0.4, 0.5, 0.6}, "64/0.60%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.init << " to " << c.max << " by " << c.step);
+    const BenchmarkValues values = Range(model::kLatency, 64, 64, 64, c.init, c.step, c.max);
+    const std::vector<TrialValue> walk = TrialValues(values);
+    ASSERT_EQ(walk.size(), c.count);
+    for (std::size_t i = 0; i < c.tail.size(); ++i) {
+      EXPECT_NEAR(walk[walk.size() - c.tail.size() + i].load, c.tail[i], 1e-9) << i;
+    }
+    EXPECT_EQ(walk.back().load, c.max);
+    for (std::size_t i = 1; i < walk.size(); ++i) EXPECT_LT(walk[i - 1].load, walk[i].load) << i;
+    const std::vector<std::string> labels = Labels(values);
+    ASSERT_EQ(labels.size(), c.count);
+    EXPECT_EQ(labels.back(), c.lastLabel);
+    EXPECT_NE(labels[labels.size() - 2], labels.back());
+  }
+  // A size walk with an off-grid stop gets that loads walk once more for the stop size.
+  const std::vector<std::string> sizes = Labels(Range(model::kBackToBack, 64, 1000, 1518, 99.1, 0.3, 100));
+  EXPECT_EQ(sizes, (std::vector<std::string>{"64/99.10%", "64/99.40%", "64/99.70%", "64/100.00%", "1064/99.10%",
+                                             "1064/99.40%", "1064/99.70%", "1064/100.00%", "1518/99.10%",
+                                             "1518/99.40%", "1518/99.70%", "1518/100.00%"}));
 }
 
 TEST(ResultStore, StepsOfZeroOrLessWalkOneValue) {

@@ -85,6 +85,21 @@ TEST(ResultChartRange, LatencyTable) {
   EXPECT_NEAR(chart.yMax, 1235.234, 1e-9);
 }
 
+// An entry without latency samples reads 0/0/0 in the store; it stays out of the range.
+TEST(ResultChartRange, LatencyLeavesOutEntriesWithoutSamples) {
+  ChartStoreView store = Store(2, 1);
+  store.values[0][0].sfMin = 250;
+  store.values[0][0].ctMax = 1234;
+  store.values[1][0].latencySampled = false;
+  shell::ChartDescription chart = DescribeResultChart(Request(kLatency), store);
+  EXPECT_NEAR(chart.yMin, 247.5, 1e-9);
+  EXPECT_NEAR(chart.yMax, 1235.234, 1e-9);
+  store.values[0][0].latencySampled = false;  // nothing sampled at all
+  chart = DescribeResultChart(Request(kLatency), store);
+  EXPECT_DOUBLE_EQ(chart.yMin, 0);
+  EXPECT_DOUBLE_EQ(chart.yMax, 1);
+}
+
 TEST(ResultChartWindow, FirstEntryFollowsTheViewPortAndIsClamped) {
   EXPECT_EQ(ChartFirstEntry(40, 10, 0.9), 30);
   EXPECT_EQ(ChartFirstEntry(40, 10, 0.5), 20);

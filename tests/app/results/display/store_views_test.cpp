@@ -47,6 +47,9 @@ TEST(ChartSnapshot, CopiesTheBenchmarksValues) {
   const ChartStoreView lt = ChartSnapshot(store, 1);
   EXPECT_DOUBLE_EQ(lt.values[0][0].ctMax, 10.56);
   EXPECT_NEAR(lt.values[0][0].ctAvg, 10.06, 1e-12);
+  EXPECT_TRUE(lt.values[0][0].latencySampled);
+  samples->RemoveAll();
+  EXPECT_FALSE(ChartSnapshot(store, 1).values[0][0].latencySampled);
 
   store.FreeAllDataMemSpace();
   const ChartStoreView freed = ChartSnapshot(store, 0);

@@ -16,6 +16,7 @@
 #include "testconfig/qt/page_texts.h"
 #include "testconfig/qt/custom_size_dialog.h"
 #include "testconfig/qt/test_setting_page.h"
+#include "view/qt/view_run.h"
 
 namespace qo::testconfig::testing {
 namespace {
@@ -37,7 +38,14 @@ class TestPageQt : public ::testing::Test {
     for (std::uint8_t p = 1; p <= 4; ++p) data.Port_Info.push_back(Port(2, p));
     data.StartupComplete = 1;
     page = std::make_unique<CRFC2544TestSettingDlg>(data, [this](const std::string& line) { log.push_back(line); });
+    // The view hands the page the engine's pair-list refresh and re-learning flag.
+    run = std::make_unique<view::ViewRun>(data, runLog, nullptr, engine::QtEngineUi::Hooks{});
+    run->ConnectPage(*page);
     page->OfferReservedPorts();
+  }
+  void TearDown() override {
+    page.reset();
+    run.reset();
   }
   void MakeOnePair() {
     page->SourceList()->setCurrentRow(0);
@@ -45,9 +53,15 @@ class TestPageQt : public ::testing::Test {
     page->AddPairButton()->click();
   }
 
+  struct NoLog final : view::ViewLog {
+    void Write(std::string_view) override {}
+  };
+
   view::SharedTestData data;
   std::vector<std::string> log;
+  NoLog runLog;
   std::unique_ptr<CRFC2544TestSettingDlg> page;
+  std::unique_ptr<view::ViewRun> run;
 };
 
 TEST_F(TestPageQt, APastedTextThatIsNoNumberIsRefusedAndChangesNothing) {
@@ -337,6 +351,32 @@ TEST_F(TestPageQt, TabSwitchWaitsForTheStartUp) {
   page->SelectBenchmarkTab(1);
   EXPECT_FALSE(page->Edit(kEditResolution)->isEnabled());
   EXPECT_EQ(page->Edit(kEditDuration)->text(), "3");
+}
+
+// The pair list is the engine's: its lines come from the view's pairs, and the page reads the
+// engine's re-learning flag.
+TEST_F(TestPageQt, PairListAndRelearnFlagComeFromTheEngine) {
+  MakeOnePair();
+  page->SourceList()->setCurrentRow(0);
+  page->DestinationList()->setCurrentRow(0);
+  page->AddPairButton()->click();
+  ASSERT_EQ(data.Ports_Relation.size(), 2u);
+  page->PairList()->setCurrentRow(1);
+  page->BidirectionBox()->click();
+  EXPECT_EQ(run->Context().pairList.lines, (std::vector<std::string>{"(1, 2, 1)<->(1, 2, 2)", "(1, 2, 3)<->(1, 2, 4)"}));
+  ASSERT_EQ(page->PairList()->count(), 2);
+  EXPECT_EQ(page->PairList()->item(1)->text(), "(1, 2, 3)<->(1, 2, 4)");
+  EXPECT_EQ(page->PairList()->currentRow(), 1);
+  // A changed pair record shows at the next refresh: the lines are made from Ports_Relation.
+  data.Ports_Relation[1].D_Port = 9;
+  page->BidirectionBox()->click();
+  EXPECT_EQ(page->PairList()->item(1)->text(), "(1, 2, 3)-->(1, 2, 9)");
+
+  EXPECT_FALSE(page->RelearnEnabled());
+  run->Context().relearnEnabled = 1;
+  EXPECT_TRUE(page->RelearnEnabled());
+  run->Context().relearnEnabled = 0;
+  EXPECT_FALSE(page->RelearnEnabled());
 }
 
 TEST_F(TestPageQt, PairButtonsFollowTheListsAndEnterLeavesThePageOpen) {
