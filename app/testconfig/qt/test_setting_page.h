@@ -104,6 +104,10 @@ class CRFC2544TestSettingDlg final : public QWidget,
   // Called with the benchmark whenever a tab is shown: the view's description and tree follow.
   void SetTabShownHook(std::function<void(int benchmark)> hook) { tabShown_ = std::move(hook); }
 
+  // Locks the report's four result pages and shows its counter page: run when results are
+  // dropped for a pairing change.
+  void SetResultPagesLock(std::function<void()> lock) { lockResultPages_ = std::move(lock); }
+
   // Runs the custom frame-size dialog; `run` replaces the modal run in tests.
   using DialogRunner = std::function<int(QDialog&)>;
   void SetDialogRunner(DialogRunner run) { runDialog_ = std::move(run); }
@@ -148,6 +152,7 @@ class CRFC2544TestSettingDlg final : public QWidget,
   bool refreshing_ = false;
   DialogRunner runDialog_;
   std::function<void(int)> tabShown_;
+  std::function<void()> lockResultPages_;
 
   QComboBox* topology_ = nullptr;
   QPushButton* reset_ = nullptr;

@@ -48,7 +48,8 @@ TEST(ChartSnapshot, CopiesTheBenchmarksValues) {
   EXPECT_DOUBLE_EQ(lt.values[0][0].ctMax, 10.56);
   EXPECT_NEAR(lt.values[0][0].ctAvg, 10.06, 1e-12);
 
-  store.FreeAllDataMemSpace();
+  int chartPair = 0;
+  store.FreeAllDataMemSpace(chartPair);
   const ChartStoreView freed = ChartSnapshot(store, 0);
   EXPECT_FALSE(freed.allocated);
   ChartRequest request;
