@@ -5,9 +5,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QMessageBox>
-
-#include <algorithm>
 
 #include "e2e_support.h"
 #include "qo/resources/artwork.h"
@@ -24,30 +21,6 @@ namespace {
 constexpr char kCompleted[] = "All tests completed. Click \"OK\" to view result and report.";
 constexpr char kDropResults[] =
     "All unsaved report will be lost!\r\nClick \"YES\" to continute current operation, or click \"NO\" to cancel.";
-
-// Answers Yes where a box asks, else its default button; keeps each box's text.
-class YesAnswerer {
- public:
-  YesAnswerer() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start(5);
-  }
-  int Count(const std::string& text) const { return static_cast<int>(std::count(texts.begin(), texts.end(), text)); }
-  std::vector<std::string> texts;
-
- private:
-  void Poll() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || box->property("answered").toBool()) return;
-    box->setProperty("answered", true);
-    texts.push_back(box->text().toStdString());
-    QAbstractButton* button = box->button(QMessageBox::Yes);
-    if (button == nullptr) button = box->defaultButton();
-    if (button == nullptr) button = box->buttons().value(0);
-    if (button != nullptr) button->click();
-  }
-  QTimer timer_;
-};
 
 class RunDemo : public ::testing::Test {
  protected:
@@ -170,7 +143,7 @@ TEST_F(RunDemo, StopDuringARunEndsItWithoutTheEndBox) {
 // and from the test configuration page (another topology), the result pages lock and the
 // counter page shows.
 TEST_F(RunDemo, DroppedResultsLockTheResultPagesAndShowTheCounters) {
-  YesAnswerer boxes;
+  BoxAnswerer boxes(true);
   RunAndStop();
   Report().Sheet().SetActivePage(0);
   View().NavItem(7)->setCheckState(0, Qt::Checked);  // packet loss
@@ -190,7 +163,7 @@ TEST_F(RunDemo, DroppedResultsLockTheResultPagesAndShowTheCounters) {
 // The charts follow the pair picked in the report tree; a later run with fewer pairs starts
 // again from its first pair, so its charts draw while it runs.
 TEST_F(RunDemo, AOnePairRunDrawsItsChartsAfterPairTwoWasPicked) {
-  YesAnswerer boxes;
+  BoxAnswerer boxes(true);
   testconfig::PairingModel& pairing = View().TestConfigPageWidget().Pairing();
   pairing.SelectSource(0);
   pairing.SelectDestination(1);

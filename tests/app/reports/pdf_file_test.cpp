@@ -171,6 +171,19 @@ TEST_F(PdfFileTest, CounterPageKeepsEveryDigit) {
     EXPECT_TRUE(text.contains(whole)) << value;
   }
   EXPECT_EQ(text.count(QStringLiteral("0.000000")), 2);
+
+  // A reader extracts clipped glyphs too: each value must also be drawn within its cell, the
+  // landscape page's (842 - 221) / 21 points less the padding.
+  const QString boxes = RunTool("pdftotext", {"-bbox", "-f", "2", "-l", "2", QString::fromStdString(path), "-"});
+  const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  int measured = 0;
+  for (auto m = word.globalMatch(boxes); m.hasNext();) {
+    const QRegularExpressionMatch w = m.next();
+    if (std::find(values.begin(), values.end(), w.captured(3).toStdString()) == values.end()) continue;
+    ++measured;
+    EXPECT_LE(w.captured(2).toDouble() - w.captured(1).toDouble(), (842 - 221) / 21.0 - 4) << w.captured(3).toStdString();
+  }
+  EXPECT_EQ(measured, static_cast<int>(values.size()));
 }
 
 TEST_F(PdfFileTest, FolderUnderARegularFileFails) {
