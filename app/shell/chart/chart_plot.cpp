@@ -10,6 +10,7 @@ namespace qo::shell {
 namespace {
 
 constexpr int kJpegQuality = 90;
+const QSize kLegendIconSize(16, 10);
 
 QLinearGradient Vertical(ChartColor top, ChartColor bottom, double height) {
   QLinearGradient gradient(0, 0, 0, height);
@@ -189,6 +190,7 @@ void AddLegend(QCustomPlot& plot, const ChartDescription& chart) {
   legend->setBrush(ToQColor(0xE8F0F8));
   legend->setBorderPen(QPen(ToQColor(0x445566)));
   legend->setRowSpacing(0);
+  legend->setIconSize(kLegendIconSize);
   legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, false);
   // The keys are measured before they are placed, so that the rows are known first.
   std::vector<ChartLegendItem*> items;
