@@ -51,7 +51,6 @@ class EngineContext final : public view::TestConfigPage {
   std::vector<CustomThroughputEntry> customThroughput;
   std::array<std::vector<CustomLoadEntry>, model::kBenchmarkCount - 1> customLoads;  // latency, loss, back-to-back
   PairListState pairList;
-  int shownBenchmarkTab = 0;
   std::atomic<std::uint8_t> relearnEnabled{0};
 };
 

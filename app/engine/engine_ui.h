@@ -36,7 +36,8 @@ enum TxZeroAnswer : int { kAnswerNone = 0, kAnswerAbort = 3, kAnswerRetry = 4, k
 //  - GridSend...: the grid update messages; GridCellText, GridRowCount, GridVisibleRows read.
 //  - MessageOk, AskYesNo (true: Yes), AskAbortRetryIgnore (a TxZeroAnswer): wait for the user.
 //  - ShowReportPage, EnableReportPage, SelectReportPage, ShowTestDescription: the report page
-//    and the benchmark description.
+//    and the benchmark description; ShownBenchmarkTab: the benchmark tab the test
+//    configuration page shows now.
 //  - DrawResultChart: a benchmark's chart in its result page (initialChart: before any data).
 //  - StopRunTimer, SendRunFinished: the end of a run.
 //  - PostStopCommand: asks the view to stop the run (posted: Stop waits for the worker).
@@ -61,6 +62,7 @@ enum TxZeroAnswer : int { kAnswerNone = 0, kAnswerAbort = 3, kAnswerRetry = 4, k
   X(void, EnableReportPage, (int page, bool enable))                                                 \
   X(void, SelectReportPage, (int page))                                                              \
   X(void, ShowTestDescription, (int benchmark))                                                      \
+  X(int, ShownBenchmarkTab, ())                                                                      \
   X(void, DrawResultChart, (int benchmark, bool initialChart, bool writePicture))                      \
   X(void, StopRunTimer, ())                                                                          \
   X(void, SendRunFinished, ())                                                                       \

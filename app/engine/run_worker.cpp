@@ -85,7 +85,10 @@ bool RunWorker::Start() {
   if (thread_.joinable()) thread_.join();
   EngineServices s = engine_.Services();
   s.data.TestRunning = 1;
-  engine_.Results().FreeAllDataMemSpace();
+  {
+    auto lock = s.data.Lock();
+    engine_.Results().FreeAllDataMemSpace(s.data.SelectedPairIndex);
+  }
   view::LogPrintf(s.log, "FreeAllDataMemSpace()\n");
   active_ = true;
   thread_ = std::thread([this] {
@@ -299,7 +302,8 @@ void RunWorker::FinishRun() {
     auto lock = s.data.Lock();
     s.data.CurrentTestIndex = view::kNoTestIndex;
   }
-  s.ui.ShowTestDescription(s.context.shownBenchmarkTab);
+  // The description of what the test configuration page shows now, not when Run was pressed.
+  s.ui.ShowTestDescription(s.ui.ShownBenchmarkTab());
   view::LogPrintf(s.log, "EndThread(0)\n");
 }
 

@@ -134,6 +134,8 @@ ChartDescription DescribeSummaryChart(const ReportSnapshot& snapshot, int benchm
   chart.width = width;
   chart.height = height;
   chart.frameColor = 0xECE9D8;
+  chart.shadowOffset = 5;
+  chart.shadowBlur = 5;
   chart.clipToPlot = true;
   chart.title = kTitles[b];
   chart.titleFont = {"timesbi.ttf", 18};

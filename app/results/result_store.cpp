@@ -161,13 +161,16 @@ void ResultStore::FreeBenchmark(int benchmark) {
   ResultsAllocated[b] = false;
 }
 
-void ResultStore::FreeAllDataMemSpace() {
-  std::lock_guard lock(mutex_);
-  for (int b = 0; b < kBenchmarkCount; ++b) {
-    if (ResultsAllocated[static_cast<std::size_t>(b)]) FreeBenchmark(b);
+void ResultStore::FreeAllDataMemSpace(int& chartPairIndex) {
+  {
+    std::lock_guard lock(mutex_);
+    for (int b = 0; b < kBenchmarkCount; ++b) {
+      if (ResultsAllocated[static_cast<std::size_t>(b)]) FreeBenchmark(b);
+    }
+    rateFramesizes.RemoveAll();
+    ShownEntryCount.fill(0);
   }
-  rateFramesizes.RemoveAll();
-  ShownEntryCount.fill(0);
+  chartPairIndex = 0;
 }
 
 bool ResultStore::HasSlot(int benchmark, int slot) const {

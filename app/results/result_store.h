@@ -64,8 +64,10 @@ class ResultStore {
   void AllocBacktobackResults(const BenchmarkValues& values, int flowCount);
   // The one of the four that values.benchmark names.
   void AllocResults(const BenchmarkValues& values, int flowCount);
-  // Frees every built part; all ShownEntryCount 0; ChartScaleCount stays.
-  void FreeAllDataMemSpace();
+  // Frees every built part; all ShownEntryCount 0; ChartScaleCount stays. chartPairIndex, the
+  // pair whose charts are drawn (the view's, written under its lock by the caller), goes back
+  // to 0, so that a run with fewer pairs draws its charts.
+  void FreeAllDataMemSpace(int& chartPairIndex);
 
   // True when slot addresses an entry of the built benchmark.
   bool HasSlot(int benchmark, int slot) const;

@@ -26,6 +26,8 @@ namespace qo::e2e {
 namespace {
 
 constexpr char kCompleted[] = "All tests completed. Click \"OK\" to view result and report.";
+constexpr char kDropResults[] =
+    "All unsaved report will be lost!\r\nClick \"YES\" to continute current operation, or click \"NO\" to cancel.";
 
 class RunDemo : public ::testing::Test {
  protected:
@@ -43,6 +45,29 @@ class RunDemo : public ::testing::Test {
     frame.reset();
   }
   view::CQoApps2544KdView& View() { return program->View(); }
+  // Run until the first benchmark measures, then Stop: results that are not saved.
+  void RunAndStop() {
+    frame->CommandAction(shell::cmd::kRun)->trigger();
+    // The throughput page opens as its benchmark starts.
+    ASSERT_TRUE(PumpUntil([&] { return !Report().Sheet().IsPageLocked(0) && Data().TestPhase.load() > 0; }, 30000));
+    frame->CommandAction(shell::cmd::kStop)->trigger();
+    shell::WaitWithPump(50);
+    ASSERT_EQ(Data().ResultsUnsaved, 1);
+    ASSERT_FALSE(Report().Sheet().IsPageLocked(0));
+  }
+  // No result page can be chosen, by the sheet or by its tabs; the counter page shows.
+  void ExpectResultPagesLocked() {
+    shell::CMyPropSheet& sheet = Report().Sheet();
+    EXPECT_EQ(sheet.GetActiveIndex(), results::kCounterPage);
+    for (int page = 0; page < results::kCounterPage; ++page) {
+      SCOPED_TRACE(page);
+      EXPECT_TRUE(sheet.IsPageLocked(page));
+      EXPECT_FALSE(sheet.SetActivePage(page));
+      sheet.TabCtrl().setCurrentIndex(page);
+      EXPECT_EQ(sheet.GetActiveIndex(), results::kCounterPage);
+    }
+    EXPECT_EQ(Data().ResultsUnsaved, 0);
+  }
   view::SharedTestData& Data() { return program->Data(); }
   results::CRFC2544Report& Report() { return *View().Results().Report(); }
   QString Cell(int benchmark, int column, int row) {
@@ -119,6 +144,60 @@ TEST_F(RunDemo, StopDuringARunEndsItWithoutTheEndBox) {
   ASSERT_GT(tilde, 0) << cell.toStdString();
   EXPECT_EQ(cell.size(), tilde + 3 + 19) << cell.toStdString();  // start ~ stop, both yyyy/mm/dd-hh:mm:ss
   EXPECT_FALSE(View().ElapsedTimer().isActive());
+}
+
+// Yes to message 3107 drops the results: from the navigation tree (another benchmark ticked)
+// and from the test configuration page (another topology), the result pages lock and the
+// counter page shows.
+TEST_F(RunDemo, DroppedResultsLockTheResultPagesAndShowTheCounters) {
+  BoxAnswerer boxes(true);
+  RunAndStop();
+  Report().Sheet().SetActivePage(0);
+  View().NavItem(7)->setCheckState(0, Qt::Checked);  // packet loss
+  ASSERT_TRUE(PumpUntil([&] { return Data().ResultsUnsaved == 0; }, 5000));
+  EXPECT_EQ(boxes.Count(kDropResults), 1);
+  EXPECT_EQ(Data().BenchmarkMask, 0b111);
+  ExpectResultPagesLocked();
+
+  RunAndStop();
+  Report().Sheet().SetActivePage(0);
+  View().TestConfigPageWidget().SelectTopology(model::kOneToMany);
+  EXPECT_EQ(boxes.Count(kDropResults), 2);
+  EXPECT_EQ(View().TestConfigPageWidget().TestTopology(), model::kOneToMany);
+  ExpectResultPagesLocked();
+}
+
+// The charts follow the pair picked in the report tree; a later run with fewer pairs starts
+// again from its first pair, so its charts draw while it runs.
+TEST_F(RunDemo, AOnePairRunDrawsItsChartsAfterPairTwoWasPicked) {
+  BoxAnswerer boxes(true);
+  testconfig::PairingModel& pairing = View().TestConfigPageWidget().Pairing();
+  pairing.SelectSource(0);
+  pairing.SelectDestination(1);
+  pairing.AddPair(false);
+  ASSERT_EQ(pairing.PairLines().Size(), 2);
+  RunAndStop();
+  QTreeWidgetItem* report = nullptr;
+  QTreeWidgetItem* root = View().NavTree()->topLevelItem(0);
+  for (int i = 0; root != nullptr && i < root->childCount(); ++i) {
+    if (root->child(i)->childCount() == 2) report = root->child(i);
+  }
+  ASSERT_NE(report, nullptr);
+  emit View().NavTree()->itemClicked(report->child(1), 0);
+  EXPECT_EQ(Data().SelectedPairIndex, 1);
+
+  pairing.SelectPairLine(1);
+  pairing.RemovePair();
+  ASSERT_EQ(pairing.PairLines().Size(), 1);
+  results::CRFC2544PageResult& throughput = *Report().ResultPage(0);
+  const int drawnBefore = throughput.Viewer()->ChartCount();
+  frame->CommandAction(shell::cmd::kRun)->trigger();
+  EXPECT_EQ(Data().SelectedPairIndex, 0);
+  const bool drawnInRun =
+      PumpUntil([&] { return Data().TestRunning == 1 && throughput.Viewer()->ChartCount() > drawnBefore + 1; }, 30000);
+  EXPECT_TRUE(drawnInRun);
+  EXPECT_FALSE(throughput.Viewer()->Chart().bars.empty());
+  frame->CommandAction(shell::cmd::kStop)->trigger();
 }
 
 TEST_F(RunDemo, SendPauseHoldsTheTrialLoopUntilCleared) {

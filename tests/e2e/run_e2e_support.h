@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -23,14 +24,16 @@
 
 namespace qo::e2e {
 
-// Answers the view's message boxes (and the engine's) with their default button.
+// Answers the view's message boxes (and the engine's) with their default button, or with Yes
+// where a box asks and `yes` is set.
 class BoxAnswerer {
  public:
-  BoxAnswerer() {
+  explicit BoxAnswerer(bool yes = false) : yes_(yes) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start(5);
   }
   std::vector<std::string> texts;
+  int Count(const std::string& text) const { return static_cast<int>(std::count(texts.begin(), texts.end(), text)); }
   bool Saw(const std::string& text) const {
     for (const std::string& t : texts) {
       if (t == text) return true;
@@ -44,10 +47,12 @@ class BoxAnswerer {
     if (box == nullptr || box->property("answered").toBool()) return;
     box->setProperty("answered", true);
     texts.push_back(box->text().toStdString());
-    QAbstractButton* button = box->defaultButton() != nullptr ? static_cast<QAbstractButton*>(box->defaultButton())
-                                                                : box->buttons().value(0);
+    QAbstractButton* button = yes_ ? box->button(QMessageBox::Yes) : nullptr;
+    if (button == nullptr) button = box->defaultButton();
+    if (button == nullptr) button = box->buttons().value(0);
     if (button != nullptr) button->click();
   }
+  bool yes_;
   QTimer timer_;
 };
 

@@ -88,6 +88,7 @@ void RecordingUi::ShowReportPage() { Note("ShowReportPage"); }
 void RecordingUi::EnableReportPage(int page, bool enable) { Note("EnableReportPage", {}, {page, enable ? 1 : 0}); }
 void RecordingUi::SelectReportPage(int page) { Note("SelectReportPage", {}, {page}); }
 void RecordingUi::ShowTestDescription(int benchmark) { Note("ShowTestDescription", {}, {benchmark}); }
+int RecordingUi::ShownBenchmarkTab() { return shownBenchmarkTab; }
 
 void RecordingUi::DrawResultChart(int benchmark, bool initialChart, bool writePicture) {
   Note("DrawResultChart", {}, {benchmark, initialChart ? 1 : 0, writePicture ? 1 : 0});

@@ -34,6 +34,7 @@ class RecordingUi final : public IEngineUi {
   // What a posted Stop does (the view's Stop clears TestRunning).
   std::function<void()> onStop;
   VisibleRows visibleRows{0, 20};
+  int shownBenchmarkTab = 0;
 
   std::vector<UiEvent> Events() const;
   std::vector<UiEvent> EventsOf(const std::string& kind) const;

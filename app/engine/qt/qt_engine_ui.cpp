@@ -148,6 +148,10 @@ void QtEngineUi::ShowTestDescription(int benchmark) {
   });
 }
 
+int QtEngineUi::ShownBenchmarkTab() {
+  return Send([this] { return hooks_.shownBenchmarkTab ? hooks_.shownBenchmarkTab() : 0; });
+}
+
 void QtEngineUi::DrawResultChart(int benchmark, bool initialChart, bool writePicture) {
   Send([this, benchmark, initialChart, writePicture] {
     if (hooks_.drawResultChart) hooks_.drawResultChart(benchmark, initialChart, writePicture);

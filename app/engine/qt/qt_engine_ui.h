@@ -27,6 +27,7 @@ class QtEngineUi final : public QObject, public IEngineUi {
     std::function<void(int page, bool enable)> enableReportPage;
     std::function<void(int page)> selectReportPage;
     std::function<void(int benchmark)> showTestDescription;
+    std::function<int()> shownBenchmarkTab;
     std::function<void(int benchmark, bool initialChart, bool writePicture)> drawResultChart;
     std::function<void()> stopRunTimer;
     std::function<void()> runFinished;

@@ -1,10 +1,12 @@
 #include "reports/qt/pdf_document.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPageLayout>
 #include <QPageSize>
 
+#include <algorithm>
 #include <exception>
 
 #include "qo/shell/atomic_file.h"
@@ -15,6 +17,10 @@ namespace {
 
 constexpr int kResolution = 72;
 constexpr double kCellPadding = 2;
+// A cell's text that does not fit its width is drawn smaller, in these steps down to the floor;
+// below that it wraps inside the row. A digit is never cut.
+constexpr double kCellFontStep = 0.25;
+constexpr double kCellFontFloor = 4;
 
 QString Text(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -116,6 +122,21 @@ void QtPdfCanvas::FillRect(double x, double y, double width, double height, unsi
                            static_cast<int>(rgb & 0xFF)));
 }
 
+QtPdfCanvas::CellFit QtPdfCanvas::FitCellText(PdfFont font, double size, const QString& text, const QSizeF& room) const {
+  const QStringList lines = text.split('\n');
+  const auto fits = [&](double points) {
+    const QFontMetricsF metrics(PdfQFont(font, points), writer_.get());
+    for (const QString& line : lines) {
+      if (metrics.horizontalAdvance(line.trimmed()) > room.width()) return false;
+    }
+    return metrics.lineSpacing() * static_cast<double>(lines.size()) <= room.height() + 0.5;
+  };
+  for (double points = size; points >= kCellFontFloor; points -= kCellFontStep) {
+    if (fits(points)) return {points, false};
+  }
+  return {std::min(size, kCellFontFloor), true};
+}
+
 void QtPdfCanvas::DrawTable(const PdfTable& table, double x, double y) {
   painter_.save();
   painter_.setFont(PdfQFont(table.font, table.size));
@@ -129,9 +150,14 @@ void QtPdfCanvas::DrawTable(const PdfTable& table, double x, double y) {
       const QRectF cell(left, top, width, height);
       painter_.drawRect(cell);
       const QRectF inner = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+      const QString text = Text(table.Cell(c, r));
+      const CellFit fit = FitCellText(table.font, table.size, text, inner.size());
       painter_.save();
-      painter_.setClipRect(inner);
-      painter_.drawText(inner, static_cast<int>(ToQt(table.Alignment(c, r))), Text(table.Cell(c, r)));
+      painter_.setFont(PdfQFont(table.font, fit.size));
+      painter_.setClipRect(cell);
+      int flags = static_cast<int>(ToQt(table.Alignment(c, r)));
+      if (fit.wrap) flags |= Qt::TextWrapAnywhere;
+      painter_.drawText(inner, flags, text);
       painter_.restore();
       left += width;
     }

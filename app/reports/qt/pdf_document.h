@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSizeF>
+#include <QString>
 
 #include <array>
 #include <memory>
@@ -39,6 +41,14 @@ class QtPdfCanvas final : public PdfCanvas {
   bool Finish(QByteArray& document);
 
  private:
+  // The size a cell's text is drawn at: the table's own when it fits the room, else smaller
+  // down to a floor, and wrapped there when even that is too wide.
+  struct CellFit {
+    double size = 8;
+    bool wrap = false;
+  };
+  CellFit FitCellText(PdfFont font, double size, const QString& text, const QSizeF& room) const;
+
   QBuffer buffer_;
   std::unique_ptr<QPdfWriter> writer_;
   QPainter painter_;

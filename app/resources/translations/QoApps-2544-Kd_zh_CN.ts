@@ -216,10 +216,6 @@ Copyright (C) Korvane. All rights reserved.</source>
         <source>Waiting stop all tests ...</source>
         <translation>正在等待停止所有测试……</translation>
     </message>
-    <message>
-        <source>Ready.</source>
-        <translation>就绪。</translation>
-    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "view/view_log.h"
+
 namespace qo::results {
 
 std::vector<double> ListValues(model::CDoubleList& list) {
@@ -28,6 +30,19 @@ double ListAverage(model::CDoubleList& list) {
   double sum = 0;
   for (double x : v) sum += x;
   return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
+std::string LatencyCellLog(const StreamCell& cell, model::CDoubleList& cutThrough, model::CDoubleList& storeForward) {
+  std::string text = view::FormatText("(OnDClicked) arrayXIndex[%d], rela[%d], pair[%d], DtoS[%d]\n", cell.entry,
+                                      cell.pair, cell.flow, cell.reverse ? 1 : 0);
+  for (model::CDoubleList* list : {&cutThrough, &storeForward}) {
+    const std::vector<double> samples = ListValues(*list);
+    for (double v : samples) text += view::FormatText("%lf, ", v);
+    text += "\n";
+    text += view::FormatText("%d (%lf/%lf/%lf)\n", static_cast<int>(samples.size()), ListMax(*list), ListMin(*list),
+                             ListAverage(*list));
+  }
+  return text;
 }
 
 ChartStoreView ChartSnapshot(ResultStore& store, int benchmark) {

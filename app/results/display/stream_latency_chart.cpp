@@ -84,6 +84,10 @@ shell::ChartDescription DescribeStreamChart(const StreamPoints& points, int star
   chart.width = width;
   chart.height = height;
   chart.frameColor = frameColor;
+  chart.packLeft = 5;
+  chart.packTop = 5;
+  chart.packRight = 10;
+  chart.packBottom = 10;
   chart.yTitle = "Latency(\xC2\xB5s)";
   chart.xTitle = "Time(s)";
   chart.xMargin = 4;

@@ -6,6 +6,7 @@
 
 #include "grid/grid_updates.h"
 #include "qo/resources/string_table.h"
+#include "qo/shell/debug_log.h"
 #include "results/qt/stream_chart_window.h"
 
 namespace qo::results {
@@ -39,6 +40,7 @@ void CRFC2544GridReport::OnDClicked(int column, int row, const QRect&, const QPo
   const std::optional<StreamCell> cell =
       LatencyCellStream(column, row, shape.headerRows, shape.flows, shape.entryCount, shape.bidirectional);
   if (!cell) return;
+  if (describeCell) shell::LogWrite(describeCell(*cell).c_str(), "", false);
   if (CDlgStreamLTChart* open = FindChart(cell->entry, cell->flow)) {
     open->showNormal();
     open->raise();
@@ -80,27 +82,39 @@ CDlgStreamLTChart* CRFC2544GridReport::FindChart(int entry, int flow) const {
   return nullptr;
 }
 
+// Each set-up step of the counter grid is named in the debug log before it runs.
 CGridCntrpt::CGridCntrpt(QWidget* parent) : shell::GridCtrl(parent) {
+  const auto step = [](const char* label) { shell::LogPrintf("%s", label); };
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(14);
+  step("GridDefault->");
   shell::GridCell defaults;
   defaults.readOnly = true;
   defaults.font = font;
   defaults.alignment = shell::kAlignLeft | shell::kAlignVCenter;
   Model().SetGridDefault(defaults);
+  step("headcolwidth->");
   SetSideHeadingWidth(0);
+  step("headrowheight->");
   SetTopHeadingHeight(kCounterHeadingHeight);
+  step("numbercols->");
   Model().SetNumberCols(kCounterColumnCount);
-  Model().SetNumberRows(kCounterRows, kCounterRowHeight);
+  step("numberrows->");
+  Model().SetNumberRows(kCounterRows);
+  step("headdefault->");
   shell::GridCell heading;
   heading.background = kCounterHeading;
   heading.alignment = shell::kAlignCenter | shell::kAlignVCenter;
   heading.font = font;
   Model().SetHeadingDefault(heading);
+  step("headtext->");
   SetColumnHeaders();
+  step("colwidth->");
   for (int c = 0; c < kCounterColumnCount; ++c) {
     Model().SetColWidth(c, CounterReportColumns()[static_cast<std::size_t>(c)].width);
   }
+  step("rowheight->");
+  for (int r = 0; r < kCounterRows; ++r) Model().SetRowHeight(r, kCounterRowHeight);
   RedrawAll();
 }
 

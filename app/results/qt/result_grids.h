@@ -40,6 +40,8 @@ class CRFC2544GridReport : public shell::GridCtrl {
     bool bidirectional = false;
   };
   std::function<LatencyShape()> latencyShape;
+  // The debug lines of a double-clicked cell (its samples), written before its window opens.
+  std::function<std::string(const StreamCell& cell)> describeCell;
   // Makes the stream chart window of a cell (entry, pair, flow).
   std::function<CDlgStreamLTChart*(const StreamCell& cell)> makeStreamChart;
 

@@ -372,6 +372,8 @@ void CRFC2544PageCntrpt::resizeEvent(QResizeEvent* event) {
 }
 
 // Throughput, latency, frame loss, back-to-back, counters.
+constexpr int kReportTabWidth = 110;
+constexpr int kReportTabHeight = 30;
 constexpr std::array<int, 5> kReportTabTitles = {3037, 3038, 3039, 3004, 3040};
 
 CRFC2544Report::CRFC2544Report(std::atomic<std::uint8_t>& autoScroll, ResultPageServices services, QWidget* parent)
@@ -384,6 +386,7 @@ CRFC2544Report::CRFC2544Report(std::atomic<std::uint8_t>& autoScroll, ResultPage
   counter_ = new CRFC2544PageCntrpt(autoScroll, services_);
   sheet_->AddPage(counter_, resources::LoadString(kReportTabTitles[4]));
   sheet_->LoadTabPictures();
+  sheet_->TabCtrl().SetItemSize(QSize(kReportTabWidth, kReportTabHeight));
   for (int p = 0; p < kReportPageCount; ++p) sheet_->SetActivePage(p);
   for (int p = 0; p < 4; ++p) sheet_->EnablePage(p, false);
   sheet_->EnablePage(kCounterPage, true);

@@ -223,6 +223,13 @@ CRFC2544Report* ResultsUi::MakeReport() {
       shape.bidirectional = config_.SelectBidirect(model::kLatency);
       return shape;
     };
+    grid->describeCell = [this](const StreamCell& cell) {
+      auto lock = store_.Lock();
+      model::CDoubleList none;
+      model::CDoubleList* ct = At(store_.dataLatencyCT, cell.entry, cell.flow);
+      model::CDoubleList* sf = At(store_.dataLatencySF, cell.entry, cell.flow);
+      return LatencyCellLog(cell, ct != nullptr ? *ct : none, sf != nullptr ? *sf : none);
+    };
     grid->makeStreamChart = [source](const StreamCell& cell) {
       return new CDlgStreamLTChart(source, cell.entry, cell.pair, cell.flow);
     };
@@ -237,6 +244,13 @@ CRFC2544Report* ResultsUi::MakeReport() {
     });
   }
   return report;
+}
+
+void ResultsUi::LockResultPages() {
+  CRFC2544Report* report = report_.data();
+  if (report == nullptr) return;
+  for (int p = 0; p < kCounterPage; ++p) report->Sheet().EnablePage(p, false);
+  report->Sheet().SetActivePage(kCounterPage);
 }
 
 void ResultsUi::ClearAndResetAllGrid() {

@@ -55,6 +55,9 @@ class ResultsUi {
   // A grid was made anew: 0..3 result grids, 4 the counter grid.
   std::function<void(int grid, shell::GridCtrl* control)> onGridReplaced;
 
+  // Results dropped: the four result pages are locked and the counter page is shown (GUI
+  // thread; nothing before the report sheet exists).
+  void LockResultPages();
   // Run: locks the four result pages and makes all five grids anew (GUI thread).
   void ClearAndResetAllGrid();
   // Where ClearAndResetAllGrid writes its debug lines (the view's log).

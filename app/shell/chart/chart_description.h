@@ -28,6 +28,8 @@ struct ChartBarSet {
   std::vector<std::string> labels;  // one per category, drawn over the bar
 };
 
+// A short horizontal line over each category at its value (data gap: the part of the
+// category's width left free); drawn as a line, never as an empty box.
 struct ChartMarkLayer {
   std::vector<double> values;  // one per category
   ChartColor color = 0x00AA00;
@@ -91,7 +93,18 @@ struct ChartDescription {
   double xTickOffset = 0.5;  // categories sit between ticks
   double yMin = 0;
   double yMax = 1;
-  int yTopMargin = 20;
+  int yTopMargin = 20;  // pixels above yMax kept free of the scale (room for the bar labels)
+
+  // The plot area with its axes is packed into the chart less these margins: on the left and
+  // right, under the title (or from the top without one), and above the legend's top (or
+  // from the bottom without a legend). The legend sits bottom centre, its bottom edge
+  // legendBottom above the chart's; it wraps into rows rather than cut a key.
+  int packLeft = 10;
+  int packTop = 0;
+  int packRight = 15;
+  int packBottom = 15;
+  int legendBottom = 15;
+  int legendGap = 10;
 
   std::vector<ChartBarSet> bars;  // side by side, bars of one category touching
   double barGap = 0.2;

@@ -3,10 +3,14 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace qo::shell {
 namespace {
+
+constexpr int kJpegQuality = 90;
+const QSize kLegendIconSize(16, 10);
 
 QLinearGradient Vertical(ChartColor top, ChartColor bottom, double height) {
   QLinearGradient gradient(0, 0, 0, height);
@@ -16,6 +20,24 @@ QLinearGradient Vertical(ChartColor top, ChartColor bottom, double height) {
 }
 
 QString Qt8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The value axis' ticks stop at the top of the scale; the margin above it stays bare.
+class CappedTicker final : public QCPAxisTicker {
+ public:
+  explicit CappedTicker(double cap) : cap_(cap) {}
+  void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision, QVector<double>& ticks,
+                QVector<double>* subTicks, QVector<QString>* tickLabels) override {
+    QCPAxisTicker::generate(QCPRange(range.lower, std::min(range.upper, cap_)), locale, formatChar, precision, ticks,
+                            subTicks, tickLabels);
+  }
+
+ private:
+  double cap_;
+};
+
+constexpr char kMarkProperty[] = "qoChartMark";
+
+double ScaleTop(const ChartDescription& chart) { return chart.yMax > chart.yMin ? chart.yMax : chart.yMin + 1; }
 
 void SetUpAxes(QCustomPlot& plot, const ChartDescription& chart, int categories) {
   QCPAxis* x = plot.xAxis;
@@ -29,7 +51,8 @@ void SetUpAxes(QCustomPlot& plot, const ChartDescription& chart, int categories)
   x->setTickLabelRotation(chart.xLabelAngle);
   const double pad = chart.xMargin > 0 ? 0.5 + chart.xMargin / 100.0 : 0.5;
   x->setRange(-pad, std::max(categories, 1) - 1 + pad);
-  y->setRange(chart.yMin, chart.yMax > chart.yMin ? chart.yMax : chart.yMin + 1);
+  y->setTicker(QSharedPointer<CappedTicker>::create(ScaleTop(chart)));
+  y->setRange(chart.yMin, ScaleTop(chart));
   x->setLabel(Qt8(chart.xTitle));
   y->setLabel(Qt8(chart.yTitle));
   const QFont font = ChartQFont(chart.axisFont);
@@ -69,7 +92,8 @@ void AddBars(QCustomPlot& plot, const ChartDescription& chart, int categories) {
     const double offset = -width * static_cast<double>(chart.bars.size()) / 2 + width * (static_cast<double>(j) + 0.5);
     for (int i = 0; i < keys.size() && static_cast<std::size_t>(i) < set.labels.size(); ++i) {
       auto* label = new QCPItemText(&plot);
-      label->setClipToAxisRect(true);
+      // A label over the tallest bar may reach into the margin above the plot area.
+      label->setClipToAxisRect(false);
       label->position->setCoords(keys[i] + offset, values[i]);
       label->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
       label->setFont(labelFont);
@@ -80,19 +104,25 @@ void AddBars(QCustomPlot& plot, const ChartDescription& chart, int categories) {
 
 void AddMark(QCustomPlot& plot, const ChartDescription& chart, int categories) {
   if (!chart.mark) return;
-  auto* box = new QCPStatisticalBox(plot.xAxis, plot.yAxis);
-  box->setName(QStringLiteral("Maximum Performance Value"));
-  box->setWidth(1 - chart.mark->dataGap);
-  box->setWhiskerWidth(0);
-  box->setBrush(Qt::NoBrush);
-  box->setMedianPen(QPen(ToQColor(chart.mark->color), chart.mark->lineWidth));
-  box->setPen(Qt::NoPen);
-  box->setWhiskerPen(Qt::NoPen);
-  box->setWhiskerBarPen(Qt::NoPen);
+  // One horizontal segment per category, the segments parted by gaps.
+  auto* mark = new QCPGraph(plot.xAxis, plot.yAxis);
+  mark->setProperty(kMarkProperty, true);
+  mark->setName(QStringLiteral("Maximum Performance Value"));
+  mark->setLineStyle(QCPGraph::lsLine);
+  mark->setScatterStyle(QCPScatterStyle::ssNone);
+  QPen pen(ToQColor(chart.mark->color), chart.mark->lineWidth);
+  pen.setCapStyle(Qt::FlatCap);
+  mark->setPen(pen);
+  mark->setAntialiased(false);
+  const double half = (1 - chart.mark->dataGap) / 2;
+  QVector<double> keys;
+  QVector<double> values;
   for (int i = 0; i < categories && static_cast<std::size_t>(i) < chart.mark->values.size(); ++i) {
     const double m = chart.mark->values[static_cast<std::size_t>(i)];
-    box->addData(i, m, m, m, m, m);
+    keys << i - half << i + half << i + 0.5;
+    values << m << m << std::numeric_limits<double>::quiet_NaN();  // the gap to the next category
   }
+  mark->setData(keys, values, true);
 }
 
 void AddHloc(QCustomPlot& plot, const ChartDescription& chart, int categories) {
@@ -119,6 +149,96 @@ void AddLines(QCustomPlot& plot, const ChartDescription& chart, int categories) 
       graph->addData(i, line.values[static_cast<std::size_t>(i)]);
     }
   }
+}
+
+// Back to the plot's one axis rect: the legend taken out of its place, title and legend rows
+// deleted.
+void ResetLayout(QCustomPlot& plot) {
+  QCPLayoutGrid* layout = plot.plotLayout();
+  if (plot.legend->layout() != nullptr) plot.legend->layout()->take(plot.legend);
+  plot.legend->clearItems();
+  for (int i = layout->elementCount() - 1; i >= 0; --i) {
+    QCPLayoutElement* element = layout->elementAt(i);
+    if (element != nullptr && element != plot.axisRect()) layout->removeAt(i);
+  }
+  layout->simplify();
+}
+
+// The most keys per row that keep every key whole within `width`.
+int LegendColumns(const QCPLegend& legend, const std::vector<int>& keyWidths, int width) {
+  const int count = static_cast<int>(keyWidths.size());
+  const QMargins m = legend.margins();
+  for (int columns = count; columns > 1; --columns) {
+    std::vector<int> widths(static_cast<std::size_t>(columns), 0);
+    for (int k = 0; k < count; ++k) {
+      int& w = widths[static_cast<std::size_t>(k % columns)];
+      w = std::max(w, keyWidths[static_cast<std::size_t>(k)]);
+    }
+    int total = m.left() + m.right() + (columns - 1) * legend.columnSpacing();
+    for (int w : widths) total += w;
+    if (total <= width) return columns;
+  }
+  return 1;
+}
+
+void AddLegend(QCustomPlot& plot, const ChartDescription& chart) {
+  QCPLegend* legend = plot.legend;
+  legend->setVisible(!chart.legend.empty());
+  if (chart.legend.empty()) return;
+  legend->setFont(ChartQFont(chart.legendFont));
+  legend->setTextColor(Qt::black);
+  legend->setBrush(ToQColor(0xE8F0F8));
+  legend->setBorderPen(QPen(ToQColor(0x445566)));
+  legend->setRowSpacing(0);
+  legend->setIconSize(kLegendIconSize);
+  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, false);
+  // The keys are measured before they are placed, so that the rows are known first.
+  std::vector<ChartLegendItem*> items;
+  std::vector<int> widths;
+  for (const ChartLegendKey& key : chart.legend) {
+    auto* item = new ChartLegendItem(legend, Qt8(key.text), ToQColor(key.color), key.lineWidth);
+    items.push_back(item);
+    widths.push_back(static_cast<const QCPLayoutElement*>(item)->minimumOuterSizeHint().width());
+  }
+  const int room = std::max(chart.width, 1) - chart.packLeft - chart.packRight;
+  legend->setWrap(LegendColumns(*legend, widths, room));
+  for (ChartLegendItem* item : items) legend->addItem(item);
+
+  // Bottom centre: a row under the plot, the legend between two stretching spacers.
+  QCPLayoutGrid* layout = plot.plotLayout();
+  auto* row = new QCPLayoutGrid;
+  const int r = layout->rowCount();
+  layout->addElement(r, 0, row);
+  layout->setRowStretchFactor(r, 0.001);
+  row->setMargins(QMargins(0, chart.legendGap, 0, 0));
+  row->addElement(0, 0, new QCPLayoutElement(&plot));
+  row->addElement(0, 1, legend);
+  row->addElement(0, 2, new QCPLayoutElement(&plot));
+  // The spare width goes to the spacers so that the legend's centre is the chart's.
+  const double width = std::max(chart.width, 1);
+  const double half = static_cast<const QCPLayoutElement*>(legend)->minimumOuterSizeHint().width() / 2.0;
+  row->setColumnStretchFactors({std::max(width / 2 - chart.packLeft - half, 0.001), 0.001,
+                                std::max(width / 2 - chart.packRight - half, 0.001)});
+}
+
+// Places every element in a chart of `size` as a replot would.
+void LayOut(QCustomPlot& plot, const QSize& size) {
+  QCPLayoutGrid* layout = plot.plotLayout();
+  layout->setOuterRect(QRect(QPoint(0, 0), size));
+  layout->update(QCPLayoutElement::upPreparation);
+  layout->update(QCPLayoutElement::upMargins);
+  layout->update(QCPLayoutElement::upLayout);
+}
+
+// The top yTopMargin pixels of the plot area lie above the scale's top.
+void KeepValueAxisTopMargin(QCustomPlot& plot, const ChartDescription& chart) {
+  const int margin = chart.yTopMargin;
+  if (margin <= 0) return;
+  LayOut(plot, QSize(std::max(chart.width, 1), std::max(chart.height, 1)));
+  const int height = plot.axisRect()->height();
+  if (height <= margin) return;
+  const double top = ScaleTop(chart);
+  plot.yAxis->setRangeUpper(top + (top - chart.yMin) * margin / (height - margin));
 }
 
 // Box blur of a premultiplied image, horizontal then vertical, `radius` pixels each way.
@@ -203,42 +323,90 @@ QFont ChartQFont(const ChartFont& font) {
 }
 
 void BuildChartPlot(QCustomPlot& plot, const ChartDescription& chart) {
+  ResetLayout(plot);
   plot.clearPlottables();
   plot.clearItems();
-  if (plot.plotLayout()->rowCount() > 1) {
-    plot.plotLayout()->remove(plot.plotLayout()->element(0, 0));
-    plot.plotLayout()->simplify();
-  }
+  plot.setAutoAddPlottableToLegend(false);
   const int categories = static_cast<int>(chart.xLabels.size());
   plot.setBackground(QBrush(ToQColor(chart.frameColor)));
   plot.setBackground(QPixmap::fromImage(ChartFrameImage(chart)), true, Qt::IgnoreAspectRatio);
-  const int shadow = std::max(chart.shadowOffset, 0);
-  plot.plotLayout()->setMargins(QMargins(0, 0, shadow, shadow));
+  QCPLayoutGrid* layout = plot.plotLayout();
+  layout->setRowSpacing(0);
+  layout->setMargins(QMargins(chart.packLeft, chart.title.empty() ? chart.packTop : 0, chart.packRight,
+                              chart.legend.empty() ? chart.packBottom : chart.legendBottom));
   if (!chart.title.empty()) {
-    plot.plotLayout()->insertRow(0);
+    layout->insertRow(0);
     auto* title = new QCPTextElement(&plot, Qt8(chart.title), ChartQFont(chart.titleFont));
     title->setMargins(QMargins(0, 10, 0, 10));
-    plot.plotLayout()->addElement(0, 0, title);
+    layout->addElement(0, 0, title);
+    layout->setRowStretchFactor(0, 0.001);
   }
   SetUpAxes(plot, chart, categories);
   AddBars(plot, chart, categories);
   AddMark(plot, chart, categories);
   AddHloc(plot, chart, categories);
   AddLines(plot, chart, categories);
-  plot.legend->setVisible(plot.plottableCount() > 0);
-  plot.legend->setFont(ChartQFont(chart.legendFont));
-  plot.legend->setBrush(ToQColor(0xE8F0F8));
-  plot.legend->setBorderPen(QPen(ToQColor(0x445566)));
-  plot.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignHCenter);
-  plot.legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+  AddLegend(plot, chart);
+  KeepValueAxisTopMargin(plot, chart);
   plot.setToolTip({});
 }
 
 bool WriteChartJpeg(const ChartDescription& chart, const QString& path) {
   QCustomPlot plot;
-  plot.resize(std::max(chart.width, 1), std::max(chart.height, 1));
+  const int w = std::max(chart.width, 1);
+  const int h = std::max(chart.height, 1);
+  plot.resize(w, h);
+  plot.setViewport(QRect(0, 0, w, h));
   BuildChartPlot(plot, chart);
-  return plot.saveJpg(path, std::max(chart.width, 1), std::max(chart.height, 1));
+  return plot.saveJpg(path, w, h, 1.0, kJpegQuality);
+}
+
+bool IsChartMark(const QCPAbstractPlottable* plottable) {
+  return plottable != nullptr && plottable->property(kMarkProperty).toBool();
+}
+
+ChartLegendItem::ChartLegendItem(QCPLegend* legend, QString text, QColor color, int lineWidth)
+    : QCPAbstractLegendItem(legend), text_(std::move(text)), color_(std::move(color)), lineWidth_(lineWidth) {}
+
+QRect ChartLegendItem::TextRect() const {
+  const QSize icon = mParentLegend->iconSize();
+  const QFontMetrics metrics(mFont);
+  const QRect bounds = metrics.boundingRect(0, 0, 0, icon.height(), Qt::TextDontClip, text_);
+  const int x = mRect.x() + icon.width() + mParentLegend->iconTextPadding();
+  return QRect(x, mRect.y(), bounds.width(), std::max(bounds.height(), icon.height()));
+}
+
+void ChartLegendItem::draw(QCPPainter* painter) {
+  painter->setFont(mFont);
+  painter->setPen(QPen(mTextColor));
+  const QRect text = TextRect();
+  painter->drawText(text, Qt::TextDontClip, text_);
+  const QSize size = mParentLegend->iconSize();
+  const QRect icon(mRect.x(), mRect.y() + (text.height() - size.height()) / 2, size.width(), size.height());
+  painter->save();
+  painter->setClipRect(icon);
+  if (lineWidth_ > 0) {
+    QPen pen(color_, lineWidth_);
+    pen.setCapStyle(Qt::FlatCap);
+    painter->setPen(pen);
+    const double y = icon.center().y() + 0.5;
+    painter->drawLine(QLineF(icon.left(), y, icon.right() + 1, y));
+  } else {
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(color_);
+    painter->drawRect(icon);
+  }
+  painter->restore();
+}
+
+QSize ChartLegendItem::minimumOuterSizeHint() const {
+  const QSize icon = mParentLegend->iconSize();
+  const QFontMetrics metrics(mFont);
+  const QRect bounds = metrics.boundingRect(0, 0, 0, icon.height(), Qt::TextDontClip, text_);
+  QSize size(icon.width() + mParentLegend->iconTextPadding() + bounds.width(), std::max(bounds.height(), icon.height()));
+  size.rwidth() += mMargins.left() + mMargins.right();
+  size.rheight() += mMargins.top() + mMargins.bottom();
+  return size;
 }
 
 }  // namespace qo::shell

@@ -5,10 +5,9 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <qcustomplot.h>
 
 #include "chart/chart_description.h"
-
-class QCustomPlot;
 
 namespace qo::shell {
 
@@ -21,7 +20,29 @@ QFont ChartQFont(const ChartFont& font);
 // shadow, and the background box (vertical gradient, edge line).
 QImage ChartFrameImage(const ChartDescription& chart);
 
-// Clears the plot and builds the chart's layers, axes, titles and legend in it.
+// One key of a chart's legend: a swatch (a line when lineWidth > 0) and its text, never cut.
+class ChartLegendItem final : public QCPAbstractLegendItem {
+ public:
+  ChartLegendItem(QCPLegend* legend, QString text, QColor color, int lineWidth);
+  const QString& Text() const { return text_; }
+  // Where the text is drawn (valid once the chart is laid out).
+  QRect TextRect() const;
+
+ protected:
+  void draw(QCPPainter* painter) override;
+  QSize minimumOuterSizeHint() const override;
+
+ private:
+  QString text_;
+  QColor color_;
+  int lineWidth_;
+};
+
+// True for the mark layer's plottable.
+bool IsChartMark(const QCPAbstractPlottable* plottable);
+
+// Clears the plot and builds the chart's layers, axes, titles and legend in it, laid out for
+// the chart's size: title on top, legend bottom centre, the plot area packed between.
 void BuildChartPlot(QCustomPlot& plot, const ChartDescription& chart);
 // Renders the chart at its size into a JPEG file; false when the file cannot be written.
 bool WriteChartJpeg(const ChartDescription& chart, const QString& path);

@@ -4,6 +4,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 #include "chart/chart_plot.h"
 
@@ -47,8 +48,12 @@ QString ChartViewer::ToolTipAt(const QPoint& position) const {
   QCPAbstractPlottable* plottable = plottableAt(QPointF(position), false, &index);
   if (plottable == nullptr || index < 0) return {};
   const QString name = plottable->name();
-  if (auto* box = qobject_cast<QCPStatisticalBox*>(plottable); box && chart_.mark) {
-    return Fill(Template(chart_.mark->toolTip), "{med}", QString::number(box->data()->at(index)->median));
+  if (IsChartMark(plottable) && chart_.mark) {
+    auto* mark = static_cast<QCPGraph*>(plottable);
+    const long category = std::lround(mark->data()->at(index)->key);
+    if (category < 0 || static_cast<std::size_t>(category) >= chart_.mark->values.size()) return {};
+    return Fill(Template(chart_.mark->toolTip), "{med}",
+                QString::number(chart_.mark->values[static_cast<std::size_t>(category)]));
   }
   QString text = Template(chart_.toolTip);
   text = Fill(text, "{dataSetName}", name);

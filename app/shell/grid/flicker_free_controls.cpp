@@ -15,4 +15,19 @@ CMyToolBar::CMyToolBar(const QString& title, QWidget* parent) : QToolBar(title, 
 
 CMyToolBar::CMyToolBar(QWidget* parent) : QToolBar(parent) { RemoveBorders(*this); }
 
+void CMyTabCtrl::SetItemSize(const QSize& size) {
+  itemSize_ = size;
+  setElideMode(Qt::ElideNone);
+  updateGeometry();
+  update();
+}
+
+QSize CMyTabCtrl::tabSizeHint(int index) const {
+  return itemSize_.isEmpty() ? QTabBar::tabSizeHint(index) : itemSize_;
+}
+
+QSize CMyTabCtrl::minimumTabSizeHint(int index) const {
+  return itemSize_.isEmpty() ? QTabBar::minimumTabSizeHint(index) : itemSize_;
+}
+
 }  // namespace qo::shell

@@ -12,6 +12,16 @@ class CMyTabCtrl : public QTabBar {
 
  public:
   explicit CMyTabCtrl(QWidget* parent = nullptr) : QTabBar(parent) {}
+  // Every tab of one fixed size; an empty size gives each tab its natural size.
+  void SetItemSize(const QSize& size);
+  QSize ItemSize() const { return itemSize_; }
+
+ protected:
+  QSize tabSizeHint(int index) const override;
+  QSize minimumTabSizeHint(int index) const override;
+
+ private:
+  QSize itemSize_;
 };
 
 class CMyTreeCtrl : public QTreeWidget {

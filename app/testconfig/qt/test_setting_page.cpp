@@ -547,6 +547,7 @@ bool CRFC2544TestSettingDlg::ConfirmDiscardResults(bool honourReportSaved) {
   if (!(honourReportSaved && data_.ReportSaved != 0)) {
     if (QMessageBox::question(this, Str(kTextMessage), Str(kTextDiscardResults)) != QMessageBox::Yes) return false;
   }
+  if (lockResultPages_) lockResultPages_();
   data_.ResultsUnsaved = 0;
   return true;
 }

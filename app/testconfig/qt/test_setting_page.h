@@ -110,6 +110,10 @@ class CRFC2544TestSettingDlg final : public QWidget,
   // Called with the benchmark whenever a tab is shown: the view's description and tree follow.
   void SetTabShownHook(std::function<void(int benchmark)> hook) { tabShown_ = std::move(hook); }
 
+  // Locks the report's four result pages and shows its counter page: run when results are
+  // dropped for a pairing change.
+  void SetResultPagesLock(std::function<void()> lock) { lockResultPages_ = std::move(lock); }
+
   // Runs the custom frame-size dialog; `run` replaces the modal run in tests.
   using DialogRunner = std::function<int(QDialog&)>;
   void SetDialogRunner(DialogRunner run) { runDialog_ = std::move(run); }
@@ -156,6 +160,7 @@ class CRFC2544TestSettingDlg final : public QWidget,
   std::function<void(int)> tabShown_;
   std::function<bool()> relearnFlag_;
   PairListRefresh refreshPairList_;
+  std::function<void()> lockResultPages_;
 
   QComboBox* topology_ = nullptr;
   QPushButton* reset_ = nullptr;

@@ -71,7 +71,6 @@ constexpr int kTextSelectBenchmark = 3114;
 constexpr int kTextReady = 57345;
 constexpr int kTextSaveCompleted = 3078;
 constexpr int kTextStartNewConfiguration = 3079;
-constexpr int kTextFileSavingCompleted = 3080;
 constexpr int kTimeColumn = 4;
 constexpr int kTimeRow = 6;
 constexpr int kPairItemData = 0;
@@ -82,7 +81,6 @@ constexpr const char* kDhcpIncompleteText =
 constexpr const char* kRunCompletedText =
     QT_TRANSLATE_NOOP("CQoApps2544KdView", "All tests completed. Click \"OK\" to view result and report.");
 constexpr const char* kWaitingStopText = QT_TRANSLATE_NOOP("CQoApps2544KdView", "Waiting stop all tests ...");
-constexpr const char* kReadyDotText = QT_TRANSLATE_NOOP("CQoApps2544KdView", "Ready.");
 // The commands whose states the view rules.
 constexpr int kRuledCommands[] = {shell::cmd::kReconnect,   shell::cmd::kFileOpen,   shell::cmd::kFileSave,
                                   shell::cmd::kFileSaveAs,  shell::cmd::kPortConfig, shell::cmd::kTestConfig,
@@ -234,6 +232,7 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
     navigation_.ShowTestDescription(benchmark);
     SelectItem(benchmark + 5);
   });
+  testConfig_->SetResultPagesLock([this] { results_.LockResultPages(); });
   frame_.SetCommandHandler(shell::cmd::kFileOpen, [this] { OnFileOpen(); });
   frame_.SetCommandHandler(shell::cmd::kNewConfiguration, [this] { OnNewConfiguration(); });
   qApp->installEventFilter(this);
@@ -627,6 +626,7 @@ engine::QtEngineUi::Hooks CQoApps2544KdView::RunHooks() {
     if (results::CRFC2544Report* report = results_.Report()) report->Sheet().SetActivePage(page);
   };
   hooks.showTestDescription = [this](int benchmark) { navigation_.ShowTestDescription(benchmark); };
+  hooks.shownBenchmarkTab = [this] { return testConfig_->SelectedBenchmarkTab(); };
   hooks.drawResultChart = [this](int benchmark, bool initialChart, bool writePicture) {
     results_.Charts().DrawResultChart(benchmark, initialChart, writePicture);
   };
@@ -990,26 +990,10 @@ void CQoApps2544KdView::OnNewConfiguration() {
   testConfig_->OfferReservedPorts();
   if (data_.DemoMode == 0) ConfigureReservedPorts(data_, viewHardware_, log_);
   ReplaceReportItems();
-  if (results::CRFC2544Report* report = results_.Report()) {
-    for (int page = 0; page < model::kBenchmarkCount; ++page) report->Sheet().EnablePage(page, false);
-    report->Sheet().SetActivePage(model::kBenchmarkCount);
-    report->CounterPage()->RecreateGrid();
-  }
+  results_.LockResultPages();
+  if (results::CRFC2544Report* report = results_.Report()) report->CounterPage()->RecreateGrid();
   data_.ResultsUnsaved = 0;
   testConfig_->OnBnClickedReset();
-}
-
-void CQoApps2544KdView::OnSaveFinished(int reportType, const std::function<void(int)>& clearSaver) {
-  if (reportType < 0 || reportType > 2) return;
-  const QString saved = resources::LoadString(kTextFileSavingCompleted);
-  ModalStatusDialog_AddString(saved);
-  if (clearSaver) clearSaver(reportType);
-  SetStatusText(saved.toStdString(), shell::CMainFrame::kPaneMessage);
-  shell::WaitWithPump(shell::Timing::kSaveFinishedSettle.Ms());
-  ModalStatusDialog_Close();
-  if (results::CRFC2544Report* report = results_.Report()) report->CounterPage()->update();
-  data_.ReportSaved = 1;
-  SetStatusText(ViewText(kReadyDotText).toStdString(), shell::CMainFrame::kPaneMessage);
 }
 
 // The dialog stores both folders on Apply; the view takes them from there.

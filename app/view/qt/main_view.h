@@ -182,9 +182,6 @@ class CQoApps2544KdView final : public QFrame,
   void OnOpenReportFolder();
   // The report page's save (the report writers plug in here).
   void SetReportSaver(std::function<void()> save) { saveReport_ = std::move(save); }
-  // WM_SAVE_FINISHED: a report of type 0 (PDF), 1 (Excel) or 2 (both) is saved; other types
-  // are ignored. `clearSaver` forgets the report page's saving worker of that type.
-  void OnSaveFinished(int reportType, const std::function<void(int)>& clearSaver = {});
   // The save dialog: the chosen path, or empty on Cancel.
   using SaveChooser = std::function<QString(const QString& folder, const QString& proposedName)>;
   void SetSaveChooser(SaveChooser choose) { chooseSavePath_ = std::move(choose); }
@@ -212,7 +209,7 @@ class CQoApps2544KdView final : public QFrame,
   void ShowDescription(int textStringId, int bitmapId, const std::string& caption) override;
   // BenchmarkSelectionUi
   bool ConfirmDiscardResults() override;
-  void LockResultPages() override {}  // the report's result pages do not exist yet
+  void LockResultPages() override { results_.LockResultPages(); }
   void SelectItem(int itemData) override;
   void SetItemTicked(int itemData, bool ticked) override;
   int ShownBenchmarkTab() const override { return testConfig_->SelectedBenchmarkTab(); }

@@ -76,7 +76,6 @@ void ViewRun::LoadPageValues(testconfig::CRFC2544TestSettingDlg& page) {
   context_.TestConfigs = settings.configs;
   context_.customThroughput = settings.customThroughput;
   context_.customLoads = settings.customLoad;
-  context_.shownBenchmarkTab = page.SelectedBenchmarkTab();
   const testconfig::PairingModel& pairing = page.Pairing();
   context_.pairList.lines = pairing.PairLines().lines;
   context_.pairList.selected = pairing.PairLines().selected;

@@ -218,6 +218,21 @@ TEST_F(WorkerTest, PortsNotLockedEndTheRunBeforeAnyHardware) {
   EXPECT_EQ(ui.EventsOf("SendRunFinished").size(), 1u);
 }
 
+// Start frees the store and puts the chart pair back to 0; the end of the run describes the
+// benchmark tab the test configuration page shows then (here changed during the run).
+TEST_F(WorkerTest, StartResetsTheChartPairAndTheEndDescribesTheTabShownThen) {
+  data.BenchmarkMask = 1;
+  data.SelectedPairIndex = 1;
+  ui.shownBenchmarkTab = 0;
+  engine.trialLoopProbe = [this](std::uint16_t, double) { ui.shownBenchmarkTab = 3; };
+  RunToEnd();
+  EXPECT_EQ(data.SelectedPairIndex, 0);
+  const auto shown = ui.EventsOf("ShowTestDescription");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].values, std::vector<int>{0});  // the benchmark as it starts
+  EXPECT_EQ(shown[1].values, std::vector<int>{3});
+}
+
 TEST_F(WorkerTest, PortsNotReservedEndTheRun) {
   data.BenchmarkMask = 1;
   PortAt(1).SelectedForTest = 0;

@@ -135,6 +135,57 @@ TEST_F(PdfFileTest, ReaderSeesEveryPageAndTheCounterPagesLandscape) {
   }
 }
 
+// Real byte counters run to 11 digits, in columns sized for far fewer: a reader still finds
+// every value whole on the counter page, the losses with all their decimals.
+TEST_F(PdfFileTest, CounterPageKeepsEveryDigit) {
+  snapshot_.benchmarkMask = 0;
+  GridTexts& counter = snapshot_.counterGrid;
+  counter = GridTexts(27, 3);
+  for (int c = 0; c < 27; ++c) counter.Set(c, -1, "H" + std::to_string(c));
+  counter.Set(0, 0, "Benchmark: Throughput");
+  std::vector<std::string> values;
+  for (int r = 1; r <= 2; ++r) {
+    counter.Set(0, r, "(1, 2, " + std::to_string(r) + ")");
+    counter.Set(1, r, "alias");
+    counter.Set(2, r, "1518");
+    counter.Set(3, r, "12");
+    counter.Set(4, r, "100.00");
+    counter.Set(5, r, "81274");
+    for (int c = 6; c < 27; ++c) {
+      const std::string value = c == 12 ? "0.000000" : std::to_string(14285632100LL + 100 * r + c);
+      counter.Set(c, r, value);
+      values.push_back(value);
+    }
+  }
+  snapshot_.monitorRow = 3;
+  testing::NamedPictures pictures;
+  Saved saved;
+  const std::string path = PathOf("counters.pdf");
+  SaveOnWorker(path, snapshot_, pictures, saved);
+  ASSERT_TRUE(saved.ok) << saved.error;
+  const QString text = RunTool("pdftotext", {"-layout", "-f", "2", "-l", "2", QString::fromStdString(path), "-"});
+  ASSERT_TRUE(text.contains("Counter Report")) << text.toStdString();
+  for (const std::string& value : values) {
+    const QRegularExpression whole(QStringLiteral("(?<![0-9.])%1(?![0-9])")
+                                       .arg(QRegularExpression::escape(QString::fromStdString(value))));
+    EXPECT_TRUE(text.contains(whole)) << value;
+  }
+  EXPECT_EQ(text.count(QStringLiteral("0.000000")), 2);
+
+  // A reader extracts clipped glyphs too: each value must also be drawn within its cell, the
+  // landscape page's (842 - 221) / 21 points less the padding.
+  const QString boxes = RunTool("pdftotext", {"-bbox", "-f", "2", "-l", "2", QString::fromStdString(path), "-"});
+  const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  int measured = 0;
+  for (auto m = word.globalMatch(boxes); m.hasNext();) {
+    const QRegularExpressionMatch w = m.next();
+    if (std::find(values.begin(), values.end(), w.captured(3).toStdString()) == values.end()) continue;
+    ++measured;
+    EXPECT_LE(w.captured(2).toDouble() - w.captured(1).toDouble(), (842 - 221) / 21.0 - 4) << w.captured(3).toStdString();
+  }
+  EXPECT_EQ(measured, static_cast<int>(values.size()));
+}
+
 TEST_F(PdfFileTest, FolderUnderARegularFileFails) {
   QFile plain(folder_.filePath("plain"));
   ASSERT_TRUE(plain.open(QIODevice::WriteOnly));

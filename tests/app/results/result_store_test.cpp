@@ -202,7 +202,9 @@ TEST(ResultStore, FreeingClearsBuiltPartsAndKeepsTheChartScale) {
   store.AllocLatencyResults(Range(model::kLatency, 64, 64, 64, 50, 50, 100), 2);
   store.rateFramesizes.AddTail({50, 64});
   store.ShownEntryCount[model::kThroughput] = 1;  // zoomed in
-  store.FreeAllDataMemSpace();
+  int chartPair = 3;  // a later pair picked for the charts
+  store.FreeAllDataMemSpace(chartPair);
+  EXPECT_EQ(chartPair, 0);
   for (int b = 0; b < kBenchmarkCount; ++b) {
     EXPECT_FALSE(store.ResultsAllocated[static_cast<std::size_t>(b)]);
     EXPECT_EQ(store.EntryCount[static_cast<std::size_t>(b)], 0);

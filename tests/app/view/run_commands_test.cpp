@@ -378,20 +378,6 @@ TEST_F(RunCommandsTest, SetSavePathShowsTheViewsFoldersAndApplyHandsTheChoiceToT
   Data().ConfigPath = shell::ConfigFolder().toStdString();
 }
 
-TEST_F(RunCommandsTest, ASavedReportIsNotedAndAnUnknownTypeIgnored) {
-  Data().ReportSaved = 0;
-  std::vector<int> cleared;
-  View().OnSaveFinished(3, [&cleared](int type) { cleared.push_back(type); });
-  EXPECT_EQ(Data().ReportSaved, 0);
-  ModalStatusDialog_Start("Processing...");
-  View().OnSaveFinished(1, [&cleared](int type) { cleared.push_back(type); });
-  EXPECT_EQ(cleared, std::vector<int>{1});
-  EXPECT_EQ(Data().ReportSaved, 1);
-  EXPECT_EQ(ModalStatusDialog_GetWindow(), nullptr);
-  shell::WaitWithPump(20);
-  EXPECT_EQ(Frame().PaneText(shell::CMainFrame::kPaneMessage), "Ready.");
-}
-
 TEST_F(RunCommandsTest, HiddenFlagsNeedTheConsoleAndLogEachToggle) {
   ASSERT_FALSE(shell::LogStream().IsLogging());
   for (int command : {cmd::kAccelSendPause, cmd::kAccelPassMedia, cmd::kAccelFactoryTest}) {

@@ -1,9 +1,11 @@
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
 #include <qcustomplot.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "chart/chart_plot.h"
@@ -48,7 +50,9 @@ TEST(ResultChartPlot, LayersPerBenchmark) {
     QCustomPlot plot;
     shell::BuildChartPlot(plot, DescribeResultChart(request, Store(3, 2)));
     EXPECT_EQ(CountOf<QCPBars>(plot), c.bars) << c.benchmark;
-    EXPECT_EQ(CountOf<QCPStatisticalBox>(plot), c.marks) << c.benchmark;
+    int marks = 0;
+    for (int i = 0; i < plot.plottableCount(); ++i) marks += shell::IsChartMark(plot.plottable(i)) ? 1 : 0;
+    EXPECT_EQ(marks, c.marks) << c.benchmark;
     EXPECT_EQ(CountOf<QCPFinancial>(plot), c.hloc) << c.benchmark;
     // Building again replaces the layers.
     shell::BuildChartPlot(plot, DescribeResultChart(request, Store(3, 2)));
@@ -103,7 +107,116 @@ TEST(ResultChartPlot, RoundedFrameAndDropShadow) {
   plot.resize(525, 263);
   shell::BuildChartPlot(plot, chart);
   EXPECT_FALSE(plot.background().isNull());
-  EXPECT_EQ(plot.plotLayout()->margins(), QMargins(0, 0, 5, 5));
+  // The plot packed in from the sides and above the legend; the legend 15 pixels over the bottom.
+  EXPECT_EQ(plot.plotLayout()->margins(), QMargins(10, 0, 15, 15));
+}
+
+// A chart with rising bars and marks of their own heights, entries of one flow.
+ChartStoreView RisingStore(int benchmark) {
+  ChartStoreView store = Store(4, 1);
+  const double scale = benchmark == 2 ? 0.1 : 10;  // loss rates stay under 100 %
+  for (int e = 0; e < 4; ++e) {
+    ChartFlowValues& v = store.values[static_cast<std::size_t>(e)][0];
+    v.bar = (300 + 200 * e) * scale;  // the last bar is the tallest
+    v.mark = (400 + 150 * e) * scale;
+    v.load = 100;
+  }
+  return store;
+}
+
+// On screen the mark colour itself; in a JPEG picture, whose colours are compressed, a pixel
+// far greener than its red and blue (nothing else of the chart is).
+bool MarkColour(QRgb pixel, bool compressed) {
+  if (!compressed) return (pixel & 0xFFFFFF) == 0x00AA00;
+  return qGreen(pixel) - qRed(pixel) >= 60 && qGreen(pixel) - qBlue(pixel) >= 40;
+}
+
+// The mark colour within two pixels of height y, a little right of the category's centre
+// (clear of the bar labels).
+bool MarkAt(const QImage& image, double x, double y, bool compressed = false) {
+  for (int dy = -2; dy <= 2; ++dy) {
+    const int row = static_cast<int>(std::lround(y)) + dy;
+    if (row >= 0 && row < image.height() && MarkColour(image.pixel(static_cast<int>(x), row), compressed)) return true;
+  }
+  return false;
+}
+
+std::string Column(const QImage& image, double x, double y) {
+  std::string text;
+  for (int dy = -3; dy <= 3; ++dy) {
+    const QRgb p = image.pixel(static_cast<int>(x), static_cast<int>(std::lround(y)) + dy);
+    text += " " + std::to_string(qRed(p)) + "," + std::to_string(qGreen(p)) + "," + std::to_string(qBlue(p));
+  }
+  return text;
+}
+
+QRectF LabelRect(QCPItemText* label) {
+  return QRectF(label->topLeft->pixelPosition(), label->bottomRight->pixelPosition()).normalized();
+}
+
+// Every mark is drawn at its entry's height, on screen and in the picture; the legend lies
+// under the plot area; the tallest bar's label is whole inside the picture.
+TEST(ResultChartPlot, MarksLegendAndTallestLabelAreDrawnWhole) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  constexpr int kWidth = 610;
+  constexpr int kHeight = 280;
+  for (int benchmark : {0, 2, 3}) {
+    SCOPED_TRACE(benchmark);
+    ChartRequest request;
+    request.benchmark = benchmark;
+    request.width = kWidth;
+    request.height = kHeight;
+    const ChartStoreView store = RisingStore(benchmark);
+    const shell::ChartDescription chart = DescribeResultChart(request, store);
+
+    shell::ChartViewer viewer;
+    viewer.resize(kWidth, kHeight);
+    viewer.SetChart(chart);
+    const QImage screen = viewer.toPixmap(kWidth, kHeight).toImage();
+    const QString path = dir.filePath(QString::fromStdString(ChartPictureName(benchmark)));
+    ASSERT_TRUE(shell::WriteChartJpeg(chart, path));
+    const QImage picture(path);
+    ASSERT_EQ(picture.size(), QSize(kWidth, kHeight));
+
+    viewer.setViewport(QRect(0, 0, kWidth, kHeight));
+    viewer.replot();
+    for (int e = 0; e < 4; ++e) {
+      const double mark = store.values[static_cast<std::size_t>(e)][0].mark;
+      const double x = viewer.xAxis->coordToPixel(e + 0.35);
+      const double y = viewer.yAxis->coordToPixel(mark);
+      EXPECT_TRUE(MarkAt(screen, x, y)) << "screen, entry " << e << Column(screen, x, y);
+      EXPECT_TRUE(MarkAt(picture, x, y, true)) << "picture, entry " << e << Column(picture, x, y);
+      // Nothing of the mark colour away from the mark.
+      EXPECT_FALSE(MarkAt(screen, x, y + 12)) << e;
+      EXPECT_FALSE(MarkAt(picture, x, y + 12, true)) << e;
+    }
+
+    const QRect whole(0, 0, kWidth, kHeight);
+    const QRect legend = viewer.legend->outerRect();
+    EXPECT_TRUE(viewer.legend->visible());
+    EXPECT_TRUE(whole.contains(legend));
+    EXPECT_FALSE(legend.intersects(viewer.axisRect()->rect()));
+    EXPECT_FALSE(legend.intersects(viewer.axisRect()->outerRect()));
+    EXPECT_EQ(legend.bottom() + 1, kHeight - 15);
+    EXPECT_NEAR(legend.center().x(), kWidth / 2, 2);
+
+    QCPItemText* tallest = nullptr;
+    for (int i = 0; i < viewer.itemCount(); ++i) {
+      auto* label = qobject_cast<QCPItemText*>(viewer.item(i));
+      if (label != nullptr && (tallest == nullptr || label->position->coords().y() > tallest->position->coords().y())) {
+        tallest = label;
+      }
+    }
+    ASSERT_NE(tallest, nullptr);
+    const QRectF label = LabelRect(tallest);
+    EXPECT_TRUE(QRectF(whole).contains(label)) << label.top() << " " << label.bottom();
+    const QFontMetricsF metrics(tallest->font());
+    const int lines = benchmark == 0 ? 2 : 1;  // throughput: rate over load
+    EXPECT_EQ(tallest->text().count('\n') + 1, lines);
+    EXPECT_GE(label.height() + 0.5, lines * metrics.height());
+    EXPECT_GE(label.width() + 0.5, metrics.horizontalAdvance(tallest->text().section('\n', 0, 0)));
+  }
 }
 
 TEST(ResultChartPlot, ViewerKeepsItsViewPortAndToolTips) {
@@ -121,6 +234,8 @@ TEST(ResultChartPlot, ViewerKeepsItsViewPortAndToolTips) {
   viewer.replot();
   const QPointF bar(viewer.xAxis->coordToPixel(0), viewer.yAxis->coordToPixel(250));
   EXPECT_EQ(viewer.ToolTipAt(bar.toPoint()), QStringLiteral("(0,0,0)->(0,0,0) : 500 pkts/sec"));
+  const QPointF mark(viewer.xAxis->coordToPixel(1.3), viewer.yAxis->coordToPixel(900));
+  EXPECT_EQ(viewer.ToolTipAt(mark.toPoint()), QStringLiteral("900 pkts/sec"));
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST(ChartSnapshot, CopiesTheBenchmarksValues) {
   samples->RemoveAll();
   EXPECT_FALSE(ChartSnapshot(store, 1).values[0][0].latencySampled);
 
-  store.FreeAllDataMemSpace();
+  int chartPair = 0;
+  store.FreeAllDataMemSpace(chartPair);
   const ChartStoreView freed = ChartSnapshot(store, 0);
   EXPECT_FALSE(freed.allocated);
   ChartRequest request;

@@ -19,6 +19,8 @@
 #include "results/qt/result_chart_painter.h"
 #include "results/qt/result_grids.h"
 #include "results/qt/result_pages.h"
+#include "../../shell/test_support.h"
+#include "results/display/store_views.h"
 #include "results/qt/stream_chart_window.h"
 
 namespace qo::results {
@@ -264,6 +266,74 @@ TEST(ReportSheet, OnlyTheCounterTabBeforeResults) {
   started = true;
   report.resize(901, 700);
   EXPECT_EQ(report.Sheet().geometry(), QRect(5, 5, 891, 690));
+}
+
+// The five tabs are 110 x 30 each, in either language, and every title with its picture fits.
+TEST(ReportSheet, TabsOfOneFixedSizeShowTheirWholeTitles) {
+  std::atomic<std::uint8_t> autoScroll{1};
+  ResultPageServices services;
+  services.startupComplete = [] { return true; };
+  CRFC2544Report report(autoScroll, services);
+  report.resize(900, 700);
+  report.show();
+  QApplication::processEvents();
+  for (int language : {resources::kLanguageEnglish, resources::kLanguageSimplifiedChinese}) {
+    ASSERT_TRUE(resources::InstallLanguage(language));
+    report.ReText();
+    QApplication::processEvents();
+    shell::CMyTabCtrl& tabs = report.Sheet().TabCtrl();
+    ASSERT_EQ(tabs.count(), 5);
+    for (int i = 0; i < tabs.count(); ++i) {
+      SCOPED_TRACE(tabs.tabText(i).toStdString());
+      EXPECT_EQ(tabs.tabRect(i).size(), QSize(110, 30));
+      const int needed = tabs.fontMetrics().horizontalAdvance(tabs.tabText(i)) + tabs.iconSize().width() + 12;
+      EXPECT_LE(needed, 110);
+    }
+  }
+  ASSERT_TRUE(resources::InstallLanguage(resources::kLanguageEnglish));
+}
+
+// A double click on a latency cell writes the cell and its samples to the debug log.
+TEST(LatencyGridDoubleClick, LogsTheCellAndItsSamples) {
+  model::CDoubleList ct;
+  model::CDoubleList sf;
+  for (double v : {10.5, 12.0, 11.0}) ct.AddTail(v);
+  sf.AddTail(9.25);
+  const std::string text = LatencyCellLog(StreamCell{2, 3, 1, true}, ct, sf);
+  EXPECT_EQ(text,
+            "(OnDClicked) arrayXIndex[2], rela[1], pair[3], DtoS[1]\n"
+            "10.500000, 12.000000, 11.000000, \n"
+            "3 (12.000000/10.500000/11.166667)\n"
+            "9.250000, \n"
+            "1 (9.250000/9.250000/9.250000)\n");
+  model::CDoubleList none;
+  EXPECT_EQ(LatencyCellLog(StreamCell{0, 0, 0, false}, none, none),
+            "(OnDClicked) arrayXIndex[0], rela[0], pair[0], DtoS[0]\n\n0 (0.000000/0.000000/0.000000)\n\n"
+            "0 (0.000000/0.000000/0.000000)\n");
+}
+
+TEST(ResultGridLogs, DoubleClickAndCounterGridSetUpWriteTheDebugLog) {
+  shell::testing::CapturedLog log;
+  CGridCntrpt counter;
+  EXPECT_NE(log.Text().find("GridDefault->headcolwidth->headrowheight->numbercols->numberrows->headdefault->"
+                            "headtext->colwidth->rowheight->"),
+            std::string::npos)
+      << log.Text();
+  EXPECT_EQ(counter.Model().GetNumberRows(), 100);
+
+  CRFC2544GridReport grid;
+  grid.SetLatencyGrid(true);
+  grid.latencyShape = [] { return CRFC2544GridReport::LatencyShape{12, 2, 9, true}; };
+  std::vector<StreamCell> described;
+  grid.describeCell = [&described](const StreamCell& cell) {
+    described.push_back(cell);
+    return std::string("cell samples\n");
+  };
+  grid.OnDClicked(0, 16, {}, {});  // no stream cell: nothing logged
+  grid.OnDClicked(3, 17, {}, {});
+  ASSERT_EQ(described.size(), 1u);
+  EXPECT_EQ(described[0], (StreamCell{2, 1, 0, true}));
+  EXPECT_NE(log.Text().find("cell samples\n"), std::string::npos);
 }
 
 class ChartFixture : public ::testing::Test {

@@ -174,7 +174,8 @@ TEST_F(ResultsUiTest, StreamChartsTakeTheDurationHookAndTheEnginesCompletedRows)
 
   data.TestRunning = 0;  // after the run every entry reads as stored
   EXPECT_FALSE(open(3)->RefreshRunning());
-  ui.Store().FreeAllDataMemSpace();
+  int chartPair = 0;
+  ui.Store().FreeAllDataMemSpace(chartPair);
   EXPECT_EQ(ui.Store().LatencyRowsCompleted, 0);
 }
 

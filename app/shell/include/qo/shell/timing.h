@@ -76,8 +76,6 @@ inline constexpr TimingConstant kElapsedClockTick{"ElapsedClockTick", 1000};
 // Stop: the pumped steps of the wait for the run worker, then the wait after the counters stop.
 inline constexpr TimingConstant kStopWaitStep{"StopWaitStep", 100};
 inline constexpr TimingConstant kStopCounterSettle{"StopCounterSettle", 1000};
-// A report saved: how long its line stays in the status window.
-inline constexpr TimingConstant kSaveFinishedSettle{"SaveFinishedSettle", 500};
 // How often the view brings its commands' enable states up to date.
 inline constexpr TimingConstant kCommandUpdate{"CommandUpdate", 200};
 
