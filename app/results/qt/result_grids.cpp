@@ -39,7 +39,7 @@ void CRFC2544GridReport::OnDClicked(int column, int row, const QRect&, const QPo
   const std::optional<StreamCell> cell =
       LatencyCellStream(column, row, shape.headerRows, shape.flows, shape.entryCount, shape.bidirectional);
   if (!cell) return;
-  if (CDlgStreamLTChart* open = FindChart(cell->entry, cell->flow)) {
+  if (CDlgStreamLTChart* open = OpenChartWindow(cell->entry, cell->flow)) {
     open->showNormal();
     open->raise();
     open->activateWindow();
@@ -48,7 +48,7 @@ void CRFC2544GridReport::OnDClicked(int column, int row, const QRect&, const QPo
   if (!makeStreamChart) return;
   CDlgStreamLTChart* window = makeStreamChart(*cell);
   if (window == nullptr) return;
-  charts_.emplace_back(window);
+  charts_.AddTail(window);
   window->showNormal();
 }
 
@@ -73,11 +73,11 @@ void CRFC2544GridReport::ReTextLabels() {
   RedrawAll();
 }
 
-CDlgStreamLTChart* CRFC2544GridReport::FindChart(int entry, int flow) const {
-  for (const auto& chart : charts_) {
-    if (chart->Row() == entry && chart->Stream() == flow) return chart.get();
-  }
-  return nullptr;
+CDlgStreamLTChart* CRFC2544GridReport::OpenChartWindow(int entry, int flow) {
+  const int index = charts_.FindChart(entry, flow);
+  if (index < 0) return nullptr;
+  CDlgStreamLTChart* const* window = charts_.GetNode(index);
+  return window != nullptr ? *window : nullptr;
 }
 
 CGridCntrpt::CGridCntrpt(QWidget* parent) : shell::GridCtrl(parent) {
