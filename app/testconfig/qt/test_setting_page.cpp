@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "grid/numeric_edit.h"
 #include "qo/resources/string_table.h"
 #include "testconfig/qt/custom_size_dialog.h"
 #include "testconfig/qt/page_texts.h"
@@ -286,6 +287,7 @@ void CRFC2544TestSettingDlg::BuildParameters(QWidget* area) {
     line->setObjectName(QString("Edit%1").arg(i));
     if (*infos[static_cast<std::size_t>(i)].toolTip != '\0') line->setToolTip(Text(infos[static_cast<std::size_t>(i)].toolTip));
     edits_[edit] = line;
+    line->setMinimumWidth(shell::EditWidthFor(*line, QString::fromStdString(LongestEditText(edit))));
     auto* up = new QToolButton(area);
     up->setArrowType(Qt::UpArrow);
     auto* down = new QToolButton(area);
@@ -408,7 +410,7 @@ void CRFC2544TestSettingDlg::OnTcnSelchangeBenchmarkTab(int tab) {
   ShowTab(tab);
 }
 
-void CRFC2544TestSettingDlg::ShowTab(int benchmark) {
+void CRFC2544TestSettingDlg::ShowTab(int benchmark, bool announce) {
   if (benchmark < 0 || benchmark >= model::kBenchmarkCount) return;
   benchmark_ = benchmark;
   values_ = ShowRecord(Record());
@@ -420,7 +422,7 @@ void CRFC2544TestSettingDlg::ShowTab(int benchmark) {
   bidirection_->setChecked(r.Select_Bidirect != 0);
   ApplyControlStates();
   RefreshPairing();
-  if (tabShown_) tabShown_(benchmark);
+  if (announce && tabShown_) tabShown_(benchmark);
 }
 
 void CRFC2544TestSettingDlg::ApplyControlStates() {
@@ -493,6 +495,11 @@ void CRFC2544TestSettingDlg::SetBenchmarks(const BenchmarkSettings& settings) {
     tabs_->setCurrentIndex(0);
   }
   ShowTab(0);
+}
+
+void CRFC2544TestSettingDlg::ReplaceRecords(const BenchmarkSettings& settings) {
+  settings_ = settings;
+  ShowTab(benchmark_, false);
 }
 
 void CRFC2544TestSettingDlg::SetTestProtocol(int protocol) {

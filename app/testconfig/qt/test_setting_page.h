@@ -65,6 +65,8 @@ class CRFC2544TestSettingDlg final : public QWidget,
   BenchmarkSettings Benchmarks() const { return settings_; }
   // Shows the throughput tab, then takes the records' option boxes into their controls.
   void SetBenchmarks(const BenchmarkSettings& settings);
+  // New records under the tab shown now; the view's tree and description are not told.
+  void ReplaceRecords(const BenchmarkSettings& settings);
   void ApplyLoadedPairs(const LoadedConfig& loaded);
   // The protocol radios: custom sizes and the smallest frame size follow the protocol.
   void SetTestProtocol(int protocol);
@@ -129,7 +131,8 @@ class CRFC2544TestSettingDlg final : public QWidget,
   void OnSpin(ParamEdit edit, bool up);
   // The tab switch: shows the benchmark's record once the start-up is complete.
   void OnTcnSelchangeBenchmarkTab(int tab);
-  void ShowTab(int benchmark);
+  // `announce`: the view's description and tree follow the tab.
+  void ShowTab(int benchmark, bool announce = true);
   void WriteTexts();
   void WriteText(ParamEdit edit, const QString& text);
   void ApplyControlStates();
