@@ -27,6 +27,10 @@ class QTabBar;
 class QToolButton;
 class QTreeWidget;
 
+namespace qo::shell {
+class CTransparentPic;
+}
+
 namespace qo::testconfig {
 
 class CRFC2544TestSettingDlg final : public QWidget,
@@ -93,6 +97,9 @@ class CRFC2544TestSettingDlg final : public QWidget,
   QListWidget* DestinationList() const { return destinations_; }
   QListWidget* PairList() const { return pairLines_; }
   QComboBox* OnePortCombo() const { return onePort_; }
+  // The arrows from the one port to the many list (One to Many) and back (Many to One).
+  QWidget* ToManyArrow() const;
+  QWidget* ToOneArrow() const;
   QListWidget* ManyList() const { return many_; }
   QListWidget* AvailableList() const { return available_; }
   QListWidget* RotatePortList() const { return rotatePorts_; }
@@ -163,6 +170,8 @@ class CRFC2544TestSettingDlg final : public QWidget,
   QPushButton* removeAllPairs_ = nullptr;
   QPushButton* clearChoice_ = nullptr;
   QComboBox* onePort_ = nullptr;
+  shell::CTransparentPic* toManyArrow_ = nullptr;
+  shell::CTransparentPic* toOneArrow_ = nullptr;
   QLabel* oneLabel_ = nullptr;
   QLabel* manyLabel_ = nullptr;
   QListWidget* many_ = nullptr;
