@@ -38,9 +38,11 @@
 #include "results/display/report_layout.h"
 #include "results/qt/result_grids.h"
 #include "results/qt/result_pages.h"
+#include "view/qt/cell_fill_dlgs.h"
 #include "view/qt/dut_info_dlg.h"
 #include "view/qt/main_view.h"
 #include "view/qt/module_info_dlg.h"
+#include "view/startup/qt/connect_server_dlg.h"
 #include "view/startup/qt/startup_program.h"
 
 namespace qo::view {
@@ -208,6 +210,14 @@ class LanguageSwitchTest : public ::testing::Test {
     CheckDialog(at + " system requirements", [] { Frame().CommandAction(cmd::kSystemRequirements)->trigger(); },
                 failures);
     CheckDialog(at + " select configuration", [] { View().Configuration().Dialog().exec(); }, failures);
+    CheckDialog(at + " port choice", [] { CCellSelportDlg(View().Data(), &Frame()).exec(); }, failures);
+    for (const int kind : {kFillMac, kFillIPv4, kFillIPv6}) {
+      const std::string name = " fill kind " + std::to_string(kind);
+      CheckDialog(at + " increase" + name, [kind] { CCellIncreaseDlg(kind, View().Data(), &Frame()).exec(); }, failures);
+      CheckDialog(at + " decrease" + name, [kind] { CCellDecreaseDlg(kind, View().Data(), &Frame()).exec(); }, failures);
+    }
+    CheckDialog(at + " connect", [] { CConnectServerDlg([] { return std::vector<DiscoveredServer>{}; }, &Frame()).exec(); },
+                failures);
   }
 
 
