@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program's start-up, runs it in demo mode offscreen (the demo end-to-end test
-# clicks "Demo" in the connect dialog) and saves the populated main window's port page.
+# clicks "Demo" in the connect dialog) and saves the populated main window's port page, and its
+# test configuration page at the smallest window size beside it (<name>_test_config.png).
 #   scripts/demo_screenshot.sh [output.png]      default: build/screenshots/demo_ports.png
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -156,7 +156,7 @@ ChartDescription DescribeSummaryChart(const ReportSnapshot& snapshot, int benchm
     const auto hloc = [&](const char* name, std::size_t high, std::size_t low, std::size_t avg, int color) {
       ChartHlocLayer layer;
       layer.name = name;
-      layer.color = results::SeriesColor(color);
+      layer.color = shell::ChartSeriesColor(color);
       layer.high = data.series[high].values;
       layer.low = data.series[low].values;
       layer.open = data.series[avg].values;
@@ -172,7 +172,7 @@ ChartDescription DescribeSummaryChart(const ReportSnapshot& snapshot, int benchm
   for (std::size_t s = 0; s < data.series.size(); ++s) {
     ChartBarSet set;
     set.name = data.series[s].name;
-    set.color = results::SeriesColor(static_cast<int>(s));
+    set.color = shell::ChartSeriesColor(static_cast<int>(s));
     set.values = data.series[s].values;
     for (double v : set.values) set.labels.push_back(ValueLabel(v));
     chart.legend.push_back({set.name, set.color, 0});

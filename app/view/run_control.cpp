@@ -121,13 +121,13 @@ ViewLayout LayOutView(int w, int h) {
   l.treeFrame = {5, 0, 195, c + 180};
   l.tree = {7, 2, 191, c + 176};
   l.elapsedFrame = {5, c + 183, 195, 45};
-  l.elapsedLabel = {17, c + 190, 50, 32};
+  l.elapsedLabel = {17, c + 190, 36, 32};  // left of the separator
   l.separator = {54, c + 190, 2, 30};
   l.elapsed = {64, c + 188, 130, 30};
   l.paneFrame = {5, c + 238, 195, 282};
   l.paneLabel = {15, c + 228, 100, 20};
   l.caption = {15, c + 250, 160, 20};
-  l.description = {10, c + 265, 190, 130};
+  l.description = {10, c + 270, 190, 125};  // under the caption
   l.picture = {8, c + 395, 150, 100};
   l.pageArea = {210, 5, w - 213, c + 515};
   l.pageRect = Inset(l.pageArea, 2);

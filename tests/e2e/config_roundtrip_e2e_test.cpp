@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <iostream>
@@ -18,6 +21,8 @@
 #include "qo/shell/wait_with_pump.h"
 #include "qo/testconfig/config_writer.h"
 #include "qo/testconfig/pairing.h"
+#include "ports/qt/port_settings_dlg.h"
+#include "qo/ports/protocol_entry.h"
 #include "view/startup/qt/startup_program.h"
 
 namespace qo::e2e {
@@ -157,6 +162,49 @@ TEST_F(ConfigRoundTrip, EveryTopologyUnderEveryProtocolIsWrittenAgainByteForByte
       EXPECT_EQ(testconfig::BuildConfigDocument(again), document);
     }
   }
+}
+
+// The burst count and the UDP flag reach the port page's controls, and leaving the three wait
+// fields writes nothing over them: the file is saved again byte for byte.
+TEST_F(ConfigRoundTrip, ThePortPagesFieldsShowTheLoadedValuesAndLeavingThemKeepsTheFile) {
+  QTemporaryDir dir;
+  ports::CRFC2544PortSettingDlg& portPage = program_->View().PortSettingsPageWidget();
+  const auto udpBox = [&] { return portPage.ProtocolGrid().Model().GetCell(ports::kPColUdp, 0).checked; };
+  ASSERT_EQ(portPage.LoopCountEdit()->text(), "1");
+  ASSERT_FALSE(udpBox());
+  ConfigSnapshot s;
+  s.dutName = "DUT";
+  s.testerName = "Lab";
+  s.testProtocol = model::kLayer3IPv4;
+  s.portInfo = program_->Data().Port_Info;
+  s.benchmarkMask = 15;
+  s.burstCount = 17;
+  s.enableUDP = 1;
+  s.benchmarks.customThroughput = model::DefaultCustomThroughputList(s.testProtocol);
+  for (auto& list : s.benchmarks.customLoad) list = model::DefaultCustomLoadList(s.testProtocol);
+  Pair(s, model::kOneToOne);
+  const QString path = dir.filePath("loaded.xml");
+  ASSERT_TRUE(testconfig::WriteConfigFile(path.toStdString(), s).ok);
+
+  Open(path.toStdString());
+  EXPECT_EQ(portPage.LoopCountEdit()->text(), "17");
+  EXPECT_EQ(portPage.MwtEdit()->text(), QString::number(program_->Data().MWT));
+  EXPECT_EQ(portPage.MctEdit()->text(), QString::number(program_->Data().MCT));
+  EXPECT_TRUE(udpBox());
+  for (QLineEdit* edit : {portPage.MwtEdit(), portPage.MctEdit(), portPage.LoopCountEdit()}) {
+    QFocusEvent in(QEvent::FocusIn);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &in);
+    QApplication::sendEvent(edit, &out);
+  }
+  shell::WaitWithPump(10);
+  EXPECT_EQ(program_->Data().m_nLoopCnt, 17);
+  EXPECT_EQ(portPage.LoopCountEdit()->text(), "17");
+  const QString again = dir.filePath("saved.xml");
+  ASSERT_TRUE(testconfig::WriteConfigFile(again.toStdString(), program_->View().Configuration().CurrentSnapshot()).ok);
+  QFile a(path), b(again);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(b.readAll(), a.readAll());
 }
 
 TEST_F(ConfigRoundTrip, AGivenFileIsOpenedAndWrittenFromThePages) {

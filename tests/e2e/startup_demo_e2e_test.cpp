@@ -69,10 +69,17 @@ TEST(StartupDemo, DemoChoiceReachesReadyWithTheDemoChassis) {
 
   const QString shot = qEnvironmentVariable("QO_DEMO_SCREENSHOT");
   if (!shot.isEmpty()) {
+    // The port page as before, then the test configuration page beside it at the smallest size.
     frame.resize(1280, 800);
     mainView.OnPortConfigPage();
     shell::WaitWithPump(200);
     EXPECT_TRUE(frame.grab().save(shot, "PNG"));
+    frame.resize(920, 700);
+    mainView.OnTestConfigPage();
+    shell::WaitWithPump(200);
+    QString testPageShot = shot;
+    testPageShot.replace(QStringLiteral(".png"), QStringLiteral("_test_config.png"));
+    EXPECT_TRUE(frame.grab().save(testPageShot, "PNG"));
   }
 }
 

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QResizeEvent>
@@ -14,6 +13,7 @@
 
 #include "ports/qt/media_texts.h"
 #include "qo/resources/language.h"
+#include "qo/ports/port_page_rules.h"
 #include "qo/ports/protocol_entry.h"
 #include "qo/ports/timing.h"
 #include "qo/shell/sunken_frame.h"
@@ -128,8 +128,9 @@ void CRFC2544PortSettingDlg::BuildControls() {
   const QString labels[3] = {TableText(kTextMwt), TableText(kTextMct), Tr(kBurstCountLabel)};
   for (int i = 0; i < 3; ++i) {
     editLabels_[i] = new QLabel(labels[i], this);
-    edits_[i] = new QLineEdit(this);
-    edits_[i]->setValidator(new QIntValidator(0, 32767, edits_[i]));  // whole non-negative numbers
+    edits_[i] = new shell::CNumericEdit(this);
+    const WaitRange range = WaitEditRange(i);
+    edits_[i]->SetRange(range.min, range.max, 0);  // whole non-negative numbers
     edits_[i]->installEventFilter(this);
     spins_[i] = new QScrollBar(Qt::Vertical, this);
     spins_[i]->setRange(0, 2);
@@ -150,7 +151,7 @@ void CRFC2544PortSettingDlg::BuildControls() {
   connect(defaultButton_, &QPushButton::clicked, this, [this] { OnBnClickedBtnDefault(); });
 
   resize(kPortPageOpenWidth, kPortPageOpenHeight);
-  ApplyLayout(OpeningPortPageLayout());
+  LayOutForTexts();
   radios_[model::kLayer2]->setChecked(true);
   dhcpButton_->setEnabled(false);
   ShowWaits();
@@ -181,6 +182,37 @@ PortPageLayout CRFC2544PortSettingDlg::Layout() const {
   return l;
 }
 
+PortPageMetrics CRFC2544PortSettingDlg::Metrics() const {
+  PortPageMetrics m;
+  const auto textWidth = [](const QWidget* w, const QString& text) { return w->fontMetrics().horizontalAdvance(text); };
+  for (std::size_t i = 0; i < 3; ++i) {
+    m.labelWidths[i] = textWidth(editLabels_[i], editLabels_[i]->text()) + 4;
+    m.editWidths[i] = std::max(edits_[i]->WidthForLongestValue(), 40);
+    m.radioWidths[i] = radios_[i]->sizeHint().width() + 4;
+  }
+  m.buttonWidth = std::max({75, dhcpButton_->sizeHint().width(), defaultButton_->sizeHint().width()});
+  m.buttonHeight = std::max({26, dhcpButton_->sizeHint().height(), defaultButton_->sizeHint().height()});
+  m.titleWidth = textWidth(title_, title_->text()) + 12;
+  m.titleHeight = std::max(28, title_->fontMetrics().height() + 4);
+  m.captionWidth = std::max(textWidth(caption_, TableText(kTextAutoNegotiation)),
+                            textWidth(caption_, TableText(kTextTabProtocol))) + 24;
+  m.captionHeight = std::max(14, caption_->fontMetrics().height());
+  m.labelHeight = std::max(16, editLabels_[0]->fontMetrics().height());
+  m.editHeight = std::max(22, edits_[0]->sizeHint().height());
+  return m;
+}
+
+void CRFC2544PortSettingDlg::LayOutForTexts() {
+  const PortPageMetrics metrics = Metrics();
+  const QSize minimum(PortPageMinimumWidth(metrics), PortPageMinimumHeight(metrics));
+  if (minimum != minimumSize_) {
+    minimumSize_ = minimum;
+    updateGeometry();
+  }
+  const PortPageLayout opening = OpeningPortPageLayout(metrics);
+  ApplyLayout(s_.data.StartupComplete != 0 ? PlacePortPageControls(opening, width(), height()) : opening);
+}
+
 void CRFC2544PortSettingDlg::ApplyLayout(const PortPageLayout& l) {
   const auto place = [](QWidget* w, const PageRect& r) { w->setGeometry(r.left, r.top, r.Width(), r.Height()); };
   place(title_, l.title);
@@ -208,13 +240,13 @@ void CRFC2544PortSettingDlg::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Before the start-up is complete the controls keep their opening places.
   if (s_.data.StartupComplete == 0) return;
-  ApplyLayout(PlacePortPageControls(Layout(), width(), height()));
+  LayOutForTexts();
 }
 
 void CRFC2544PortSettingDlg::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // A page shown again at an unchanged size gets no size change: place it here too.
-  if (s_.data.StartupComplete != 0) ApplyLayout(PlacePortPageControls(Layout(), width(), height()));
+  if (s_.data.StartupComplete != 0) LayOutForTexts();
 }
 
 void CRFC2544PortSettingDlg::OnTabChanged(int tab) {
@@ -242,31 +274,24 @@ void CRFC2544PortSettingDlg::ShowWaits() {
 }
 
 void CRFC2544PortSettingDlg::LeaveEdit(int edit) {
+  // Only this edit's value is taken: the others may show what a load has since replaced.
   MediaWaits waits;
-  bool empty = false;
   {
     auto lock = s_.data.Lock();
     waits = {s_.data.MWT, s_.data.MCT, s_.data.m_nLoopCnt};
   }
   std::int16_t* values[3] = {&waits.MWT, &waits.MCT, &waits.LoopCount};
-  for (int i = 0; i < 3; ++i) {
-    bool ok = false;
-    const int value = edits_[i]->text().toInt(&ok);
-    if (ok) {
-      *values[i] = static_cast<std::int16_t>(std::min(value, 32767));
-    } else if (i == edit) {
-      empty = true;
-    }
-  }
-  if (empty) s_.dialogs.ShowMessage(Tr(kNotAPositiveInteger));
+  bool ok = false;
+  const int typed = edits_[edit]->text().toInt(&ok);
+  if (ok) *values[edit] = static_cast<std::int16_t>(std::min(typed, 32767));
+  if (!ok) s_.dialogs.ShowMessage(Tr(kNotAPositiveInteger));
   const bool clamped = ClampOnLeave(edit, waits);
   {
     auto lock = s_.data.Lock();
-    s_.data.MWT = waits.MWT;
-    s_.data.MCT = waits.MCT;
-    s_.data.m_nLoopCnt = waits.LoopCount;
+    WaitMember(s_.data, edit) = *values[edit];
   }
-  if (clamped || empty) ShowWaits();
+  const QString shown = QString::number(*values[edit]);
+  if (clamped || !ok || edits_[edit]->text() != shown) edits_[edit]->setText(shown);
   view::LogPrintf(s_.log, "G_mParent->%s = %u\n", kWaitNames[edit], static_cast<unsigned>(*values[edit]));
 }
 
@@ -332,6 +357,16 @@ void CRFC2544PortSettingDlg::ShowTestProtocol(std::uint8_t protocol) {
   for (int p = 0; p < 3; ++p) radios_[p]->setChecked(p == protocol);
   protocolGrid_->ApplyProtocol(protocol);
   OnTabChanged(currentTab_);
+}
+
+void CRFC2544PortSettingDlg::ShowLoadedSettings() {
+  ShowWaits();
+  bool udp = false;
+  {
+    auto lock = s_.data.Lock();
+    udp = s_.data.Test_EnableUDP != 0;
+  }
+  protocolGrid_->ShowEnableUdp(udp);
 }
 
 void CRFC2544PortSettingDlg::OnBnClickedBtnDefault() {
@@ -503,6 +538,7 @@ void CRFC2544PortSettingDlg::ReloadTexts(bool english) {
   for (int p = 0; p < 3; ++p) radios_[p]->setText(TableText(kTextLayer2 + p));
   dhcpButton_->setText(TableText(kTextDhcp));
   defaultButton_->setText(TableText(kTextDefault));
+  LayOutForTexts();
 }
 
 void CRFC2544PortSettingDlg::ReText() {

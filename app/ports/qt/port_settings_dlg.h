@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "grid/numeric_edit.h"
 #include "view/qt/language_texts.h"
 #include "ports/qt/port_media_grid.h"
 #include "ports/qt/port_settings_seams.h"
@@ -52,10 +53,14 @@ class CRFC2544PortSettingDlg final : public QWidget, public view::PortSettingsPa
   QTabWidget* Tabs() const { return tabs_; }
   // The controls' places now.
   PortPageLayout Layout() const;
+  // What the controls' texts need in the font and language in force.
+  PortPageMetrics Metrics() const;
+  // The smallest size that shows every control whole; the view scrolls the page below it.
+  QSize minimumSizeHint() const override { return minimumSize_; }
   int CurrentTab() const { return currentTab_; }
-  QLineEdit* MwtEdit() const { return edits_[0]; }
-  QLineEdit* MctEdit() const { return edits_[1]; }
-  QLineEdit* LoopCountEdit() const { return edits_[2]; }
+  shell::CNumericEdit* MwtEdit() const { return edits_[0]; }
+  shell::CNumericEdit* MctEdit() const { return edits_[1]; }
+  shell::CNumericEdit* LoopCountEdit() const { return edits_[2]; }
   QScrollBar* Spin(int edit) const { return spins_[static_cast<std::size_t>(edit)]; }
   QRadioButton* Radio(std::uint8_t protocol) const { return radios_[protocol]; }
   QPushButton* DhcpButton() const { return dhcpButton_; }
@@ -77,6 +82,8 @@ class CRFC2544PortSettingDlg final : public QWidget, public view::PortSettingsPa
   // The test protocol the page shows (the configuration's, at start-up): its radio, columns
   // and texts, without changing the test page.
   void ShowTestProtocol(std::uint8_t protocol);
+  // After a load or a remap: the burst count, the waits and the UDP flag as the view holds them.
+  void ShowLoadedSettings();
 
   // PortSettingsPage
   int ProtocolTabShown() const override { return protocolTabShown_.load(); }
@@ -100,6 +107,9 @@ class CRFC2544PortSettingDlg final : public QWidget, public view::PortSettingsPa
  private:
   void BuildControls();
   void ApplyLayout(const PortPageLayout& layout);
+  // Places the controls for their texts: the opening places, or those of the size now once
+  // the start-up is complete.
+  void LayOutForTexts();
   void OnTabChanged(int tab);
   void SetTestProtocol(std::uint8_t protocol);
   void LeaveEdit(int edit);
@@ -118,11 +128,12 @@ class CRFC2544PortSettingDlg final : public QWidget, public view::PortSettingsPa
   CRFC2544GridPortProtocolConfig* protocolGrid_ = nullptr;
   QLabel* caption_ = nullptr;
   QLabel* editLabels_[3] = {};
-  QLineEdit* edits_[3] = {};
+  shell::CNumericEdit* edits_[3] = {};
   QScrollBar* spins_[3] = {};
   QRadioButton* radios_[3] = {};
   QPushButton* dhcpButton_ = nullptr;
   QPushButton* defaultButton_ = nullptr;
+  QSize minimumSize_;
   int currentTab_ = 0;
   std::atomic<int> protocolTabShown_{0};
   std::mutex capturedMutex_;

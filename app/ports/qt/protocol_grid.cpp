@@ -200,6 +200,13 @@ void CRFC2544GridPortProtocolConfig::SetCellEnabled(int column, int row, bool en
   Model().SetCell(column, row, cell);
 }
 
+void CRFC2544GridPortProtocolConfig::ShowEnableUdp(bool enabled) {
+  GridCell box = Model().GetCell(kPColUdp, 0);
+  if (box.checked == enabled) return;
+  box.checked = enabled;
+  Model().SetCell(kPColUdp, 0, box);
+}
+
 void CRFC2544GridPortProtocolConfig::ShowIPv4Cells(int portIndex, bool editable) {
   model::PortInfo_T port;
   {

@@ -30,6 +30,8 @@ class CRFC2544GridPortProtocolConfig final : public shell::GridCtrl, public view
   void ApplyProtocol(std::uint8_t protocol);
   // Cells 9, 10 and 14 of a port row show its stored IPv4 values; `editable` opens them.
   void ShowIPv4Cells(int portIndex, bool editable);
+  // Row 0's UDP check box shows the configuration's flag.
+  void ShowEnableUdp(bool enabled);
 
   // ProtocolGrid
   void SetRowHeading(int row, const std::string& text) override;

@@ -1,5 +1,7 @@
 #include "qo/ports/port_page_layout.h"
 
+#include <algorithm>
+
 namespace qo::ports {
 namespace {
 
@@ -9,37 +11,50 @@ PageRect MovedTo(const PageRect& r, int left, int top) { return Sized(left, top,
 
 }  // namespace
 
-PortPageLayout OpeningPortPageLayout() {
+PortPageLayout OpeningPortPageLayout(const PortPageMetrics& m) {
   PortPageLayout l;
   const int w = kPortPageOpenWidth;
   const int h = kPortPageOpenHeight;
-  l.title = Sized(10, 4, 300, 28);
-  l.topLine = Sized(2, 34, w - 4, 2);
+  l.title = Sized(10, 4, m.titleWidth, m.titleHeight);
+  l.topLine = Sized(2, m.titleHeight + 6, w - 4, 2);
   // The tab's headings end where the grids begin.
-  l.tab = Sized(2, 38, w - 4, h - 106);
+  l.tab = Sized(2, m.titleHeight + 10, w - 4, h - 106);
   // The dialog's rectangle with its top down by 65, its right edge in by 10 and its bottom up by 70.
-  l.grid = {0, 65, w - 10, h - 70};
+  l.grid = {0, l.tab.top + 27, w - 10, h - 70};
   l.bottomLine = Sized(2, h - 40, w - 4, 2);
-  l.caption = Sized(w / 2 - 60, h - 46, 120, 14);
-  const int labelWidths[3] = {126, 150, 114};
+  l.caption = Sized(w / 2 - m.captionWidth / 2, h - 46, m.captionWidth, m.captionHeight);
   int x = 12;
-  for (int i = 0; i < 3; ++i) {
-    l.labels[static_cast<std::size_t>(i)] = Sized(x, h - 26, labelWidths[i], 16);
-    x += labelWidths[i] + 2;
-    l.edits[static_cast<std::size_t>(i)] = Sized(x, h - 30, 48, 22);
-    x += 48;
-    l.spins[static_cast<std::size_t>(i)] = Sized(x, h - 30, 16, 22);
+  for (std::size_t i = 0; i < 3; ++i) {
+    l.labels[i] = Sized(x, h - 26, m.labelWidths[i], m.labelHeight);
+    x += m.labelWidths[i] + 2;
+    l.edits[i] = Sized(x, h - 30, m.editWidths[i], m.editHeight);
+    x += m.editWidths[i];
+    l.spins[i] = Sized(x, h - 30, 16, m.editHeight);
     x += 16 + 12;
   }
-  const int radioWidths[3] = {90, 120, 120};
   x = 12;
-  for (int i = 0; i < 3; ++i) {
-    l.radios[static_cast<std::size_t>(i)] = Sized(x, h - 30, radioWidths[i], 22);
-    x += radioWidths[i] + 10;
+  for (std::size_t i = 0; i < 3; ++i) {
+    l.radios[i] = Sized(x, h - 30, m.radioWidths[i], m.editHeight);
+    x += m.radioWidths[i] + 10;
   }
-  l.defaultButton = Sized(w - 80, h - 32, 75, 26);
-  l.dhcpButton = Sized(w - 161, h - 32, 75, 26);
+  l.defaultButton = Sized(w - m.buttonWidth - 5, h - 32, m.buttonWidth, m.buttonHeight);
+  l.dhcpButton = Sized(w - 2 * m.buttonWidth - 11, h - 32, m.buttonWidth, m.buttonHeight);
   return l;
+}
+
+int PortPageMinimumWidth(const PortPageMetrics& m) {
+  int waits = 12;
+  for (std::size_t i = 0; i < 3; ++i) waits += m.labelWidths[i] + 2 + m.editWidths[i] + 16 + 12;
+  int radios = 12;
+  for (std::size_t i = 0; i < 3; ++i) radios += m.radioWidths[i] + 10;
+  // The two buttons sit at the right edge: DHCP 2 x width + 11 from it.
+  radios += 2 * m.buttonWidth + 11;
+  return std::max({waits, radios, 10 + m.titleWidth});
+}
+
+int PortPageMinimumHeight(const PortPageMetrics& m) {
+  const int bottomRow = std::max(76 + m.editHeight, 74 + m.buttonHeight) + 2;
+  return 5 * bottomRow;
 }
 
 PortPageLayout PlacePortPageControls(const PortPageLayout& now, int width, int height) {

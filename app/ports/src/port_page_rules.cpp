@@ -36,6 +36,15 @@ bool ClampOnLeave(int edit, MediaWaits& w) {
   }
 }
 
+WaitRange WaitEditRange(int edit) {
+  switch (edit) {
+    case kEditMWT: return {1, kMaxMediaChangeTimeout - 1};
+    case kEditMCT: return {2, kMaxMediaChangeTimeout};
+    case kEditLoopCount: return {1, kMaxBurstCount};
+    default: return {};
+  }
+}
+
 bool SpinStep(int edit, int direction, MediaWaits& w) {
   const bool up = direction > 0;
   std::int16_t* value = nullptr;

@@ -21,17 +21,6 @@ constexpr int kLatency = 1;
 constexpr int kPacketLoss = 2;
 constexpr int kBackToBack = 3;
 
-std::array<ChartColor, kChartColorCount> MakeColorTable() {
-  constexpr ChartColor kFirst[42] = {
-      0x202F5E8C, 0x2007BACE, 0x20B32844, 0x20FFFFCC, 0x2061BDF2, 0x20FFC700, 0x20EF2F41, 0x2066CC66, 0x205179D6,
-      0x20C26100, 0x2061C200, 0x20C20061, 0x2000C2C2, 0x2075A3D1, 0x20D1A375, 0x203D3DFF, 0x20FFFF00, 0x203D3DFF,
-      0x20FF8000, 0x2000C2C2, 0x20FF9E3D, 0x203DFF9E, 0x20C20061, 0x203D9EFF, 0x20FF9E3D, 0x209E3DFF, 0x20C26100,
-      0x2061C200, 0x20C20061, 0x2000C2C2, 0x2075A3D1, 0x20D1A375, 0x20FFFF00, 0x203D3DFF, 0x20FF8000, 0x2000C2C2,
-      0x20FF9E3D, 0x203DFF9E, 0x20C20061, 0x203D9EFF, 0x20FF9E3D, 0x209E3DFF};
-  std::array<ChartColor, kChartColorCount> table{};
-  for (int k = 0; k < kChartColorCount; ++k) table[k] = k < 42 ? kFirst[k] : kFirst[26 + (k - 26) % 16];
-  return table;
-}
 
 const ChartFlowValues& ValuesAt(const ChartStoreView& store, int entry, int flow) {
   static const ChartFlowValues kNone{};
@@ -95,10 +84,10 @@ void AddBars(ChartDescription& chart, const ChartRequest& request, const ChartSt
   const std::string reverse = PairText(request.destination, request.source);
   const int forwardFlow = request.bidirectional ? 2 * p : p;
   if (request.bidirectional) {
-    chart.bars.push_back(barSet(forwardFlow, SeriesColor(2 * p), forward));
-    chart.bars.push_back(barSet(forwardFlow + 1, SeriesColor(2 * p + 1), reverse));
+    chart.bars.push_back(barSet(forwardFlow, shell::ChartSeriesColor(2 * p), forward));
+    chart.bars.push_back(barSet(forwardFlow + 1, shell::ChartSeriesColor(2 * p + 1), reverse));
   } else {
-    chart.bars.push_back(barSet(forwardFlow, SeriesColor(p), forward));
+    chart.bars.push_back(barSet(forwardFlow, shell::ChartSeriesColor(p), forward));
   }
 
   ChartMarkLayer mark;
@@ -162,9 +151,9 @@ void AddLatency(ChartDescription& chart, const ChartRequest& request, const Char
     chart.hloc.push_back(std::move(ct));
     chart.hloc.push_back(std::move(sf));
   };
-  layers(forwardFlow, SeriesColor(2 * p), SeriesColor(2 * p + 2), PairText(request.source, request.destination));
+  layers(forwardFlow, shell::ChartSeriesColor(2 * p), shell::ChartSeriesColor(2 * p + 2), PairText(request.source, request.destination));
   if (request.bidirectional) {
-    layers(forwardFlow + 1, SeriesColor(2 * p + 40), SeriesColor(2 * p + 42),
+    layers(forwardFlow + 1, shell::ChartSeriesColor(2 * p + 40), shell::ChartSeriesColor(2 * p + 42),
            PairText(request.destination, request.source));
   }
   if (request.initialChart) {
@@ -183,15 +172,6 @@ void AddLatency(ChartDescription& chart, const ChartRequest& request, const Char
 
 }  // namespace
 
-const std::array<ChartColor, kChartColorCount>& ChartColorTable() {
-  static const std::array<ChartColor, kChartColorCount> table = MakeColorTable();
-  return table;
-}
-
-ChartColor SeriesColor(int n) {
-  const int k = ((n % kChartColorCount) + kChartColorCount) % kChartColorCount;
-  return ChartColorTable()[static_cast<std::size_t>(k)];
-}
 
 std::string PairText(const ChartPortTriple& from, const ChartPortTriple& to) {
   char text[96];

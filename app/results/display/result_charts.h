@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_colors.h"
 #include "chart/chart_description.h"
 
 namespace qo::results {
-
-inline constexpr int kChartColorCount = 100;
-// The series colours; a series takes ChartColorTable()[n % 100].
-const std::array<shell::ChartColor, kChartColorCount>& ChartColorTable();
-shell::ChartColor SeriesColor(int n);
 
 struct ChartPortTriple {
   int chassis = 0;

@@ -68,7 +68,7 @@ StreamRange StreamValueRange(const std::vector<double>& cutThrough, const std::v
   return range;
 }
 
-int StreamColorIndex(int row, int stream) { return (2 * row + stream % 100) % kChartColorCount; }
+int StreamColorIndex(int row, int stream) { return (2 * row + stream % 100) % shell::kChartSeriesColorCount; }
 
 std::string StreamCaption(int sc, int ss, int sp, int dc, int ds, int dp, unsigned frameSize, double load) {
   char text[128];
@@ -102,7 +102,7 @@ shell::ChartDescription DescribeStreamChart(const StreamPoints& points, int star
   const StreamRange range = StreamValueRange(ct, sf);
   chart.yMin = range.lower;
   chart.yMax = range.upper;
-  const shell::ChartColor ctColor = ChartColorTable()[static_cast<std::size_t>(StreamColorIndex(row, stream))];
+  const shell::ChartColor ctColor = shell::ChartSeriesColor(StreamColorIndex(row, stream));
   chart.lines.push_back({"Cut-Through", ctColor, std::move(ct)});
   chart.lines.push_back({"Store-and-Foward", 0xFF8000, std::move(sf)});
   chart.toolTip = "title='{dataSetName}:{value}(\xC2\xB5s)'";

@@ -41,7 +41,7 @@ void CRFC2544GridReport::OnDClicked(int column, int row, const QRect&, const QPo
       LatencyCellStream(column, row, shape.headerRows, shape.flows, shape.entryCount, shape.bidirectional);
   if (!cell) return;
   if (describeCell) shell::LogWrite(describeCell(*cell).c_str(), "", false);
-  if (CDlgStreamLTChart* open = FindChart(cell->entry, cell->flow)) {
+  if (CDlgStreamLTChart* open = OpenChartWindow(cell->entry, cell->flow)) {
     open->showNormal();
     open->raise();
     open->activateWindow();
@@ -50,7 +50,7 @@ void CRFC2544GridReport::OnDClicked(int column, int row, const QRect&, const QPo
   if (!makeStreamChart) return;
   CDlgStreamLTChart* window = makeStreamChart(*cell);
   if (window == nullptr) return;
-  charts_.emplace_back(window);
+  charts_.AddTail(window);
   window->showNormal();
 }
 
@@ -75,11 +75,11 @@ void CRFC2544GridReport::ReTextLabels() {
   RedrawAll();
 }
 
-CDlgStreamLTChart* CRFC2544GridReport::FindChart(int entry, int flow) const {
-  for (const auto& chart : charts_) {
-    if (chart->Row() == entry && chart->Stream() == flow) return chart.get();
-  }
-  return nullptr;
+CDlgStreamLTChart* CRFC2544GridReport::OpenChartWindow(int entry, int flow) {
+  const int index = charts_.FindChart(entry, flow);
+  if (index < 0) return nullptr;
+  CDlgStreamLTChart* const* window = charts_.GetNode(index);
+  return window != nullptr ? *window : nullptr;
 }
 
 // Each set-up step of the counter grid is named in the debug log before it runs.

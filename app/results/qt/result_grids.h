@@ -13,6 +13,7 @@
 
 #include "grid/grid_ctrl.h"
 #include "grid/my_ug_expand_type.h"
+#include "qo/model/linked_list.h"
 #include "results/display/page_logic.h"
 #include "results/display/report_layout.h"
 
@@ -53,14 +54,14 @@ class CRFC2544GridReport : public shell::GridCtrl {
 
   void OnDClicked(int column, int row, const QRect& rect, const QPoint& point) override;
   // The open window of (entry, flow), or null.
-  CDlgStreamLTChart* FindChart(int entry, int flow) const;
-  int ChartWindowCount() const { return static_cast<int>(charts_.size()); }
+  CDlgStreamLTChart* OpenChartWindow(int entry, int flow);
+  int ChartWindowCount() const { return charts_.Count(); }
 
  private:
   shell::CMyUGExpandType expand_;
   int expandIndex_ = 0;
   bool latency_ = false;
-  std::vector<std::unique_ptr<CDlgStreamLTChart>> charts_;
+  model::CListDlgLTChart<CDlgStreamLTChart> charts_;
   std::map<std::pair<int, int>, std::vector<ShownLabel>> labelCells_;
 };
 

@@ -43,6 +43,9 @@ class CDlgStreamLTChart final : public QDialog {
   int Row() const { return row_; }
   int Pair() const { return pair_; }
   int Stream() const { return stream_; }
+  // What the grid's window list looks a window up by.
+  int ChartRow() const { return row_; }
+  int ChartStream() const { return stream_; }
   int PointCount() const { return points_; }
   int Visible() const { return visible_; }
   bool ZoomMode() const { return zoom_; }

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
 
 #include <memory>
 
@@ -24,6 +25,23 @@ bool IsKey(int key, std::initializer_list<int> keys) {
 }  // namespace
 
 CNumericEdit::CNumericEdit(QWidget* parent) : QLineEdit(parent) { setAcceptDrops(false); }
+
+int EditWidthFor(const QLineEdit& edit, const QString& text) {
+  constexpr int kInnerMargins = 2 * 2 + 2;  // the edit's own margins and the caret
+  const QMargins margins = edit.textMargins();
+  const int frame = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit) : 0;
+  return edit.fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 2 * frame + kInnerMargins;
+}
+
+int CNumericEdit::WidthForLongestValue() const {
+  const int length = rules_.maxLength > 0 ? rules_.maxLength : 6;
+  return EditWidthFor(*this, QString(length, QLatin1Char('0')));
+}
+
+void CNumericEdit::SetRange(double min, double max, int decimals) {
+  rules_ = NumericRulesForRange(min, max, decimals);
+  setMaxLength(rules_.maxLength);
+}
 
 void CNumericEdit::SetLocaleChars(const NumericChars& chars) { SharedChars() = chars; }
 void CNumericEdit::LoadLocaleChars() { SharedChars() = NumericCharsOf(QLocale::system()); }

@@ -8,6 +8,9 @@
 
 namespace qo::shell {
 
+// The width an edit needs to show `text` whole inside its frame and text margins.
+int EditWidthFor(const QLineEdit& edit, const QString& text);
+
 class CNumericEdit : public QLineEdit {
   Q_OBJECT
 
@@ -16,6 +19,10 @@ class CNumericEdit : public QLineEdit {
 
   void SetAllowNegative(bool allow) { rules_.allowNegative = allow; }
   void SetMaxDecimalPlaces(int places) { rules_.maxDecimalPlaces = places; }
+  // Negatives, decimals and the length as values from `min` to `max` need them.
+  void SetRange(double min, double max, int decimals);
+  // The width that shows the longest value the rules let through.
+  int WidthForLongestValue() const;
   const NumericRules& Rules() const { return rules_; }
 
   // The characters shared by every numeric edit; set once at start-up.

@@ -1,6 +1,7 @@
 #include "grid/numeric_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qo::shell {
 
@@ -117,7 +118,20 @@ PasteResult PasteNumber(const NumericEditState& edit, const QString& clipboard,
       sep >= 0 && result.text.size() - sep - 1 > rules.maxDecimalPlaces)
     result.text.truncate(sep + 1 + rules.maxDecimalPlaces);
   result.caret = std::min(result.caret, static_cast<int>(result.text.size()));
+  if (rules.maxLength > 0 && result.text.size() > rules.maxLength) return {};
   return result;
+}
+
+NumericRules NumericRulesForRange(double min, double max, int decimals) {
+  const auto wholeDigits = [](double value) {
+    return static_cast<int>(QString::number(static_cast<long long>(std::floor(std::fabs(value)))).size());
+  };
+  NumericRules rules;
+  rules.allowNegative = min < 0;
+  rules.maxDecimalPlaces = std::max(decimals, 0);
+  const int decimalPart = rules.maxDecimalPlaces > 0 ? 1 + rules.maxDecimalPlaces : 0;
+  rules.maxLength = std::max(wholeDigits(min) + (min < 0 ? 1 : 0), wholeDigits(max)) + decimalPart;
+  return rules;
 }
 
 }  // namespace qo::shell

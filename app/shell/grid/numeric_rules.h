@@ -18,7 +18,12 @@ NumericChars NumericCharsOf(const QLocale& locale);
 struct NumericRules {
   bool allowNegative = true;
   int maxDecimalPlaces = 6;
+  int maxLength = 0;  // characters; 0: no limit
 };
+
+// The rules of an edit whose values run from `min` to `max` with `decimals` places: a sign
+// only when `min` is negative, and no more characters than the longest value in range takes.
+NumericRules NumericRulesForRange(double min, double max, int decimals);
 
 // The edit before the key or paste; the caret is selectionEnd when nothing is selected.
 struct NumericEditState {
@@ -51,7 +56,8 @@ struct PasteResult {
   int caret = 0;
 };
 
-// The leading number of the clipboard text as the edit would take it.
+// The leading number of the clipboard text as the edit would take it; a paste that would
+// leave more characters than the rules' maximum is refused.
 QString LeadingNumber(const QString& clipboard, const NumericRules& rules,
                       const NumericChars& chars);
 PasteResult PasteNumber(const NumericEditState& edit, const QString& clipboard,

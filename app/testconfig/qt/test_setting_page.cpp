@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "grid/numeric_edit.h"
+#include "grid/picture_controls.h"
 #include "qo/resources/string_table.h"
 #include "testconfig/qt/custom_size_dialog.h"
 #include "testconfig/qt/page_texts.h"
@@ -50,6 +52,10 @@ constexpr int kTextMinRate = 3031;
 constexpr int kTextStepRate = 3032;
 constexpr std::array<int, kParamEditCount> kLabelTexts = {3020, 3021, 3030, 3031, 3033, 3034, 3035,
                                                           3025, 3027, 3026, 3023, 3053, 3054};
+
+constexpr int kBitmapArrowRight = 194;
+constexpr int kBitmapArrowLeft = 195;
+constexpr QSize kArrowSize{45, 20};
 
 enum Layout : int { kLayoutOneToOne = 0, kLayoutOneMany = 1, kLayoutRotate = 2, kLayoutMesh = 3 };
 
@@ -178,8 +184,23 @@ void CRFC2544TestSettingDlg::BuildPairing(QWidget* area) {
   manyGrid->addWidget(oneLabel_, 0, 0);
   manyGrid->addWidget(manyLabel_, 0, 1);
   manyGrid->addWidget(Tagged(new QLabel(Str(kTextAvailable), many), kTextAvailable), 0, 3);
+  // The arrow between the one port and the many list: right for One to Many, left for Many to One.
+  toManyArrow_ = new shell::CTransparentPic(many);
+  toManyArrow_->setObjectName("ToManyArrow");
+  toManyArrow_->SetBitmapID(kBitmapArrowRight);
+  toOneArrow_ = new shell::CTransparentPic(many);
+  toOneArrow_->setObjectName("ToOneArrow");
+  toOneArrow_->SetBitmapID(kBitmapArrowLeft);
+  auto* arrows = new QHBoxLayout;
+  for (shell::CTransparentPic* arrow : {toManyArrow_, toOneArrow_}) {
+    arrow->setFixedSize(kArrowSize);
+    arrow->hide();
+    arrows->addWidget(arrow);
+  }
+  arrows->addStretch(1);
   auto* oneColumn = new QVBoxLayout;
   oneColumn->addWidget(onePort_);
+  oneColumn->addLayout(arrows);
   oneColumn->addStretch(1);
   manyGrid->addLayout(oneColumn, 1, 0);
   manyGrid->addWidget(many_, 1, 1);
@@ -286,6 +307,7 @@ void CRFC2544TestSettingDlg::BuildParameters(QWidget* area) {
     line->setObjectName(QString("Edit%1").arg(i));
     if (*infos[static_cast<std::size_t>(i)].toolTip != '\0') line->setToolTip(Text(infos[static_cast<std::size_t>(i)].toolTip));
     edits_[edit] = line;
+    line->setMinimumWidth(shell::EditWidthFor(*line, QString::fromStdString(LongestEditText(edit))));
     auto* up = new QToolButton(area);
     up->setArrowType(Qt::UpArrow);
     auto* down = new QToolButton(area);
@@ -408,7 +430,7 @@ void CRFC2544TestSettingDlg::OnTcnSelchangeBenchmarkTab(int tab) {
   ShowTab(tab);
 }
 
-void CRFC2544TestSettingDlg::ShowTab(int benchmark) {
+void CRFC2544TestSettingDlg::ShowTab(int benchmark, bool announce) {
   if (benchmark < 0 || benchmark >= model::kBenchmarkCount) return;
   benchmark_ = benchmark;
   values_ = ShowRecord(Record());
@@ -420,7 +442,7 @@ void CRFC2544TestSettingDlg::ShowTab(int benchmark) {
   bidirection_->setChecked(r.Select_Bidirect != 0);
   ApplyControlStates();
   RefreshPairing();
-  if (tabShown_) tabShown_(benchmark);
+  if (announce && tabShown_) tabShown_(benchmark);
 }
 
 void CRFC2544TestSettingDlg::ApplyControlStates() {
@@ -493,6 +515,11 @@ void CRFC2544TestSettingDlg::SetBenchmarks(const BenchmarkSettings& settings) {
     tabs_->setCurrentIndex(0);
   }
   ShowTab(0);
+}
+
+void CRFC2544TestSettingDlg::ReplaceRecords(const BenchmarkSettings& settings) {
+  settings_ = settings;
+  ShowTab(benchmark_, false);
 }
 
 void CRFC2544TestSettingDlg::SetTestProtocol(int protocol) {
@@ -583,6 +610,9 @@ void CRFC2544TestSettingDlg::AppendPort(const std::string& text) {
   RefreshPairing();
 }
 
+QWidget* CRFC2544TestSettingDlg::ToManyArrow() const { return toManyArrow_; }
+QWidget* CRFC2544TestSettingDlg::ToOneArrow() const { return toOneArrow_; }
+
 int CRFC2544TestSettingDlg::OneToOnePairCount() const { return pairLines_->count(); }
 
 void CRFC2544TestSettingDlg::RefreshPairing() {
@@ -623,6 +653,8 @@ void CRFC2544TestSettingDlg::RefreshPairing() {
   }
   oneLabel_->setText(Str(topology == model::kManyToOne ? kTextDestinationPort : kTextSourcePort));
   manyLabel_->setText(Str(topology == model::kManyToOne ? kTextSourcePort : kTextDestinationPort));
+  toManyArrow_->setVisible(topology == model::kOneToMany);
+  toOneArrow_->setVisible(topology == model::kManyToOne);
   const PairingButtons b = pairing_.Buttons();
   addPair_->setEnabled(b.addPair);
   removePair_->setEnabled(b.removePair);

@@ -27,6 +27,10 @@ class QTabBar;
 class QToolButton;
 class QTreeWidget;
 
+namespace qo::shell {
+class CTransparentPic;
+}
+
 namespace qo::testconfig {
 
 class CRFC2544TestSettingDlg final : public QWidget,
@@ -71,6 +75,8 @@ class CRFC2544TestSettingDlg final : public QWidget,
   BenchmarkSettings Benchmarks() const { return settings_; }
   // Shows the throughput tab, then takes the records' option boxes into their controls.
   void SetBenchmarks(const BenchmarkSettings& settings);
+  // New records under the tab shown now; the view's tree and description are not told.
+  void ReplaceRecords(const BenchmarkSettings& settings);
   void ApplyLoadedPairs(const LoadedConfig& loaded);
   // The protocol radios: custom sizes and the smallest frame size follow the protocol.
   void SetTestProtocol(int protocol);
@@ -97,6 +103,9 @@ class CRFC2544TestSettingDlg final : public QWidget,
   QListWidget* DestinationList() const { return destinations_; }
   QListWidget* PairList() const { return pairLines_; }
   QComboBox* OnePortCombo() const { return onePort_; }
+  // The arrows from the one port to the many list (One to Many) and back (Many to One).
+  QWidget* ToManyArrow() const;
+  QWidget* ToOneArrow() const;
   QListWidget* ManyList() const { return many_; }
   QListWidget* AvailableList() const { return available_; }
   QListWidget* RotatePortList() const { return rotatePorts_; }
@@ -139,7 +148,8 @@ class CRFC2544TestSettingDlg final : public QWidget,
   void OnSpin(ParamEdit edit, bool up);
   // The tab switch: shows the benchmark's record once the start-up is complete.
   void OnTcnSelchangeBenchmarkTab(int tab);
-  void ShowTab(int benchmark);
+  // `announce`: the view's description and tree follow the tab.
+  void ShowTab(int benchmark, bool announce = true);
   void WriteTexts();
   void WriteText(ParamEdit edit, const QString& text);
   void ApplyControlStates();
@@ -173,6 +183,8 @@ class CRFC2544TestSettingDlg final : public QWidget,
   QPushButton* removeAllPairs_ = nullptr;
   QPushButton* clearChoice_ = nullptr;
   QComboBox* onePort_ = nullptr;
+  shell::CTransparentPic* toManyArrow_ = nullptr;
+  shell::CTransparentPic* toOneArrow_ = nullptr;
   QLabel* oneLabel_ = nullptr;
   QLabel* manyLabel_ = nullptr;
   QListWidget* many_ = nullptr;

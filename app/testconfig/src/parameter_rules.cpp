@@ -336,6 +336,18 @@ std::string EditText(ParamEdit edit, const EditValues& v) {
   return text;
 }
 
+std::string LongestEditText(ParamEdit edit) {
+  EditValues widest;
+  widest.duration = kDurationMax;
+  widest.trials = kTrialsMax;
+  widest.rateInit = widest.rateMin = widest.rateMax = widest.resolution = kRateMax;
+  widest.acceptLoss = std::numeric_limits<std::uint64_t>::max();
+  widest.frameStart = widest.frameStep = widest.frameStop = kFrameSizeMax;
+  widest.learnRetry = kLearnRetryMax;
+  widest.delayLearning = widest.delayTransmit = kDelayMax;
+  return EditText(edit, widest);
+}
+
 std::string ExchangedText(ParamEdit edit, const EditValues& v) {
   double real = 0;
   switch (edit) {

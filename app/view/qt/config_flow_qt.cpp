@@ -120,6 +120,22 @@ void ConfigFlow::SetConfigPortCounts(const testconfig::ConfigPortCountArray& cou
   data_.ConfigPortCounts = counts;
 }
 
+void ConfigFlow::SetBurstCount(std::int16_t count) {
+  {
+    auto lock = data_.Lock();
+    data_.m_nLoopCnt = count;
+  }
+  if (hooks_.showPortSettings) hooks_.showPortSettings();
+}
+
+void ConfigFlow::SetEnableUDP(std::uint8_t enable) {
+  {
+    auto lock = data_.Lock();
+    data_.Test_EnableUDP = enable;
+  }
+  if (hooks_.showPortSettings) hooks_.showPortSettings();
+}
+
 void ConfigFlow::SelectProtocol(int protocol) {
   page_.SetTestProtocol(protocol);
   if (hooks_.selectProtocol) hooks_.selectProtocol(protocol);
@@ -145,6 +161,7 @@ void ConfigFlow::CopyPortSettingsAndRefresh(const testconfig::LoadedConfig& load
     testconfig::CopyPortSettings(loaded.configPorts, data_.Port_Info);
   }
   if (hooks_.fillPortGrids) hooks_.fillPortGrids();
+  if (hooks_.showPortSettings) hooks_.showPortSettings();
 }
 
 void ConfigFlow::Log(const std::string& line) {

@@ -24,6 +24,8 @@ class ConfigFlow final : public testconfig::SelectConfigHost,
     std::function<void(std::int32_t mask)> setBenchmarkMask;  // mask and navigation ticks
     std::function<void(int protocol)> selectProtocol;
     std::function<void()> fillPortGrids;
+    // The port page shows the view's burst count, waits and UDP flag.
+    std::function<void()> showPortSettings;
     std::function<void(const std::string&)> log;
   };
   ConfigFlow(SharedTestData& data, testconfig::CRFC2544TestSettingDlg& page, PortSettingsPage& portSettings,
@@ -65,8 +67,8 @@ class ConfigFlow final : public testconfig::SelectConfigHost,
   void SetDutName(const std::string& name) override { data_.DutName = name; }
   void SetTesterName(const std::string& name) override { data_.TesterName = name; }
   void SetConfigPortCounts(const testconfig::ConfigPortCountArray& counts) override;
-  void SetBurstCount(std::int16_t count) override { data_.m_nLoopCnt = count; }
-  void SetEnableUDP(std::uint8_t enable) override { data_.Test_EnableUDP = enable; }
+  void SetBurstCount(std::int16_t count) override;
+  void SetEnableUDP(std::uint8_t enable) override;
   void SetBenchmarkMask(std::int32_t mask) override;
   void SelectTopology(int topology) override { page_.SelectTopology(topology); }
   int TestTopology() const override { return page_.TestTopology(); }

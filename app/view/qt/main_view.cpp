@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QVBoxLayout>
@@ -133,15 +135,40 @@ QFont DescriptionFont(int pixelHeight) {
   return font;
 }
 
+// Whether the label's text shows whole in its place with this font.
+bool TextFits(const QLabel& label, const QFont& font) {
+  const QFontMetrics fm(font);
+  const QRect room = label.contentsRect();
+  const QStringList lines = label.text().split(QLatin1Char('\n'));
+  if (label.wordWrap()) {
+    const QRect needed = fm.boundingRect(room, Qt::TextWordWrap, label.text());
+    for (const QString& word : label.text().split(QRegularExpression(QStringLiteral("\\s+")))) {
+      if (fm.horizontalAdvance(word) > room.width()) return false;
+    }
+    return needed.height() <= room.height();
+  }
+  for (const QString& line : lines) {
+    if (fm.horizontalAdvance(line) > room.width()) return false;
+  }
+  return fm.height() * static_cast<int>(lines.size()) <= room.height() + 1;
+}
+
+// The description pane's fonts keep their design size where the text fits its fixed place,
+// and step down until it does where it would not (a longer caption, another language).
+void FitDescriptionFont(QLabel* label, int designPixelHeight) {
+  QFont font = DescriptionFont(designPixelHeight);
+  for (int size = designPixelHeight; size > 6 && !TextFits(*label, font); --size) font.setPixelSize(size - 1);
+  if (font != label->font()) label->setFont(font);
+}
+
 }  // namespace
 
 void TestPageProtocol::SwitchProtocol(std::uint8_t protocol) {
-  const int tab = page_.SelectedBenchmarkTab();
+  // The navigation tree and the description pane stay where the user left them.
+  page_.SetTestProtocol(protocol);
   testconfig::BenchmarkSettings settings = page_.Benchmarks();
   ports::AdjustFrameSizesForProtocol(protocol, settings.configs);
-  page_.SetBenchmarks(settings);
-  page_.SetTestProtocol(protocol);
-  page_.SelectBenchmarkTab(tab);
+  page_.ReplaceRecords(settings);
 }
 
 CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
@@ -224,6 +251,7 @@ CQoApps2544KdView::CQoApps2544KdView(shell::CMainFrame& frame)
   };
   hooks.selectProtocol = [this](int) { ApplyProtocolChoice(); };
   hooks.fillPortGrids = [this] { FillPortGrids(data_, testConfig_->TestProtocol(), Protocol(), *portSettings_); };
+  hooks.showPortSettings = [this] { portSettings_->ShowLoadedSettings(); };
   hooks.log = [this](const std::string& line) { LogPrintf(log_, "%s", line.c_str()); };
   configFlow_ = std::make_unique<ConfigFlow>(data_, *testConfig_, *portSettings_, *reservation_, std::move(hooks), this);
   run_->ConnectPage(*testConfig_);
@@ -304,6 +332,12 @@ void CQoApps2544KdView::BuildControls() {
   pageArea_->setObjectName("PageArea");
   pageArea_->setFrameShape(QFrame::Panel);
   pageArea_->setFrameShadow(QFrame::Sunken);
+  for (QScrollArea*& scroller : pageScrollers_) {
+    scroller = new QScrollArea(pageArea_);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->hide();
+  }
   const std::array<QWidget*, kPageCount> pages = {welcome_, systemInfo_, portSettings_, testConfig_, report_};
   for (int p = 0; p < kPageCount; ++p) InstallPage(static_cast<ViewPage>(p), pages[static_cast<std::size_t>(p)]);
   LayOutControls();
@@ -320,16 +354,19 @@ void CQoApps2544KdView::InstallPage(ViewPage page, QWidget* widget) {
   QPointer<QWidget>& slot = pages_[static_cast<std::size_t>(page)];
   if (slot == widget) return;
   // The one replaced stays a hidden child of the view (see the header).
+  QScrollArea* scroller = pageScrollers_[static_cast<std::size_t>(page)];
   if (slot) {
     slot->hide();
+    if (scroller->widget() == slot) scroller->takeWidget();
     slot->setParent(this);
     slot->hide();
   }
   slot = widget;
-  widget->setParent(pageArea_);
+  scroller->setWidget(widget);
   const bool shown = navigation_.CurrentPage() == page;
   if (shown) PlacePage(page, navigation_.GetPageRect());
   widget->setVisible(shown);
+  scroller->setVisible(shown);
 }
 
 void CQoApps2544KdView::ShowWelcomePage() { navigation_.ShowPage(kWelcomePage); }
@@ -343,12 +380,13 @@ void CQoApps2544KdView::PlacePage(int page, const PageRect& rect) {
     // PageRect is in the view's coordinates; the pages are children of the page area.
     const QPoint origin = pageArea_->pos();
     const QRect place(rect.left - origin.x(), rect.top - origin.y(), rect.right - rect.left, rect.bottom - rect.top);
-    const bool sameSize = w->size() == place.size();
-    w->setGeometry(place);
+    const QSize before = w->size();
+    pageScrollers_[static_cast<std::size_t>(page)]->setGeometry(place);
+    const bool sameSize = w->size() == before;
     // Pages lay out their controls only once the start-up completed: one placed at its old
     // size gets its size again.
     if (sameSize) {
-      QResizeEvent resize(place.size(), place.size());
+      QResizeEvent resize(w->size(), w->size());
       QCoreApplication::sendEvent(w, &resize);
     }
     w->update();
@@ -356,7 +394,10 @@ void CQoApps2544KdView::PlacePage(int page, const PageRect& rect) {
 }
 
 void CQoApps2544KdView::SetPageVisible(int page, bool visible) {
-  if (QWidget* w = Page(page)) w->setVisible(visible);
+  if (QWidget* w = Page(page)) {
+    w->setVisible(visible);
+    pageScrollers_[static_cast<std::size_t>(page)]->setVisible(visible);
+  }
 }
 
 void CQoApps2544KdView::resizeEvent(QResizeEvent* event) {
@@ -384,17 +425,15 @@ void CQoApps2544KdView::LayOutControls() {
   const ViewRect& r = l.pageRect;
   navigation_.SetPageRect({r.x, r.y, r.x + r.width, r.y + r.height});
   if (navigation_.CurrentPage() != kNoPage) PlacePage(navigation_.CurrentPage(), navigation_.GetPageRect());
+  if (caption_ != nullptr && caption_->font().pixelSize() > 0) FitDescriptionFonts();
   update();
 }
 
 // ---------------------------------------------------------------- description pane
 
 void CQoApps2544KdView::SetUpDescriptionPane() {
-  descriptionLabel_->setFont(DescriptionFont(kDescriptionLabelFont));
-  elapsed_->setFont(DescriptionFont(kElapsedFont));
   elapsed_->setAlignment(Qt::AlignCenter);
-  elapsedLabel_->setFont(DescriptionFont(kElapsedLabelFont));
-  caption_->setFont(DescriptionFont(kCaptionFont));
+  FitDescriptionFonts();
   const auto colour = [](QWidget* w, const QColor& c) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);
@@ -417,6 +456,14 @@ void CQoApps2544KdView::ShowDescription(int textStringId, int bitmapId, const st
   picture_->setPixmap(resources::DescriptionPicture(bitmapId));
   description_->setPlainText(resources::LoadString(textStringId));
   caption_->setText(QString::fromStdString(caption));
+  FitDescriptionFont(caption_, kCaptionFont);
+}
+
+void CQoApps2544KdView::FitDescriptionFonts() {
+  FitDescriptionFont(descriptionLabel_, kDescriptionLabelFont);
+  FitDescriptionFont(elapsed_, kElapsedFont);
+  FitDescriptionFont(elapsedLabel_, kElapsedLabelFont);
+  FitDescriptionFont(caption_, kCaptionFont);
 }
 
 // ---------------------------------------------------------------- navigation trees
@@ -579,6 +626,7 @@ void CQoApps2544KdView::ReTextWindows() {
 
   elapsedLabel_->setText(resources::LoadString(kTextElapsedTime));
   descriptionLabel_->setText(resources::LoadString(kTextDescription));
+  FitDescriptionFonts();
   for (std::size_t b = 0; b < std::size(kBenchmarkCaptions); ++b) {
     SetBenchmarkCaption(static_cast<int>(b),
                         QCoreApplication::translate("CQoApps2544KdView", kBenchmarkCaptions[b]).toStdString());
@@ -602,7 +650,11 @@ void CQoApps2544KdView::OnDutInformation() {
   QString* fields[] = {&dialog.testerName, &dialog.dutName, &dialog.mainDescription, &dialog.note1, &dialog.note2};
   for (std::size_t i = 0; i < std::size(texts); ++i) *fields[i] = QString::fromStdString(*texts[i]);
   if (dialog.exec() != QDialog::Accepted) return;
-  for (std::size_t i = 0; i < std::size(texts); ++i) *texts[i] = fields[i]->toStdString();
+  constexpr const char* kLogNames[] = {"tester", "DUTname", "DUTMainDes", "DUTNote1", "DUTNote2"};
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    *texts[i] = fields[i]->toStdString();
+    LogPrintf(log_, "%s:%s\n", kLogNames[i], texts[i]->c_str());
+  }
 }
 
 void CQoApps2544KdView::OnModuleInformation() {

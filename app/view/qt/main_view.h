@@ -47,6 +47,8 @@
 
 class QTreeWidgetItem;
 
+class QScrollArea;
+
 namespace qo::view {
 
 // The port page's protocol radios act on the test configuration page: its records' frame
@@ -207,6 +209,8 @@ class CQoApps2544KdView final : public QFrame,
   void SetPageVisible(int page, bool visible) override;
   // DescriptionPane
   void ShowDescription(int textStringId, int bitmapId, const std::string& caption) override;
+  // The description pane's texts in the largest font, up to its design size, that fits.
+  void FitDescriptionFonts();
   // BenchmarkSelectionUi
   bool ConfirmDiscardResults() override;
   void LockResultPages() override { results_.LockResultPages(); }
@@ -277,6 +281,8 @@ class CQoApps2544KdView final : public QFrame,
   QFrame* paneFrame_ = nullptr;
   QFrame* separator_ = nullptr;
   std::array<QPointer<QWidget>, kPageCount> pages_{};
+  // Each page scrolls in its own area when it needs more room than the page area gives.
+  std::array<QScrollArea*, kPageCount> pageScrollers_{};
   int pictureId_ = 0;
   std::function<void()> moduleReprobe_;
   QTimer animationTimer_;  // view timer 1

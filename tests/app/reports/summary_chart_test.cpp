@@ -65,7 +65,7 @@ TEST(SummaryChartTest, SeriesAndValueRangeByBenchmark) {
     std::vector<std::string> names;
     for (std::size_t s = 0; s < chart.bars.size(); ++s) {
       names.push_back(chart.bars[s].name);
-      EXPECT_EQ(chart.bars[s].color, results::ChartColorTable()[s]);
+      EXPECT_EQ(chart.bars[s].color, shell::ChartSeriesColor(static_cast<int>(s)));
     }
     EXPECT_EQ(names, c.series);
     EXPECT_EQ(chart.yMin, 0);
@@ -77,7 +77,7 @@ TEST(SummaryChartTest, SeriesAndValueRangeByBenchmark) {
   EXPECT_EQ(latency.hloc[0].high, (std::vector<double>{20, 21, 22}));
   EXPECT_EQ(latency.hloc[1].name, "Store-and-Forward");
   EXPECT_EQ(latency.hloc[1].low, (std::vector<double>{8, 8, 8}));
-  EXPECT_EQ(latency.hloc[1].color, results::ChartColorTable()[1]);
+  EXPECT_EQ(latency.hloc[1].color, shell::ChartSeriesColor(1));
   EXPECT_EQ(DescribeSummaryChart(snapshot, 0, 800, 320).xLabels[1], "128");
 }
 

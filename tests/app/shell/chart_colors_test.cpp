@@ -1,7 +1,7 @@
 // The chart series colours: the first block, the repeated block and the index wrap.
 #include <gtest/gtest.h>
 
-#include "qo/shell/chart_colors.h"
+#include "chart/chart_colors.h"
 
 namespace qo::shell {
 namespace {
@@ -16,7 +16,7 @@ TEST(ChartColors, FirstBlockThenARepeatedBlockAllWithTheSameAlpha) {
                        Case{100, 0x202F5E8C}, Case{-1, 0x2000C2C2}}) {
     EXPECT_EQ(ChartSeriesColor(c.series), c.color) << c.series;
   }
-  for (const std::uint32_t color : ChartSeriesColors()) EXPECT_EQ(color >> 24, 0x20u);
+  for (const std::uint32_t color : kChartSeriesColors) EXPECT_EQ(color >> 24, 0x20u);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <memory>
 #include <thread>
 
+#include "../shell/test_support.h"
 #include "modal_driver.h"
 #include "grid/button_press.h"
 #include "qo/ports/protocol_entry.h"
@@ -29,6 +30,7 @@
 #include "qo/shell/picture_ex.h"
 #include "qo/shell/wait_with_pump.h"
 #include "view/qt/cell_fill_dlgs.h"
+#include "view/qt/dut_info_dlg.h"
 #include "view/startup/qt/startup_program.h"
 
 namespace qo::view {
@@ -205,6 +207,69 @@ TEST_F(MainViewTest, DescriptionPaneFollowsThePage) {
   EXPECT_EQ(View().Description()->toPlainText(), resources::LoadString(3001));
   EXPECT_EQ(View().DescriptionPicture(), 202);
   EXPECT_EQ(View().ElapsedTime()->text(), "00:00:00");
+}
+
+// The port page's protocol radios change the test protocol only: the tree's item, the page
+// and the description pane stay as the user left them.
+TEST_F(MainViewTest, ProtocolRadiosLeaveTheTreeAndTheDescriptionWhereTheyAre) {
+  View().TestConfigPageWidget().SelectBenchmarkTab(2);
+  Frame().CommandAction(cmd::kPortConfig)->trigger();
+  ports::CRFC2544PortSettingDlg& page = View().PortSettingsPageWidget();
+  page.Tabs()->setCurrentIndex(1);
+  Settle();
+  QTreeWidgetItem* item = View().NavTree()->currentItem();
+  const QString caption = View().Caption()->text();
+  const QString description = View().Description()->toPlainText();
+  const int picture = View().DescriptionPicture();
+  for (const std::uint8_t protocol : {model::kLayer3IPv6, model::kLayer3IPv4, model::kLayer2, model::kLayer2}) {
+    SCOPED_TRACE(static_cast<int>(protocol));
+    page.Radio(protocol)->click();
+    Settle();
+    EXPECT_EQ(View().TestConfigPageWidget().TestProtocol(), protocol);
+    EXPECT_EQ(View().CurrentPage(), kPortConfigPage);
+    EXPECT_EQ(View().NavTree()->currentItem(), item);
+    EXPECT_EQ(View().Caption()->text(), caption);
+    EXPECT_EQ(View().Description()->toPlainText(), description);
+    EXPECT_EQ(View().DescriptionPicture(), picture);
+    EXPECT_EQ(View().TestConfigPageWidget().SelectedBenchmarkTab(), 2);
+  }
+  page.Tabs()->setCurrentIndex(0);
+}
+
+// OK logs the five texts in their order; Cancel logs none and keeps the view's texts.
+TEST_F(MainViewTest, DutInformationLogsItsFiveTextsAfterOkOnly) {
+  SharedTestData& data = View().Data();
+  data.TesterName = "Ann";
+  data.DutName = "Switch 9";
+  data.DutDescription = "core";
+  data.DutNote1 = "n1";
+  data.DutNote2 = "n2";
+  const auto answer = [](bool ok) {
+    QTimer::singleShot(0, [ok] {
+      auto* dialog = dynamic_cast<CDlgDUTInfo*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      if (!ok) {
+        dialog->reject();
+        return;
+      }
+      dialog->Grid().Model().QuickSetText(0, 1, "Switch 10");
+      dialog->accept();
+    });
+  };
+  {
+    shell::testing::CapturedLog log;
+    answer(false);
+    Frame().CommandAction(cmd::kDutInformation)->trigger();
+    EXPECT_EQ(log.Text().find("tester:"), std::string::npos) << log.Text();
+    EXPECT_EQ(data.DutName, "Switch 9");
+  }
+  shell::testing::CapturedLog log;
+  answer(true);
+  Frame().CommandAction(cmd::kDutInformation)->trigger();
+  EXPECT_NE(log.Text().find("tester:Ann\nDUTname:Switch 10\nDUTMainDes:core\nDUTNote1:n1\nDUTNote2:n2\n"),
+            std::string::npos)
+      << log.Text();
+  EXPECT_EQ(data.DutName, "Switch 10");
 }
 
 TEST_F(MainViewTest, NavigationKeysNeverReachWidgetsBelowTheView) {

@@ -3,6 +3,8 @@
 // report page and the configuration's Save, and the hidden keys.
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -248,8 +250,14 @@ TEST_F(RunCommandsTest, EightHundredBySixHundredLayout) {
   View().OnPortConfigPage();
   View().resize(800, 600);
   EXPECT_EQ(View().PageArea()->geometry(), QRect(210, 5, 587, 590));
-  // The page sits 2 pixels inside the page area.
-  EXPECT_EQ(View().Page(kPortConfigPage)->geometry(), QRect(2, 2, 583, 586));
+  // The page's scrolled area sits 2 pixels inside the page area; the page fills it, or more
+  // than fills it where its controls need more room, and then scrolls.
+  auto* area = qobject_cast<QScrollArea*>(View().Page(kPortConfigPage)->parentWidget()->parentWidget());
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->geometry(), QRect(2, 2, 583, 586));
+  EXPECT_GE(View().Page(kPortConfigPage)->width(), area->viewport()->width());
+  EXPECT_GE(View().Page(kPortConfigPage)->height(), area->viewport()->height());
+  EXPECT_GE(View().Page(kPortConfigPage)->size().width(), View().Page(kPortConfigPage)->minimumSizeHint().width());
   EXPECT_EQ(View().NavTree()->geometry(), QRect(7, 2, 191, 251));
   EXPECT_EQ(View().ElapsedTime()->geometry(), QRect(64, 263, 130, 30));
   Frame().resize(Frame().size() + QSize(1, 1));  // the frame lays its view out again

@@ -295,13 +295,31 @@ class PageControls : public PageFixture {};
 
 TEST_F(PageControls, ASizeChangePlacesTheControlsOnceTheStartUpIsComplete) {
   Build({{2, 1, kGig, true}});  // sized before the start-up completed: the opening places stay
-  EXPECT_EQ(page->Layout(), OpeningPortPageLayout());
+  const PortPageLayout opening = OpeningPortPageLayout(page->Metrics());
+  EXPECT_EQ(page->Layout(), opening);
   data.StartupComplete = 1;
   page->resize(800, 450);
-  const PortPageLayout placed = PlacePortPageControls(OpeningPortPageLayout(), 800, 450);
+  const PortPageLayout placed = PlacePortPageControls(opening, 800, 450);
   EXPECT_EQ(page->Layout(), placed);
   EXPECT_EQ(page->ProtocolGrid().geometry(), page->PortGrid().geometry());
   EXPECT_EQ(page->PortGrid().geometry(), QRect(placed.grid.left, placed.grid.top, placed.grid.Width(), placed.grid.Height()));
+}
+
+// The places come from the texts' widths in the font in force: every label, edit value, radio
+// and button shows whole, and the page asks for the width its bottom row needs.
+TEST_F(PageControls, ControlsAreSizedForTheirTextsAndTheLongestValues) {
+  Build({{2, 1, kGig, true}});
+  const PortPageMetrics m = page->Metrics();
+  const PortPageLayout l = page->Layout();
+  QLineEdit* edits[3] = {page->MwtEdit(), page->MctEdit(), page->LoopCountEdit()};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(l.edits[i].Width(), m.editWidths[i]);
+    EXPECT_GE(m.editWidths[i], edits[i]->fontMetrics().horizontalAdvance(QString(edits[i]->maxLength(), '8')));
+    EXPECT_GE(l.radios[i].Width(), page->Radio(static_cast<std::uint8_t>(i))->sizeHint().width());
+    EXPECT_LE(l.labels[i].right, l.edits[i].left) << "a label never runs under its edit";
+  }
+  EXPECT_GE(page->minimumSizeHint().width(), l.spins[2].right);
+  EXPECT_GE(page->minimumSizeHint().width(), l.radios[2].right + 2 * m.buttonWidth);
 }
 
 TEST_F(PageControls, TheShownGridHasAGreyAndWhiteFrameRoundIt) {
@@ -372,6 +390,40 @@ TEST_F(PageControls, WaitEditsKeepTheirLimitsAndEnterKeepsThePageOpen) {
   page->Spin(kEditMWT)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(data.MWT, 10);
   EXPECT_NE(log.Text().find("G_mParent->MWT = 11"), std::string::npos);
+}
+
+// Whole numbers in their ranges: the keypad's separator and sign are refused, and so is a paste
+// of a sign, of no number or of more digits than the range's largest value has.
+TEST_F(PageControls, WaitEditsTakeWholeNumbersOfTheirRangesOnly) {
+  Build({{2, 1, kGig, true}});
+  struct Case {
+    shell::CNumericEdit* edit;
+    int maxLength;
+    const char* tooLong;
+  };
+  const Case cases[] = {{page->MwtEdit(), 3, "4999"}, {page->MctEdit(), 3, "5000"}, {page->LoopCountEdit(), 2, "300"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit->maxLength());
+    EXPECT_EQ(c.edit->maxLength(), c.maxLength);
+    EXPECT_FALSE(c.edit->Rules().allowNegative);
+    c.edit->clear();
+    c.edit->setFocus();
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_Period, Qt::Key_5}) {
+      QTest::keyClick(c.edit, key, Qt::KeypadModifier);
+    }
+    QTest::keyClick(c.edit, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(c.edit->text(), "15");
+    for (const char* refused : {"-3", "abc", c.tooLong}) {
+      c.edit->selectAll();
+      QGuiApplication::clipboard()->setText(refused);
+      c.edit->PasteNumber();
+      EXPECT_EQ(c.edit->text(), "15") << refused;
+    }
+    c.edit->selectAll();
+    QGuiApplication::clipboard()->setText(" 7 s");
+    c.edit->PasteNumber();
+    EXPECT_EQ(c.edit->text(), "7");
+  }
 }
 
 TEST_F(PageControls, DefaultResetsTheProtocolValues) {

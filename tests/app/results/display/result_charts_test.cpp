@@ -165,10 +165,10 @@ TEST(ResultChartSeries, LatencyPairThirtyColours) {
   request.pairIndex = 30;
   const shell::ChartDescription chart = DescribeResultChart(request, Store(2, 62));
   ASSERT_EQ(chart.hloc.size(), 4u);
-  EXPECT_EQ(chart.hloc[0].color, SeriesColor(60));
-  EXPECT_EQ(chart.hloc[1].color, SeriesColor(62));
-  EXPECT_EQ(chart.hloc[2].color, SeriesColor(0));
-  EXPECT_EQ(chart.hloc[3].color, SeriesColor(2));
+  EXPECT_EQ(chart.hloc[0].color, shell::ChartSeriesColor(60));
+  EXPECT_EQ(chart.hloc[1].color, shell::ChartSeriesColor(62));
+  EXPECT_EQ(chart.hloc[2].color, shell::ChartSeriesColor(0));
+  EXPECT_EQ(chart.hloc[3].color, shell::ChartSeriesColor(2));
   EXPECT_EQ(chart.hloc[0].name, "(1,2,3)->(1,2,4)Cut-Through");
   EXPECT_EQ(chart.hloc[3].name, "(1,2,4)->(1,2,3)Store-and-Forward");
   EXPECT_TRUE(chart.bars.empty());
@@ -178,15 +178,15 @@ TEST(ResultChartSeries, LatencyPairThirtyColours) {
   request.pairIndex = 1;  // one flow, colours still from 2p and 2p + 2
   const shell::ChartDescription single = DescribeResultChart(request, Store(1, 2));
   ASSERT_EQ(single.hloc.size(), 2u);
-  EXPECT_EQ(single.hloc[0].color, SeriesColor(2));
-  EXPECT_EQ(single.hloc[1].color, SeriesColor(4));
+  EXPECT_EQ(single.hloc[0].color, shell::ChartSeriesColor(2));
+  EXPECT_EQ(single.hloc[1].color, shell::ChartSeriesColor(4));
 }
 
 TEST(ResultChartSeries, ColourTableRepeatsFromTwentySix) {
-  EXPECT_EQ(SeriesColor(42), SeriesColor(26));
-  EXPECT_EQ(SeriesColor(99), SeriesColor(26 + (99 - 26) % 16));
-  EXPECT_EQ(SeriesColor(100), SeriesColor(0));
-  EXPECT_EQ(ChartColorTable()[9], 0x20C26100u);
+  EXPECT_EQ(shell::ChartSeriesColor(42), shell::ChartSeriesColor(26));
+  EXPECT_EQ(shell::ChartSeriesColor(99), shell::ChartSeriesColor(26 + (99 - 26) % 16));
+  EXPECT_EQ(shell::ChartSeriesColor(100), shell::ChartSeriesColor(0));
+  EXPECT_EQ(shell::ChartSeriesColor(9), 0x20C26100u);
 }
 
 }  // namespace

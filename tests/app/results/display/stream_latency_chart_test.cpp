@@ -59,7 +59,7 @@ TEST(StreamChart, ColourWrapsAndCaption) {
   EXPECT_EQ(StreamCaption(1, 2, 3, 1, 2, 4, 64, 12.5), "(1, 2, 3)->(1, 2, 4), 64 bytes, 12.50%");
   const shell::ChartDescription chart = DescribeStreamChart(ZeroPoints(40), 100, 10, 520, 200, 0, 1, 1);
   ASSERT_EQ(chart.lines.size(), 2u);
-  EXPECT_EQ(chart.lines[0].color, ChartColorTable()[3]);
+  EXPECT_EQ(chart.lines[0].color, shell::ChartSeriesColor(3));
   EXPECT_EQ(chart.lines[1].name, "Store-and-Foward");
   EXPECT_EQ(chart.xLabels.front(), "31");
   EXPECT_EQ(chart.xLabels.size(), 10u);

@@ -132,8 +132,8 @@ TEST(LatencyGridDoubleClick, OpensOneWindowPerStream) {
   grid.OnDClicked(3, 17, {}, {});
   EXPECT_EQ(made, 1);
   EXPECT_EQ(grid.ChartWindowCount(), 1);
-  ASSERT_NE(grid.FindChart(2, 1), nullptr);
-  EXPECT_EQ(grid.FindChart(2, 1)->Pair(), 0);
+  ASSERT_NE(grid.OpenChartWindow(2, 1), nullptr);
+  EXPECT_EQ(grid.OpenChartWindow(2, 1)->Pair(), 0);
 }
 
 TEST(CounterChooser, BoxesDefaultAndANewGrid) {

@@ -82,6 +82,19 @@ TEST_F(NumericEditTest, PasteTakesTheLeadingNumber) {
   EXPECT_EQ(edit_.text(), "-712.5");
 }
 
+TEST_F(NumericEditTest, ARangeWithDecimalsTakesOneAndAHalfFromTheKeypad) {
+  edit_.SetRange(0, 10, 1);
+  const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_1, "1"}, {Qt::Key_Period, "."}, {Qt::Key_5, "5"}, {Qt::Key_5, "5"}};
+  for (const auto& [key, text] : keys) Key(key, Qt::KeypadModifier, text);
+  EXPECT_EQ(edit_.text(), "1.5");
+  EXPECT_EQ(edit_.beeps, 1) << "a second decimal place";
+  edit_.selectAll();
+  QApplication::clipboard()->setText("-2");
+  edit_.PasteNumber();
+  EXPECT_EQ(edit_.text(), "1.5");
+  EXPECT_EQ(edit_.beeps, 2);
+}
+
 TEST_F(NumericEditTest, CommaLocale) {
   CNumericEdit::SetLocaleChars({QLatin1Char(','), QLatin1Char('-')});
   QApplication::clipboard()->setText("1.5");

@@ -94,6 +94,9 @@ TEST(NumericPasteTest, TableOfCases) {
       {"no decimals: first non-digit ends", Edit("", 0), "12.5", NumericRules{true, 0}, kDot, true,
        "12", 2},
       {"only one separator taken", Edit("", 0), "1.2.3", std, kDot, true, "1.2", 3},
+      {"longer than the range's longest value", Edit("2", 1), "45", NumericRulesForRange(1, 30, 0), kDot, false, "",
+       0},
+      {"within the range's length", Edit("2", 0, 1), "45", NumericRulesForRange(1, 30, 0), kDot, true, "45", 2},
   };
   for (const auto& c : cases) {
     const PasteResult result = PasteNumber(c.edit, QString::fromUtf8(c.clipboard), c.rules, c.chars);
@@ -101,6 +104,24 @@ TEST(NumericPasteTest, TableOfCases) {
     if (!c.accepted) continue;
     EXPECT_EQ(result.text, QString::fromUtf8(c.text)) << c.name;
     EXPECT_EQ(result.caret, c.caret) << c.name;
+  }
+}
+
+TEST(NumericRangeTest, SignDecimalsAndLengthFollowTheRange) {
+  struct Case {
+    double min, max;
+    int decimals;
+    NumericRules expected;
+  };
+  const Case cases[] = {
+      {1, 30, 0, {false, 0, 2}},    {2, 500, 0, {false, 0, 3}},   {0, 99.5, 1, {false, 1, 4}},
+      {-100, 10, 2, {true, 2, 7}},  {-5, 1000, 0, {true, 0, 4}},
+  };
+  for (const Case& c : cases) {
+    const NumericRules r = NumericRulesForRange(c.min, c.max, c.decimals);
+    EXPECT_EQ(r.allowNegative, c.expected.allowNegative) << c.min << ".." << c.max;
+    EXPECT_EQ(r.maxDecimalPlaces, c.expected.maxDecimalPlaces) << c.min << ".." << c.max;
+    EXPECT_EQ(r.maxLength, c.expected.maxLength) << c.min << ".." << c.max;
   }
 }
 

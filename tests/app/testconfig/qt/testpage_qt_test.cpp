@@ -399,6 +399,28 @@ TEST_F(TestPageQt, PairButtonsFollowTheListsAndEnterLeavesThePageOpen) {
   EXPECT_TRUE(data.Ports_Relation.empty());
 }
 
+// One arrow between the one port and the many list, pointing the way the traffic goes; none on
+// the other topologies. The arrows are the red-keyed pictures, drawn over the page.
+TEST_F(TestPageQt, AnArrowPointsFromTheSourceSideToTheDestinationSide) {
+  page->show();
+  struct Case {
+    int topology;
+    bool toMany, toOne;
+  };
+  for (const Case c : {Case{model::kOneToMany, true, false}, Case{model::kManyToOne, false, true},
+                       Case{model::kOneToOne, false, false}, Case{model::kRotate, false, false}}) {
+    SCOPED_TRACE(c.topology);
+    page->SelectTopology(c.topology);
+    EXPECT_EQ(page->ToManyArrow()->isVisible(), c.toMany);
+    EXPECT_EQ(page->ToOneArrow()->isVisible(), c.toOne);
+  }
+  page->SelectTopology(model::kOneToMany);
+  const QImage arrow = page->ToManyArrow()->grab().toImage();
+  // Orange at the tip on the right, the page's own background where the picture is red.
+  EXPECT_EQ(QColor(arrow.pixel(40, 9)), QColor(255, 140, 0));
+  EXPECT_NE(QColor(arrow.pixel(1, 1)), QColor(255, 0, 0));
+}
+
 TEST(TestPageTexts, EveryTextOfThePagesHasItsChineseTranslation) {
   EnsureApplication();
   ASSERT_TRUE(resources::InstallLanguage(resources::kLanguageSimplifiedChinese));

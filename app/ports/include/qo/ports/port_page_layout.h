@@ -36,8 +36,28 @@ struct PortPageLayout {
 inline constexpr int kPortPageOpenWidth = 674;
 inline constexpr int kPortPageOpenHeight = 528;
 
+// What the controls' texts need in the font in force (pixels); the defaults fit the opening
+// font of the page's first design.
+struct PortPageMetrics {
+  std::array<int, 3> labelWidths = {126, 150, 114};
+  std::array<int, 3> editWidths = {48, 48, 48};
+  std::array<int, 3> radioWidths = {90, 120, 120};
+  int buttonWidth = 75;
+  int titleWidth = 300;
+  int titleHeight = 28;
+  int captionWidth = 120;
+  int captionHeight = 14;
+  int labelHeight = 16;
+  int editHeight = 22;
+  int buttonHeight = 26;
+};
+
 // The places as the page opens, the grids already set into the tab's area.
-PortPageLayout OpeningPortPageLayout();
+PortPageLayout OpeningPortPageLayout(const PortPageMetrics& metrics = {});
+// The smallest width that shows the bottom row's controls (waits or radios and buttons) whole.
+int PortPageMinimumWidth(const PortPageMetrics& metrics);
+// The smallest height whose bottom fifth holds the bottom row (placed 76 under Y = 4/5 height).
+int PortPageMinimumHeight(const PortPageMetrics& metrics);
 
 // A size change (once the start-up is complete): with Y = height x 4 / 5, the tab and grids
 // reach to the right edge and down to Y, the bottom controls sit at Y; every coordinate not

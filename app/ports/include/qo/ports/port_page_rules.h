@@ -27,6 +27,12 @@ bool ClampOnLeave(int edit, MediaWaits& waits);
 // A spin step (+1 or -1) within the same limits; true when the value changed.
 bool SpinStep(int edit, int direction, MediaWaits& waits);
 enum MediaWaitEdit : int { kEditMWT = 0, kEditMCT = 1, kEditLoopCount = 2 };
+// The widest range each edit's value can take: MWT 1 to 499, MCT 2 to 500, burst 1 to 30.
+struct WaitRange {
+  int min = 0;
+  int max = 0;
+};
+WaitRange WaitEditRange(int edit);
 
 // What a test protocol means for the test page.
 struct ProtocolFrameSizes {

@@ -106,6 +106,8 @@ bool DropsLeadingZeros(ParamEdit edit);
 
 // The text an edit shows: rates "%.2f", delays "%.1f", integers plain.
 std::string EditText(ParamEdit edit, const EditValues& values);
+// The longest text the edit shows for a value its rules accept (its widest value).
+std::string LongestEditText(ParamEdit edit);
 // The text the plain value exchange gives an edit (Reset): reals with up to 15 significant
 // digits and no trailing zeros ("50", "0.5"), integers plain.
 std::string ExchangedText(ParamEdit edit, const EditValues& values);
