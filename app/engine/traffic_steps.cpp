@@ -9,6 +9,7 @@
 #include "engine/module_records.h"
 #include "engine/test_engine.h"
 #include "engine/timing.h"
+#include "qo/model/linked_list.h"
 
 namespace qo::engine {
 namespace {
@@ -207,27 +208,37 @@ void TestEngine::TestProc_WaitTxEnd() {
   if (!BeginStep(texts::kCheckTxEnd)) return;
   const bool bidirectional = Bidirectional();
   const std::size_t receivers = static_cast<std::size_t>(ReceiverCount());
-  std::vector<int> waiting;
+  model::CExtendList<unsigned> waiting;
+  const auto portAt = [&waiting](int i) {
+    const unsigned* port = waiting.GetNode(i);
+    return port != nullptr ? *port : ~0u;
+  };
   {
     auto lock = s_.data.Lock();
     const auto& pairs = s_.data.Ports_Relation;
     for (std::size_t i = 0; i < pairs.size(); i += receivers) {
-      waiting.push_back(pairs[i].Infoid[model::kInfoidSource]);
-      if (bidirectional) waiting.push_back(pairs[i].Infoid[model::kInfoidDestination]);
+      waiting.AddTail(pairs[i].Infoid[model::kInfoidSource]);
+      if (bidirectional) waiting.AddTail(pairs[i].Infoid[model::kInfoidDestination]);
     }
   }
-  for (int pass = 0; pass < kTxEndPasses && !waiting.empty() && Running(); ++pass) {
+  for (int pass = 0; pass < kTxEndPasses && waiting.Count() > 0 && Running(); ++pass) {
     {
       auto lock = s_.data.Lock();
       const auto& ports = s_.data.Port_Info;
-      std::erase_if(waiting, [&ports](int port) {
-        return static_cast<std::size_t>(port) < ports.size() && ports[static_cast<std::size_t>(port)].TxEnd != 0;
-      });
+      for (int i = 0; i < waiting.Count();) {
+        const unsigned port = portAt(i);
+        if (port < ports.size() && ports[port].TxEnd != 0) {
+          unsigned ended = 0;
+          waiting.RemoveAt(i, ended);
+        } else {
+          ++i;
+        }
+      }
     }
     Wait(Timing::kTxEndPoll);
   }
-  for (const int port : waiting) {
-    const PortAddress a = PortAddressOf(port);
+  for (int i = 0; i < waiting.Count(); ++i) {
+    const PortAddress a = PortAddressOf(static_cast<int>(portAt(i)));
     view::LogPrintf(s_.log, "Cannot receive (%3u,%2u,%2u) tx end report!\n", a.chassis, a.slot, a.port);
   }
 }

@@ -185,18 +185,19 @@ void CRFC2544TestSettingDlg::BuildPairing(QWidget* area) {
   manyGrid->addWidget(manyLabel_, 0, 1);
   manyGrid->addWidget(Tagged(new QLabel(Str(kTextAvailable), many), kTextAvailable), 0, 3);
   // The arrow between the one port and the many list: right for One to Many, left for Many to One.
-  toManyArrow_ = new shell::CTransparentPic(many);
-  toManyArrow_->setObjectName("ToManyArrow");
-  toManyArrow_->SetBitmapID(kBitmapArrowRight);
-  toOneArrow_ = new shell::CTransparentPic(many);
-  toOneArrow_->setObjectName("ToOneArrow");
-  toOneArrow_->SetBitmapID(kBitmapArrowLeft);
+  const auto arrow = [many](const char* name, int bitmap) {
+    auto* picture = new shell::CTransparentPic(many);
+    picture->setObjectName(name);
+    picture->SetBitmapID(bitmap);
+    picture->setFixedSize(kArrowSize);
+    picture->hide();
+    return picture;
+  };
+  toManyArrow_ = arrow("ToManyArrow", kBitmapArrowRight);
+  toOneArrow_ = arrow("ToOneArrow", kBitmapArrowLeft);
   auto* arrows = new QHBoxLayout;
-  for (shell::CTransparentPic* arrow : {toManyArrow_, toOneArrow_}) {
-    arrow->setFixedSize(kArrowSize);
-    arrow->hide();
-    arrows->addWidget(arrow);
-  }
+  arrows->addWidget(toManyArrow_);
+  arrows->addWidget(toOneArrow_);
   arrows->addStretch(1);
   auto* oneColumn = new QVBoxLayout;
   oneColumn->addWidget(onePort_);
