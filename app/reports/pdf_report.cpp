@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "qo/model/benchmark_config.h"
+#include "qo/model/linked_list.h"
 
 namespace qo::reports {
 namespace {
@@ -71,10 +72,11 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 // Grid rows of the port and protocol pages: the heading row, then each port's row (row 0 of
 // those grids is their command row): every port in demo mode, else the ports in the test.
-std::vector<int> PortRows(const ReportSnapshot& snapshot) {
-  std::vector<int> rows{-1};
+model::CIntList PortRows(const ReportSnapshot& snapshot) {
+  model::CIntList rows;
+  rows.AddTail(-1);
   for (std::size_t i = 0; i < snapshot.ports.size(); ++i) {
-    if (snapshot.demoMode || snapshot.ports[i].selectedForTest) rows.push_back(static_cast<int>(i) + 1);
+    if (snapshot.demoMode || snapshot.ports[i].selectedForTest) rows.AddTail(static_cast<int>(i) + 1);
   }
   return rows;
 }
@@ -348,14 +350,14 @@ void CPdfReport::ConfigurationPageHead(const std::string& title) {
 void CPdfReport::WritePortConfiguration() {
   static const int kColumns[] = {-1, 0, 1, 3, 4, 6, 9, 11};
   ConfigurationPageHead("Port Configuration");
-  const std::vector<int> rows = PortRows(snapshot_);
+  model::CIntList rows = PortRows(snapshot_);
   PdfTable table;
-  table.Resize(8, static_cast<int>(rows.size()));
+  table.Resize(8, rows.Count());
   const int width = (canvas_->PageWidth() - 30) / 8;
   for (int c = 0; c < 8; ++c) table.widths[static_cast<std::size_t>(c)] = width;
   for (int r = 0; r < table.Rows(); ++r) {
     table.heights[static_cast<std::size_t>(r)] = r == 0 ? 29 : 17;
-    for (int c = 0; c < 8; ++c) table.Cell(c, r) = snapshot_.portGrid.At(kColumns[c], rows[static_cast<std::size_t>(r)]);
+    for (int c = 0; c < 8; ++c) table.Cell(c, r) = snapshot_.portGrid.At(kColumns[c], *rows.GetNode(r));
   }
   DrawTable(table, kLeft, kTableTop);
 }
@@ -380,12 +382,12 @@ void CPdfReport::WriteProtocolConfiguration() {
     widths.assign(8, static_cast<double>((w - 30) / 8));
   }
   ConfigurationPageHead("Protocol Configuration");
-  const std::vector<int> rows = PortRows(snapshot_);
+  model::CIntList rows = PortRows(snapshot_);
   PdfTable table;
-  table.Resize(static_cast<int>(columns.size()), static_cast<int>(rows.size()));
+  table.Resize(static_cast<int>(columns.size()), rows.Count());
   table.widths = widths;
   for (int r = 0; r < table.Rows(); ++r) {
-    const int gridRow = rows[static_cast<std::size_t>(r)];
+    const int gridRow = *rows.GetNode(r);
     table.heights[static_cast<std::size_t>(r)] = protocol == 2 ? 34 : 17;
     for (int c = 0; c < table.Columns(); ++c) {
       const int gridColumn = columns[static_cast<std::size_t>(c)];

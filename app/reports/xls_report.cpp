@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "qo/model/benchmark_config.h"
+#include "qo/model/linked_list.h"
 #include "qo/shell/atomic_file.h"
 
 namespace qo::reports {
@@ -60,11 +61,11 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
-// The Port_Info records the configuration sheets list.
-std::vector<int> ListedPorts(const ReportSnapshot& s) {
-  std::vector<int> list;
+// The Port_Info records the configuration sheets list, in ascending order.
+model::CIntList ListedPorts(const ReportSnapshot& s) {
+  model::CIntList list;
   for (std::size_t i = 0; i < s.ports.size(); ++i) {
-    if (s.demoMode || s.ports[i].selectedForTest) list.push_back(static_cast<int>(i));
+    if (s.demoMode || s.ports[i].selectedForTest) list.AddTail(static_cast<int>(i));
   }
   return list;
 }
@@ -319,7 +320,9 @@ void CXlsReport::WritePortSheet(XlsSheet& sheet) {
   for (int i = 0; i < 7; ++i) sheet.WriteText(0, i + 1, q.At(columns[i], -1), &heading);
   sheet.SetRowHeight(0, 30);
   int row = 1;
-  for (const int i : ListedPorts(s_)) {
+  model::CIntList listed = ListedPorts(s_);
+  for (int n = 0; n < listed.Count(); ++n) {
+    const int i = *listed.GetNode(n);
     sheet.WriteText(row, 0, q.At(-1, i + 1), nullptr);
     for (int k = 0; k < 7; ++k) sheet.WriteText(row, k + 1, q.At(columns[k], i + 1), nullptr);
     sheet.SetRowHeight(row, 15);
@@ -358,7 +361,9 @@ void CXlsReport::WriteProtocolSheet(XlsSheet& sheet) {
     sheet.WriteText(0, static_cast<int>(k) + 1, z.At(headingColumns[k], -1), &heading);
   }
   int row = 1;
-  for (const int i : ListedPorts(s_)) {
+  model::CIntList listed = ListedPorts(s_);
+  for (int n = 0; n < listed.Count(); ++n) {
+    const int i = *listed.GetNode(n);
     sheet.WriteText(row, 0, z.At(-1, i + 1), nullptr);
     for (std::size_t k = 0; k < bodyColumns.size(); ++k) {
       sheet.WriteText(row, static_cast<int>(k) + 1, z.At(bodyColumns[k], i + 1), nullptr);
