@@ -7,7 +7,7 @@
 
 #include "qo/model/port_info.h"
 #include "qo/model/translatable.h"
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 namespace qo::engine {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "qo/model/benchmark_config.h"
-#include "view/test_page.h"
+#include "state/test_page.h"
 
 namespace qo::engine {
 

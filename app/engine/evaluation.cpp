@@ -5,8 +5,8 @@
 #include <numeric>
 
 #include "engine/arithmetic.h"
-#include "results/round_decimal.h"
-#include "view/view_log.h"
+#include "results/store/round_decimal.h"
+#include "state/view_log.h"
 
 namespace qo::engine {
 

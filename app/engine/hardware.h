@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "qoapi.h"
-#include "view/port_address.h"
+#include "state/port_address.h"
 
 namespace qo::engine {
 

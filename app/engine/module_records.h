@@ -5,7 +5,7 @@
 
 #include "qo/model/port_info.h"
 #include "qoapi.h"
-#include "view/port_address.h"
+#include "state/port_address.h"
 
 namespace qo::engine {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "view/port_address.h"
+#include "state/port_address.h"
 
 namespace qo::engine {
 

@@ -9,7 +9,7 @@
 #include "engine/engine_texts.h"
 #include "engine/module_records.h"
 #include "engine/timing.h"
-#include "view/port_helpers.h"
+#include "state/port_helpers.h"
 
 namespace qo::engine {
 namespace {

@@ -23,10 +23,10 @@
 #include "engine/port_walks.h"
 #include "engine/timer_host.h"
 #include "engine/waiter.h"
-#include "results/result_store.h"
-#include "view/port_media.h"
-#include "view/shared_test_data.h"
-#include "view/view_log.h"
+#include "results/store/result_store.h"
+#include "state/port_media.h"
+#include "state/shared_test_data.h"
+#include "state/view_log.h"
 
 namespace qo::engine {
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "ports/reservation_bits.h"
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 namespace qo::ports {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ports/reservation_bits.h"
-#include "view/shared_test_data.h"
+#include "state/shared_test_data.h"
 
 namespace qo::ports {
 

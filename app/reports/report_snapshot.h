@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "results/result_rows.h"
+#include "results/store/result_rows.h"
 
 namespace qo::reports {
 

@@ -1,4 +1,4 @@
-#include "view/counter_record.h"
+#include "state/counter_record.h"
 
 #include <algorithm>
 #include <cstring>

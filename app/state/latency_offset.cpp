@@ -1,4 +1,4 @@
-#include "view/latency_offset.h"
+#include "state/latency_offset.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-#include "view/live_monitor_rows.h"
+#include "state/live_monitor_rows.h"
 
 #include <algorithm>
 #include <cinttypes>
 
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 namespace qo::view {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "view/counter_record.h"
-#include "view/port_address.h"
-#include "view/test_page.h"
+#include "state/counter_record.h"
+#include "state/port_address.h"
+#include "state/test_page.h"
 
 namespace qo::view {
 

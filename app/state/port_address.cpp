@@ -1,6 +1,6 @@
-#include "view/port_address.h"
+#include "state/port_address.h"
 
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 namespace qo::view {
 

@@ -1,4 +1,4 @@
-#include "view/port_config_record.h"
+#include "state/port_config_record.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "view/port_address.h"
+#include "state/port_address.h"
 
 namespace qo::view {
 

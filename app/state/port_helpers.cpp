@@ -1,4 +1,4 @@
-#include "view/port_helpers.h"
+#include "state/port_helpers.h"
 
 #include <pthread.h>
 #include <unistd.h>

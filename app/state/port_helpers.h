@@ -1,12 +1,12 @@
 #pragma once
-// The view's helpers over the reserved ports: their grid rows, their link query and default
-// configuration, and the worker-thread log line.
+// Helpers over the reserved ports, for the view, the pages and the engine: their grid rows,
+// their link query and default configuration, and the worker-thread log line.
 #include <cstdint>
 
-#include "view/port_settings_page.h"
-#include "view/shared_test_data.h"
-#include "view/view_hardware.h"
-#include "view/view_log.h"
+#include "state/port_settings_page.h"
+#include "state/shared_test_data.h"
+#include "state/view_hardware.h"
+#include "state/view_log.h"
 
 namespace qo::view {
 

@@ -1,4 +1,4 @@
-#include "view/startup/port_lists.h"
+#include "state/port_lists.h"
 
 #include <array>
 #include <cstdio>

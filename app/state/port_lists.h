@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "view/port_settings_page.h"
-#include "view/shared_test_data.h"
+#include "state/port_settings_page.h"
+#include "state/shared_test_data.h"
 
 namespace qo::view {
 

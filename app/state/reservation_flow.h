@@ -1,7 +1,9 @@
 #pragma once
 // How Select Config, the loader's apply step and the close sequence reach the port
 // reservation and remapping pages and the unlock worker.
-#include "qo/testconfig/config_data.h"
+namespace qo::testconfig {
+struct LoadedConfig;
+}  // namespace qo::testconfig
 
 namespace qo::view {
 

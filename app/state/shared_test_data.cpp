@@ -1,8 +1,8 @@
-#include "view/shared_test_data.h"
+#include "state/shared_test_data.h"
 
 #include <algorithm>
 
-#include "view/latency_offset.h"
+#include "state/latency_offset.h"
 
 namespace qo::view {
 namespace {

@@ -17,7 +17,7 @@
 #include "qo/model/port_helpers.h"
 #include "qo/model/port_info.h"
 #include "qo/model/port_relation.h"
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 namespace qo::view {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "view/port_config_record.h"
+#include "state/port_config_record.h"
 
 namespace qo::view {
 

@@ -1,4 +1,4 @@
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 // selected benchmarks, the description and the test configuration page follow it, unless
 // the user keeps unsaved results.
 #include "qo/model/benchmark_config.h"
-#include "view/shared_test_data.h"
-#include "view/view_log.h"
+#include "state/shared_test_data.h"
+#include "state/view_log.h"
 #include "view/view_pages.h"
 
 namespace qo::view {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/counter_record.h"
-#include "view/port_address.h"
+#include "state/counter_record.h"
+#include "state/port_address.h"
 #include "view/server_messages.h"
 
 namespace qo::view {

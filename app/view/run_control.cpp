@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "qo/model/benchmark_config.h"
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 namespace qo::view {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "view/shared_test_data.h"
+#include "state/shared_test_data.h"
 
 namespace qo::view {
 

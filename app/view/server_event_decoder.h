@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <span>
 
-#include "view/live_monitor_rows.h"
+#include "state/live_monitor_rows.h"
 #include "view/message_reader.h"
-#include "view/port_address.h"
-#include "view/port_settings_page.h"
-#include "view/shared_test_data.h"
-#include "view/test_page.h"
-#include "view/view_log.h"
+#include "state/port_address.h"
+#include "state/port_settings_page.h"
+#include "state/shared_test_data.h"
+#include "state/test_page.h"
+#include "state/view_log.h"
 #include "view/view_windows.h"
 
 namespace qo::view {

@@ -9,7 +9,7 @@
 #include "engine/timing.h"
 #include "engine/waiter.h"
 #include "qo/platform/timing.h"
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 namespace qo::engine {
 

@@ -29,7 +29,7 @@
 #include "qoemu/emulator.h"
 #include "view/server_event_decoder.h"
 #include "quiet_port_settings.h"
-#include "view/port_media.h"
+#include "state/port_media.h"
 #include "../app/view/null_view_windows.h"
 
 namespace qo::engine {

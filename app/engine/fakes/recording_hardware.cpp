@@ -1,6 +1,6 @@
 #include "engine/fakes/recording_hardware.h"
 
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 namespace qo::engine::fakes {
 

@@ -7,7 +7,7 @@
 #include "ports/qt/media_texts.h"
 #include "qo/model/card_types.h"
 #include "qo/ports/media_rules.h"
-#include "view/port_config_record.h"
+#include "state/port_config_record.h"
 
 namespace qo::ports {
 namespace {

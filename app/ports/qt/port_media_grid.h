@@ -7,9 +7,9 @@
 #include "grid/grid_ctrl.h"
 #include "grid/my_ug_butn_type.h"
 #include "ports/view/port_media_control.h"
-#include "view/shared_test_data.h"
-#include "view/view_hardware.h"
-#include "view/view_log.h"
+#include "state/shared_test_data.h"
+#include "state/view_hardware.h"
+#include "state/view_log.h"
 
 namespace qo::ports {
 

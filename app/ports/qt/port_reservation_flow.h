@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "ports/port_lock_workers.h"
-#include "view/reservation_flow.h"
-#include "view/shared_test_data.h"
+#include "state/reservation_flow.h"
+#include "state/shared_test_data.h"
 
 
 namespace qo::ports {

@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "grid/numeric_edit.h"
-#include "view/qt/language_texts.h"
+#include "state/language_texts.h"
 #include "ports/qt/port_media_grid.h"
 #include "ports/qt/port_settings_seams.h"
 #include "ports/qt/protocol_grid.h"
 #include "qo/ports/port_page_layout.h"
 #include "ports/view/dhcp_client_run.h"
 #include "ports/view/port_media_control.h"
-#include "view/port_settings_page.h"
+#include "state/port_settings_page.h"
 
 namespace qo::ports {
 

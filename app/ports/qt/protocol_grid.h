@@ -11,9 +11,9 @@
 #include "grid/grid_ctrl.h"
 #include "grid/my_ug_butn_type.h"
 #include "ports/qt/port_settings_seams.h"
-#include "view/shared_test_data.h"
-#include "view/startup/port_lists.h"
-#include "view/view_log.h"
+#include "state/shared_test_data.h"
+#include "state/port_lists.h"
+#include "state/view_log.h"
 
 namespace qo::ports {
 

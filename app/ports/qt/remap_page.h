@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "ports/remap.h"
-#include "view/shared_test_data.h"
+#include "state/shared_test_data.h"
 
 class QComboBox;
 class QListWidget;

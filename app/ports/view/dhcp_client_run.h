@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "qo/ports/dhcp.h"
-#include "view/shared_test_data.h"
-#include "view/view_hardware.h"
-#include "view/view_log.h"
+#include "state/shared_test_data.h"
+#include "state/view_hardware.h"
+#include "state/view_log.h"
 
 namespace qo::ports {
 

@@ -10,8 +10,8 @@
 #include "qo/model/address.h"
 #include "qo/platform/timing.h"
 #include "qo/ports/dut_mac_lookup.h"
-#include "view/shared_test_data.h"
-#include "view/view_hardware.h"
+#include "state/shared_test_data.h"
+#include "state/view_hardware.h"
 
 namespace qo::ports {
 

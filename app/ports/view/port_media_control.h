@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "qo/ports/media_list.h"
-#include "view/port_media.h"
-#include "view/shared_test_data.h"
-#include "view/view_hardware.h"
-#include "view/view_log.h"
+#include "state/port_media.h"
+#include "state/shared_test_data.h"
+#include "state/view_hardware.h"
+#include "state/view_log.h"
 
 namespace qo::ports {
 

@@ -14,7 +14,7 @@
 
 #include "reports/report_snapshot.h"
 #include "reports/save_flow.h"
-#include "view/shared_test_data.h"
+#include "state/shared_test_data.h"
 
 class QRadioButton;
 

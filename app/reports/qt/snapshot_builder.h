@@ -10,8 +10,8 @@
 
 #include "qo/model/benchmark_config.h"
 #include "reports/report_snapshot.h"
-#include "results/result_store.h"
-#include "view/shared_test_data.h"
+#include "results/store/result_store.h"
+#include "state/shared_test_data.h"
 
 namespace qo::shell {
 class GridModel;

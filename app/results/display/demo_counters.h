@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "view/shared_test_data.h"
-#include "view/view_log.h"
+#include "state/shared_test_data.h"
+#include "state/view_log.h"
 
 namespace qo::results {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "view/view_log.h"
+#include "state/view_log.h"
 #include <vector>
 
 #include "engine/arithmetic.h"

@@ -10,8 +10,8 @@
 
 #include "engine/engine_ui.h"
 #include "qo/model/port_info.h"
-#include "view/shared_test_data.h"
-#include "view/view_log.h"
+#include "state/shared_test_data.h"
+#include "state/view_log.h"
 
 namespace qo::results {
 

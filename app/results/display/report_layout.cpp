@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 #include "engine/arithmetic.h"
 #include "page_logic.h"
-#include "results/trial_values.h"
+#include "results/store/trial_values.h"
 
 namespace qo::results {
 namespace {

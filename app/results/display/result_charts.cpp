@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 namespace qo::results {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 namespace qo::results {
 

@@ -8,7 +8,7 @@
 #include "qo/model/linked_list.h"
 #include "results/display/page_logic.h"
 #include "results/display/result_charts.h"
-#include "results/result_store.h"
+#include "results/store/result_store.h"
 
 namespace qo::results {
 

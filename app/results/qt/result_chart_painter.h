@@ -12,7 +12,7 @@
 
 #include "chart/chart_viewer.h"
 #include "results/display/result_charts.h"
-#include "results/result_store.h"
+#include "results/store/result_store.h"
 
 namespace qo::results {
 

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "view/qt/language_texts.h"
+#include "state/language_texts.h"
 #include "chart/chart_viewer.h"
 #include "grid/my_prop_sheet.h"
 #include "results/qt/result_grids.h"
-#include "results/result_store.h"
+#include "results/store/result_store.h"
 
 class QCheckBox;
 class QGroupBox;

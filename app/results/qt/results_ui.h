@@ -11,11 +11,11 @@
 
 #include "results/qt/result_chart_painter.h"
 #include "results/qt/result_pages.h"
-#include "results/result_store.h"
-#include "results/trial_values.h"
-#include "view/live_monitor_rows.h"
-#include "view/shared_test_data.h"
-#include "view/test_page.h"
+#include "results/store/result_store.h"
+#include "results/store/trial_values.h"
+#include "state/live_monitor_rows.h"
+#include "state/shared_test_data.h"
+#include "state/test_page.h"
 
 namespace qo::results {
 

@@ -1,4 +1,4 @@
-#include "results/result_rows.h"
+#include "results/store/result_rows.h"
 
 #include <cinttypes>
 #include <cstdio>

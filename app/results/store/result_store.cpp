@@ -1,4 +1,4 @@
-#include "results/result_store.h"
+#include "results/store/result_store.h"
 
 #include <cstdio>
 

@@ -16,8 +16,8 @@
 
 #include "qo/model/benchmark_config.h"
 #include "qo/model/linked_list.h"
-#include "results/result_rows.h"
-#include "results/trial_values.h"
+#include "results/store/result_rows.h"
+#include "results/store/trial_values.h"
 
 namespace qo::results {
 

@@ -1,4 +1,4 @@
-#include "results/trial_values.h"
+#include "results/store/trial_values.h"
 
 #include <cmath>
 

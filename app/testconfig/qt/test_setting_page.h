@@ -11,10 +11,10 @@
 #include "qo/testconfig/config_data.h"
 #include "qo/testconfig/pairing.h"
 #include "qo/testconfig/parameter_rules.h"
-#include "view/shared_test_data.h"
-#include "view/startup/port_lists.h"
-#include "view/test_page.h"
-#include "view/qt/language_texts.h"
+#include "state/shared_test_data.h"
+#include "state/port_lists.h"
+#include "state/test_page.h"
+#include "state/language_texts.h"
 
 class QCheckBox;
 class QComboBox;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "view/cell_fill.h"
-#include "view/shared_test_data.h"
+#include "state/shared_test_data.h"
 
 class QLineEdit;
 class QPushButton;

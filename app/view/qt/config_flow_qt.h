@@ -10,9 +10,9 @@
 #include "qo/testconfig/config_loader.h"
 #include "testconfig/qt/select_config.h"
 #include "testconfig/qt/test_setting_page.h"
-#include "view/port_settings_page.h"
-#include "view/reservation_flow.h"
-#include "view/shared_test_data.h"
+#include "state/port_settings_page.h"
+#include "state/reservation_flow.h"
+#include "state/shared_test_data.h"
 
 namespace qo::view {
 

@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #include "grid/grid_ctrl.h"
-#include "view/qt/language_texts.h"
+#include "state/language_texts.h"
 #include "view/qt/grid_text.h"
-#include "view/shared_test_data.h"
+#include "state/shared_test_data.h"
 #include "view/startup/startup_services.h"
 
 namespace qo::view {

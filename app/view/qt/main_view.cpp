@@ -22,7 +22,7 @@
 #include "qo/shell/save_path.h"
 #include "qo/shell/set_save_path_dlg.h"
 #include "qo/shell/wait_with_pump.h"
-#include "view/port_helpers.h"
+#include "state/port_helpers.h"
 #include "view/qt/cell_fill_dlgs.h"
 #include "view/qt/dut_info_dlg.h"
 #include "view/qt/module_info_dlg.h"

@@ -40,7 +40,7 @@
 #include "view/qt/view_windows_qt.h"
 #include "view/run_control.h"
 #include "view/server_event_decoder.h"
-#include "view/shared_test_data.h"
+#include "state/shared_test_data.h"
 #include "view/startup/module_reports.h"
 #include "view/startup/startup_services.h"
 #include "view/view_pages.h"

@@ -12,7 +12,7 @@
 #include "grid/grid_model.h"
 #include "qo/model/port_info.h"
 #include "view/qt/info_panels.h"
-#include "view/shared_test_data.h"
+#include "state/shared_test_data.h"
 
 class QFrame;
 class QLabel;

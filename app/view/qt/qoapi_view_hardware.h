@@ -1,6 +1,6 @@
 #pragma once
 // The view's hardware calls through the library.
-#include "view/view_hardware.h"
+#include "state/view_hardware.h"
 
 namespace qo::view {
 

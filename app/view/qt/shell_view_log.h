@@ -1,7 +1,7 @@
 #pragma once
 // The view's log lines into the program's debug log.
 #include "qo/shell/debug_log.h"
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 namespace qo::view {
 

@@ -7,7 +7,7 @@
 #include "ports/qt/port_reservation_flow.h"
 #include "ports/qt/reservation_prompts.h"
 #include "qo/shell/close_sequence.h"
-#include "view/shared_test_data.h"
+#include "state/shared_test_data.h"
 
 namespace qo::view {
 

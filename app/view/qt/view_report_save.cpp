@@ -1,4 +1,4 @@
-#include "reports/qt/view_report_save.h"
+#include "view/qt/view_report_save.h"
 
 #include <cstdio>
 #include <filesystem>

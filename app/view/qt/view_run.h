@@ -14,9 +14,9 @@
 #include "engine/test_engine.h"
 #include "engine/waiter.h"
 #include "qo/testconfig/pairing.h"
-#include "view/port_media.h"
-#include "view/shared_test_data.h"
-#include "view/view_log.h"
+#include "state/port_media.h"
+#include "state/shared_test_data.h"
+#include "state/view_log.h"
 
 namespace qo::testconfig {
 class CRFC2544TestSettingDlg;

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "qo/shell/main_frame.h"
-#include "view/shared_test_data.h"
+#include "state/shared_test_data.h"
 
 namespace qo::view {
 

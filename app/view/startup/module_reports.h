@@ -7,9 +7,9 @@
 #include <span>
 
 #include "qo/model/module_version.h"
-#include "view/shared_test_data.h"
-#include "view/startup/port_lists.h"
-#include "view/view_log.h"
+#include "state/shared_test_data.h"
+#include "state/port_lists.h"
+#include "state/view_log.h"
 
 namespace qo::view {
 

@@ -7,7 +7,7 @@
 #include "qo/shell/timing.h"
 #include "qo/wire/slot_port_mask.h"
 #include "view/demo_feed.h"
-#include "view/port_helpers.h"
+#include "state/port_helpers.h"
 #include "view/startup/module_reports.h"
 
 namespace qo::view {

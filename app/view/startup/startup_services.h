@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "view/port_settings_page.h"
-#include "view/test_page.h"
-#include "view/startup/port_lists.h"
-#include "view/view_hardware.h"
+#include "state/port_settings_page.h"
+#include "state/test_page.h"
+#include "state/port_lists.h"
+#include "state/view_hardware.h"
 
 namespace qo::view {
 

@@ -8,7 +8,7 @@
 
 #include "engine/evaluation.h"
 #include "engine_fixture.h"
-#include "results/result_rows.h"
+#include "results/store/result_rows.h"
 
 namespace qo::engine::testing {
 namespace {

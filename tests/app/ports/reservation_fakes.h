@@ -8,7 +8,7 @@
 
 #include "ports/port_lock_workers.h"
 #include "ports/qt/reservation_prompts.h"
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 namespace qo::ports::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "results/result_store.h"
+#include "results/store/result_store.h"
 
 namespace qo::results {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "results/round_decimal.h"
+#include "results/store/round_decimal.h"
 
 namespace qo::results {
 namespace {

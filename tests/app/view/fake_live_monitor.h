@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "view/live_monitor_rows.h"
+#include "state/live_monitor_rows.h"
 
 namespace qo::view::testing {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The test configuration page's values as a test sets them: One to One, Layer 2 unless
 // changed.
-#include "view/test_page.h"
+#include "state/test_page.h"
 
 namespace qo::view {
 

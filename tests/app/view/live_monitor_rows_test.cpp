@@ -1,4 +1,4 @@
-#include "view/live_monitor_rows.h"
+#include "state/live_monitor_rows.h"
 
 #include <gtest/gtest.h>
 

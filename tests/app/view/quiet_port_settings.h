@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "view/port_settings_page.h"
+#include "state/port_settings_page.h"
 
 namespace qo::view {
 

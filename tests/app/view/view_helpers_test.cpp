@@ -7,7 +7,7 @@
 
 #include "decoder_fixture.h"
 #include "view/benchmark_selection.h"
-#include "view/port_helpers.h"
+#include "state/port_helpers.h"
 
 namespace qo::view {
 namespace {

@@ -16,7 +16,7 @@
 #include "qoapi.h"
 #include "qo/wire/module_commands.h"
 #include "qoemu/emulator.h"
-#include "view/port_helpers.h"
+#include "state/port_helpers.h"
 #include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/server_event_pump.h"
 #include "fake_test_page.h"

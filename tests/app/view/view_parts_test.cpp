@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "qo/wire/byte_order.h"
-#include "view/counter_record.h"
-#include "view/latency_offset.h"
+#include "state/counter_record.h"
+#include "state/latency_offset.h"
 #include "view/message_reader.h"
-#include "view/port_config_record.h"
-#include "view/view_log.h"
+#include "state/port_config_record.h"
+#include "state/view_log.h"
 #include "view/view_pages.h"
 
 namespace qo::view {

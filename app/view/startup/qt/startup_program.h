@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "qo/shell/main_frame.h"
-#include "reports/qt/view_report_save.h"
+#include "view/qt/view_report_save.h"
 #include "view/qt/main_view.h"
 #include "view/startup/qt/qo_startup_hardware.h"
 #include "view/startup/qt/startup_adapters_qt.h"

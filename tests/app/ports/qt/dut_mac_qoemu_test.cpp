@@ -26,7 +26,7 @@
 #include "tshark.h"
 #include "view/qt/qoapi_view_hardware.h"
 #include "view/qt/server_event_pump.h"
-#include "view/startup/port_lists.h"
+#include "state/port_lists.h"
 
 namespace qo::ports::test {
 namespace {

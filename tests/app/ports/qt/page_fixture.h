@@ -19,7 +19,7 @@
 #include "view/server_event_decoder.h"
 #include "../../view/null_view_windows.h"
 #include "fake_test_page.h"
-#include "view/startup/port_lists.h"
+#include "state/port_lists.h"
 
 namespace qo::ports::test {
 

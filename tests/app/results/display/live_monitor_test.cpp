@@ -7,7 +7,7 @@
 #include "engine/fakes/recording_ui.h"
 #include "qo/model/benchmark_config.h"
 #include "qo/model/port_info.h"
-#include "view/view_log.h"
+#include "state/view_log.h"
 
 namespace qo::results {
 namespace {

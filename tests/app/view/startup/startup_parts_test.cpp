@@ -8,7 +8,7 @@
 #include "startup_fakes.h"
 #include "view/startup/connect_choice.h"
 #include "view/startup/module_reports.h"
-#include "view/startup/port_lists.h"
+#include "state/port_lists.h"
 
 namespace qo::view {
 namespace {
