@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "qo/model/linked_list.h"
 #include "qo/ports/timing.h"
 
 namespace qo::ports {
@@ -44,10 +45,16 @@ void DhcpClientRun::Start() {
   ports_.clear();
   {
     auto lock = data_.Lock();
-    ports_.reserve(data_.Port_Info.size());  // the senders keep references to the entries
+    // The Port_Info indexes of the ports with DHCP set and a link, in their order.
+    model::CLinkedList<unsigned> collected;
     for (std::size_t i = 0; i < data_.Port_Info.size(); ++i) {
+      const model::PortInfo_T& record = data_.Port_Info[i];
+      if (record.DHCP != 0 && record.LinkDown == 0) collected.AddTail(static_cast<unsigned>(i));
+    }
+    ports_.reserve(static_cast<std::size_t>(collected.Count()));  // the senders keep references to the entries
+    for (int n = 0; n < collected.Count(); ++n) {
+      const unsigned i = *collected.GetNode(n);
       model::PortInfo_T& record = data_.Port_Info[i];
-      if (record.DHCP == 0 || record.LinkDown != 0) continue;
       record.DhcpState = 0;
       Port port{static_cast<int>(i), record.Chassis_ID, record.Board_ID, record.Port_ID, nullptr};
       ports_.push_back(std::move(port));
