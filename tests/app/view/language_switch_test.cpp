@@ -33,11 +33,14 @@
 #include "qo/shell/app_object.h"
 #include "qo/shell/commands.h"
 #include "qo/shell/main_frame.h"
+#include "qo/shell/modal_status_dialog.h"
 #include "qo/shell/registry_settings.h"
 #include "qo/shell/wait_with_pump.h"
+#include "qo/testconfig/config_data.h"
 #include "results/display/report_layout.h"
 #include "results/qt/result_grids.h"
 #include "results/qt/result_pages.h"
+#include "results/qt/stream_chart_window.h"
 #include "view/qt/cell_fill_dlgs.h"
 #include "view/qt/dut_info_dlg.h"
 #include "view/qt/main_view.h"
@@ -99,6 +102,17 @@ QStringList TextDump(shell::CMainFrame& frame) {
   return out;
 }
 
+// A completed latency row of ten seconds for a stream chart window.
+class TenSecondStream final : public results::StreamChartSource {
+ public:
+  RowState State(int) override { return RowState::kCompleted; }
+  int Duration() override { return 10; }
+  results::StreamPoints Points(int, int, int) override {
+    return results::CompletedPoints(10, std::vector<double>(10, 12.5), std::vector<double>(10, 6.1));
+  }
+  std::string Caption(int, int, int) override { return "(1, 5, 1)->(1, 5, 2), 1518 bytes, 100.00%"; }
+};
+
 class LanguageSwitchTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -148,7 +162,7 @@ class LanguageSwitchTest : public ::testing::Test {
       seen = true;
       const std::vector<test::CutText> cut = test::FindCutTexts(dialog);
       if (!cut.empty()) failures += "[" + where + "]\n" + test::Describe(cut);
-      dialog->reject();
+      dialog->done(QDialog::Rejected);  // the reservation and remapping pages refuse a plain reject
     });
     poll.start(10);
     open();
@@ -218,6 +232,30 @@ class LanguageSwitchTest : public ::testing::Test {
     }
     CheckDialog(at + " connect", [] { CConnectServerDlg([] { return std::vector<DiscoveredServer>{}; }, &Frame()).exec(); },
                 failures);
+    // The status window as the start-up fills it.
+    ModalStatusDialog_Start(resources::LoadString(3072));
+    ModalStatusDialog_AddString(resources::LoadString(3100));
+    ModalStatusDialog_AddString(resources::LoadString(3101));
+    Settle();
+    if (QWidget* status = ModalStatusDialog_GetWindow()) {
+      const std::vector<test::CutText> cut = test::FindCutTexts(status);
+      if (!cut.empty()) failures += "[" + at + " status window]\n" + test::Describe(cut);
+    } else {
+      ADD_FAILURE() << at << " status window not shown";
+    }
+    ModalStatusDialog_Close();
+    {
+      results::CDlgStreamLTChart chart(std::make_shared<TenSecondStream>(), 0, 0, 0);
+      chart.show();
+      Settle();
+      const std::vector<test::CutText> cut = test::FindCutTexts(&chart);
+      if (!cut.empty()) failures += "[" + at + " stream chart window]\n" + test::Describe(cut);
+    }
+    CheckDialog(at + " reservation page", [] { View().Reservation().RunReservationPage(); }, failures);
+    CheckDialog(at + " remapping page", [] {
+      testconfig::LoadedConfig loaded;
+      View().Reservation().RunRemapPage(loaded);
+    }, failures);
   }
 
 
