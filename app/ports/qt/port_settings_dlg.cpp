@@ -283,8 +283,11 @@ void CRFC2544PortSettingDlg::LeaveEdit(int edit) {
   std::int16_t* values[3] = {&waits.MWT, &waits.MCT, &waits.LoopCount};
   bool ok = false;
   const int typed = edits_[edit]->text().toInt(&ok);
-  if (ok) *values[edit] = static_cast<std::int16_t>(std::min(typed, 32767));
-  if (!ok) s_.dialogs.ShowMessage(Tr(kNotAPositiveInteger));
+  if (ok) {
+    *values[edit] = static_cast<std::int16_t>(std::min(typed, 32767));
+  } else {
+    s_.dialogs.ShowMessage(Tr(kNotAPositiveInteger));
+  }
   const bool clamped = ClampOnLeave(edit, waits);
   {
     auto lock = s_.data.Lock();

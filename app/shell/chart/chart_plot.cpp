@@ -370,8 +370,7 @@ ChartLegendItem::ChartLegendItem(QCPLegend* legend, QString text, QColor color, 
 
 QRect ChartLegendItem::TextRect() const {
   const QSize icon = mParentLegend->iconSize();
-  const QFontMetrics metrics(mFont);
-  const QRect bounds = metrics.boundingRect(0, 0, 0, icon.height(), Qt::TextDontClip, text_);
+  const QRect bounds = QFontMetrics(mFont).boundingRect(0, 0, 0, icon.height(), Qt::TextDontClip, text_);
   const int x = mRect.x() + icon.width() + mParentLegend->iconTextPadding();
   return QRect(x, mRect.y(), bounds.width(), std::max(bounds.height(), icon.height()));
 }
@@ -400,10 +399,9 @@ void ChartLegendItem::draw(QCPPainter* painter) {
 }
 
 QSize ChartLegendItem::minimumOuterSizeHint() const {
-  const QSize icon = mParentLegend->iconSize();
-  const QFontMetrics metrics(mFont);
-  const QRect bounds = metrics.boundingRect(0, 0, 0, icon.height(), Qt::TextDontClip, text_);
-  QSize size(icon.width() + mParentLegend->iconTextPadding() + bounds.width(), std::max(bounds.height(), icon.height()));
+  // The swatch and the text as drawn, from the item's left edge.
+  const QRect text = TextRect();
+  QSize size(text.right() + 1 - mRect.x(), text.height());
   size.rwidth() += mMargins.left() + mMargins.right();
   size.rheight() += mMargins.top() + mMargins.bottom();
   return size;

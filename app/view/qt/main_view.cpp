@@ -139,7 +139,6 @@ QFont DescriptionFont(int pixelHeight) {
 bool TextFits(const QLabel& label, const QFont& font) {
   const QFontMetrics fm(font);
   const QRect room = label.contentsRect();
-  const QStringList lines = label.text().split(QLatin1Char('\n'));
   if (label.wordWrap()) {
     const QRect needed = fm.boundingRect(room, Qt::TextWordWrap, label.text());
     for (const QString& word : label.text().split(QRegularExpression(QStringLiteral("\\s+")))) {
@@ -147,6 +146,7 @@ bool TextFits(const QLabel& label, const QFont& font) {
     }
     return needed.height() <= room.height();
   }
+  const QStringList lines = label.text().split(QLatin1Char('\n'));
   for (const QString& line : lines) {
     if (fm.horizontalAdvance(line) > room.width()) return false;
   }
