@@ -80,6 +80,89 @@ TEST(SummaryChartPlotTest, LatencyLegendWrapsAndKeepsEveryKeyWhole) {
   }
 }
 
+// The bar labels as drawn in a chart laid out at its size.
+struct DrawnLabels {
+  QStringList texts;
+  std::vector<QRectF> rects;
+};
+
+DrawnLabels DrawLabels(QCustomPlot& plot, const shell::ChartDescription& chart) {
+  const QSize size(chart.width, chart.height);
+  plot.resize(size);
+  plot.setViewport(QRect(QPoint(0, 0), size));
+  shell::BuildChartPlot(plot, chart);
+  plot.replot();
+  DrawnLabels labels;
+  for (int i = 0; i < plot.itemCount(); ++i) {
+    auto* label = dynamic_cast<shell::ChartBarLabel*>(plot.item(i));
+    if (label == nullptr) continue;
+    labels.texts << label->text();
+    labels.rects.push_back(label->DrawnRect());
+  }
+  return labels;
+}
+
+// Three series of six 6-digit values, in the PDF's and the workbook's sizes: every label is
+// drawn, whole inside the chart, over its own bar, and no two overprint.
+TEST(SummaryChartPlotTest, SixDigitBarLabelsNeverOverprint) {
+  ReportSnapshot snapshot = MakeSnapshot(6);
+  for (std::size_t i = 0; i < snapshot.backtobackRows.size(); ++i) {
+    results::BacktobackResultRow& row = snapshot.backtobackRows[i];
+    row.bbmax = 133928 + 1000.0 * static_cast<double>(i);
+    row.bbmin = 133928;
+    row.bbavg = 133928 + 500.0 * static_cast<double>(i);
+  }
+  for (const QSize size : {QSize(800, 320), QSize(618, 280)}) {
+    SCOPED_TRACE(size.width());
+    QCustomPlot plot;
+    const DrawnLabels labels = DrawLabels(plot, DescribeSummaryChart(snapshot, 3, size.width(), size.height()));
+    ASSERT_EQ(labels.rects.size(), 18u);
+    const QRectF whole(0, 0, size.width(), size.height());
+    for (std::size_t a = 0; a < labels.rects.size(); ++a) {
+      const QRectF& rect = labels.rects[a];
+      ASSERT_FALSE(rect.isEmpty()) << a;
+      EXPECT_TRUE(whole.contains(rect)) << a;
+      // Over the plot area, never into the title above it.
+      EXPECT_GE(rect.top(), plot.axisRect()->top()) << a;
+      for (std::size_t b = a + 1; b < labels.rects.size(); ++b) {
+        EXPECT_FALSE(rect.intersects(labels.rects[b]))
+            << labels.texts[static_cast<int>(a)].toStdString() << " " << a << " and " << b;
+      }
+    }
+  }
+}
+
+// A latency row without samples: no bar and no mark over its entry, "n/a" in each label's
+// place on the axis; the other rows keep their bars and values.
+TEST(SummaryChartPlotTest, LatencyRowWithoutSamplesShowsNotAvailable) {
+  ReportSnapshot snapshot = MakeSnapshot(3);
+  results::LatencyResultRow& empty = snapshot.latencyRows[1];
+  empty.noSamples = true;
+  empty.ctmax = empty.ctmin = empty.ctavg = empty.sfmax = empty.sfmin = empty.sfavg = 0;
+  QCustomPlot plot;
+  const DrawnLabels labels = DrawLabels(plot, DescribeSummaryChart(snapshot, 1, 800, 320));
+  ASSERT_EQ(labels.texts.size(), 18);
+  for (int s = 0; s < 6; ++s) {
+    SCOPED_TRACE(s);
+    EXPECT_NE(labels.texts[s * 3], "n/a");
+    EXPECT_EQ(labels.texts[s * 3 + 1], "n/a");
+    EXPECT_NE(labels.texts[s * 3 + 2], "n/a");
+    // The label sits on the axis.
+    EXPECT_NEAR(labels.rects[static_cast<std::size_t>(s * 3 + 1)].bottom(), plot.yAxis->coordToPixel(0), 1);
+  }
+  for (int i = 0; i < plot.plottableCount(); ++i) {
+    if (auto* bars = qobject_cast<QCPBars*>(plot.plottable(i))) {
+      ASSERT_EQ(bars->data()->size(), 2) << i;
+      EXPECT_EQ(bars->data()->at(0)->key, 0);
+      EXPECT_EQ(bars->data()->at(1)->key, 2);
+    }
+    if (auto* marks = qobject_cast<QCPFinancial*>(plot.plottable(i))) {
+      ASSERT_EQ(marks->data()->size(), 2) << i;
+      EXPECT_EQ(marks->data()->at(1)->key, 2);
+    }
+  }
+}
+
 TEST(SummaryChartPlotTest, PictureHasTheAskedSize) {
   platform::SetTimeScale(0.01);
   QTemporaryDir dir;
