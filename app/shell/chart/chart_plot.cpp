@@ -248,9 +248,11 @@ void KeepValueAxisTopMargin(QCustomPlot& plot, const ChartDescription& chart) {
       margin = std::max(margin, static_cast<int>(std::ceil(label->DrawnRect().height())) + kBarLabelGap);
     }
   }
-  if (margin <= 0) return;
   const int height = plot.axisRect()->height();
-  if (height <= margin) return;
+  // No more scale labels than fit the scale's height, two lines apart.
+  const int line = QFontMetrics(plot.yAxis->tickLabelFont()).height();
+  plot.yAxis->ticker()->setTickCount(std::clamp((height - std::max(margin, 0)) / std::max(2 * line, 1), 1, 5));
+  if (margin <= 0 || height <= margin) return;
   const double top = ScaleTop(chart);
   plot.yAxis->setRangeUpper(top + (top - chart.yMin) * margin / (height - margin));
 }

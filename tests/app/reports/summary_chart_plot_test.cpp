@@ -1,9 +1,12 @@
 // Summary charts drawn: the label step reaches the axis, latency's layers, the JPEG's size.
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
 #include <qcustomplot.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "chart/chart_plot.h"
 #include "qo/platform/timing.h"
@@ -128,6 +131,12 @@ TEST(SummaryChartPlotTest, SixDigitBarLabelsNeverOverprint) {
         EXPECT_FALSE(rect.intersects(labels.rects[b]))
             << labels.texts[static_cast<int>(a)].toStdString() << " " << a << " and " << b;
       }
+    }
+    // The labels' room leaves a shorter scale; its labels still stand apart.
+    const QVector<double> ticks = plot.yAxis->tickVector();
+    const double line = QFontMetricsF(plot.yAxis->tickLabelFont()).height();
+    for (int t = 1; t < ticks.size(); ++t) {
+      EXPECT_GE(std::abs(plot.yAxis->coordToPixel(ticks[t]) - plot.yAxis->coordToPixel(ticks[t - 1])), line) << t;
     }
   }
 }
