@@ -275,8 +275,11 @@ TEST(PdfCanvasTest, WrapsBetweenWordsFirst) {
   const QStringList pieces = canvas.WrapCellText(font, QStringLiteral("Throughput"), 8);
   EXPECT_GT(pieces.size(), 1);
   EXPECT_EQ(pieces.join(QString()), QStringLiteral("Throughput"));
-  const QFontMetricsF metrics(font);
-  for (const QString& piece : pieces) EXPECT_LE(metrics.horizontalAdvance(piece), 8 * 96.0 / 72 + 0.5) << piece.toStdString();
+  QImage page(1, 1, QImage::Format_RGB32);  // 72 dpi, as the document's pages
+  page.setDotsPerMeterX(2835);
+  page.setDotsPerMeterY(2835);
+  const QFontMetricsF metrics(font, &page);
+  for (const QString& piece : pieces) EXPECT_LE(metrics.horizontalAdvance(piece), 8.25) << piece.toStdString();
 }
 
 TEST_F(PdfFileTest, FolderUnderARegularFileFails) {
