@@ -105,6 +105,36 @@ DrawnLabels DrawLabels(QCustomPlot& plot, const shell::ChartDescription& chart) 
   return labels;
 }
 
+// A label across its bar while it fits, then upright at its size, then upright and smaller;
+// not drawn when the bar is thinner than the smallest size's line.
+TEST(SummaryChartPlotTest, BarLabelTurnsUprightThenStepsDown) {
+  const QFont font = shell::ChartQFont({"arial.ttf", 8});
+  const QString text = QStringLiteral("133928");
+  const QSize size = QFontMetrics(font).boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignCenter, text).size();
+  const struct {
+    double slot;
+    bool upright;
+    bool smaller;
+    bool drawn;
+  } cases[] = {{size.width() + 1.0, false, false, true},
+               {size.width() - 1.0, true, false, true},
+               {size.height() + 0.0, true, false, true},
+               {size.height() - 2.0, true, true, true},
+               {2, false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    const shell::BarLabelFit fit = shell::FitBarLabel(font, text, c.slot);
+    EXPECT_EQ(fit.points > 0, c.drawn);
+    if (!c.drawn) continue;
+    EXPECT_EQ(fit.upright, c.upright);
+    EXPECT_EQ(fit.points < 8, c.smaller);
+    QFont fitted = font;
+    fitted.setPointSizeF(fit.points);
+    const QSize drawn = QFontMetrics(fitted).boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignCenter, text).size();
+    EXPECT_LE(fit.upright ? drawn.height() : drawn.width(), c.slot);
+  }
+}
+
 // Three series of six 6-digit values, in the PDF's and the workbook's sizes: every label is
 // drawn, whole inside the chart, over its own bar, and no two overprint.
 TEST(SummaryChartPlotTest, SixDigitBarLabelsNeverOverprint) {
