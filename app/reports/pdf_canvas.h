@@ -40,14 +40,16 @@ class PdfCanvas {
   // The first page exists from the start; every further one is added here.
   virtual void NewPage(bool landscape) = 0;
   virtual void SelectFont(PdfFont font, double size) = 0;
-  // Text in the selected font, left and top aligned, clipped to the box.
+  // Text in the selected font, left and top aligned, clipped to the box; a box lower than the
+  // font's line is clipped at the line's bottom, so that no descender is lost.
   virtual void TextBox(double left, double top, double right, double bottom, const std::string& text) = 0;
   // A missing or unreadable picture draws nothing.
   virtual void DrawImage(const std::string& path, double x, double y, double width, double height) = 0;
   // The cover page's background over the whole page.
   virtual void DrawCoverBackground() = 0;
   virtual void FillRect(double x, double y, double width, double height, unsigned rgb) = 0;
-  // Ruled cells, the text in the table's font.
+  // Ruled cells, the text in the table's font (smaller where it does not fit, wrapped between
+  // words at the smallest size).
   virtual void DrawTable(const PdfTable& table, double x, double y) = 0;
 };
 

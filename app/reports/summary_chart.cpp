@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "qo/shell/timing.h"
@@ -17,6 +19,7 @@ using shell::ChartDescription;
 using shell::ChartHlocLayer;
 
 constexpr int kLatency = 1;
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 struct Series {
   const char* name;
@@ -36,8 +39,10 @@ std::string LoadLabel(int frameSize, double rate) {
   return text;
 }
 
-// The bar value label: the value with at most two decimals, trailing zeros dropped.
+// The bar value label: the value with at most two decimals, trailing zeros dropped; "n/a"
+// without a value.
 std::string ValueLabel(double value) {
+  if (std::isnan(value)) return results::kNoSamplesText;
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", value);
   std::string s = text;
@@ -73,12 +78,14 @@ SummaryData PrepareData(const ReportSnapshot& snapshot, int b) {
                      {"Store-Forward Max.", {}}, {"Store-Forward Min.", {}}, {"Store-Forward Avg.", {}}};
       Collect(snapshot.latencyRows, points, [&](const results::LatencyResultRow& row) {
         data.labels.push_back(LoadLabel(row.frmsize, row.rate));
-        add(0, row.ctmax);
-        add(1, row.ctmin);
-        add(2, row.ctavg);
-        add(3, row.sfmax);
-        add(4, row.sfmin);
-        add(5, row.sfavg);
+        // A row without samples has no values: no bars and no marks.
+        const auto value = [&row](double v) { return row.noSamples ? kNoValue : v; };
+        add(0, value(row.ctmax));
+        add(1, value(row.ctmin));
+        add(2, value(row.ctavg));
+        add(3, value(row.sfmax));
+        add(4, value(row.sfmin));
+        add(5, value(row.sfavg));
       });
       break;
     case 2:
@@ -103,7 +110,9 @@ SummaryData PrepareData(const ReportSnapshot& snapshot, int b) {
   // Latency's range ends at the cut-through values; store-and-forward lies below them.
   const std::size_t ranged = b == kLatency ? 2 : data.series.size();
   for (std::size_t s = 0; s < ranged; ++s) {
-    for (double v : data.series[s].values) data.maximum = std::max(data.maximum, v);
+    for (double v : data.series[s].values) {
+      if (!std::isnan(v)) data.maximum = std::max(data.maximum, v);
+    }
   }
   return data;
 }

@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <exception>
@@ -18,7 +19,7 @@ namespace {
 constexpr int kResolution = 72;
 constexpr double kCellPadding = 2;
 // A cell's text that does not fit its width is drawn smaller, in these steps down to the floor;
-// below that it wraps inside the row. A digit is never cut.
+// below that it wraps inside the row, between words where it can. A digit is never cut.
 constexpr double kCellFontStep = 0.25;
 constexpr double kCellFontFloor = 4;
 
@@ -88,8 +89,13 @@ void QtPdfCanvas::SelectFont(PdfFont font, double size) {
   painter_.setFont(font_);
 }
 
+QRectF QtPdfCanvas::TextBoxClip(double left, double top, double right, double bottom) const {
+  const QFontMetricsF metrics(font_, writer_.get());
+  return QRectF(left, top, right - left, std::max(bottom - top, metrics.ascent() + metrics.descent()));
+}
+
 void QtPdfCanvas::TextBox(double left, double top, double right, double bottom, const std::string& text) {
-  const QRectF box(left, top, right - left, bottom - top);
+  const QRectF box = TextBoxClip(left, top, right, bottom);
   painter_.save();
   painter_.setClipRect(box);
   painter_.setPen(Qt::black);
@@ -137,6 +143,23 @@ QtPdfCanvas::CellFit QtPdfCanvas::FitCellText(PdfFont font, double size, const Q
   return {std::min(size, kCellFontFloor), true};
 }
 
+QStringList QtPdfCanvas::WrapCellText(const QFont& font, const QString& text, double width) const {
+  QStringList lines;
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  for (const QString& paragraph : text.split('\n')) {
+    QTextLayout layout(paragraph, font, writer_.get());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+  }
+  return lines;
+}
+
 void QtPdfCanvas::DrawTable(const PdfTable& table, double x, double y) {
   painter_.save();
   painter_.setFont(PdfQFont(table.font, table.size));
@@ -152,12 +175,12 @@ void QtPdfCanvas::DrawTable(const PdfTable& table, double x, double y) {
       const QRectF inner = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
       const QString text = Text(table.Cell(c, r));
       const CellFit fit = FitCellText(table.font, table.size, text, inner.size());
+      const QFont font = PdfQFont(table.font, fit.size);
       painter_.save();
-      painter_.setFont(PdfQFont(table.font, fit.size));
+      painter_.setFont(font);
       painter_.setClipRect(cell);
-      int flags = static_cast<int>(ToQt(table.Alignment(c, r)));
-      if (fit.wrap) flags |= Qt::TextWrapAnywhere;
-      painter_.drawText(inner, flags, text);
+      const QString drawn = fit.wrap ? WrapCellText(font, text, inner.width()).join('\n') : text;
+      painter_.drawText(inner, static_cast<int>(ToQt(table.Alignment(c, r))), drawn);
       painter_.restore();
       left += width;
     }

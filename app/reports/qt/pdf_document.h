@@ -40,6 +40,13 @@ class QtPdfCanvas final : public PdfCanvas {
   // Ends the document; its bytes, or nothing when drawing failed.
   bool Finish(QByteArray& document);
 
+  // The box a text box's text is clipped to: the box given, taller where the selected font's
+  // line (its descent included) needs more.
+  QRectF TextBoxClip(double left, double top, double right, double bottom) const;
+  // A cell's text broken into lines no wider than width in the font: at its line breaks, then
+  // between words; a single word wider than width breaks inside.
+  QStringList WrapCellText(const QFont& font, const QString& text, double width) const;
+
  private:
   // The size a cell's text is drawn at: the table's own when it fits the room, else smaller
   // down to a floor, and wrapped there when even that is too wide.

@@ -24,8 +24,8 @@ struct ChartFont {
 struct ChartBarSet {
   std::string name;
   ChartColor color = 0;
-  std::vector<double> values;
-  std::vector<std::string> labels;  // one per category, drawn over the bar
+  std::vector<double> values;        // NaN: no value; no bar, its label sits on the axis
+  std::vector<std::string> labels;  // one per category, drawn over the bar; never overprinted
 };
 
 // A short horizontal line over each category at its value (data gap: the part of the
@@ -38,6 +38,7 @@ struct ChartMarkLayer {
   std::string toolTip;
 };
 
+// A category whose high is NaN has no mark.
 struct ChartHlocLayer {
   std::string name;
   ChartColor color = 0;

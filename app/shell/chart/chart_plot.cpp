@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -10,6 +11,11 @@ namespace qo::shell {
 namespace {
 
 constexpr int kJpegQuality = 90;
+// Bar labels: the smallest size they step down to, the step, and the free pixels between
+// neighbours and above the tallest label.
+constexpr double kBarLabelFloor = 5;
+constexpr double kBarLabelStep = 0.5;
+constexpr int kBarLabelGap = 2;
 const QSize kLegendIconSize(16, 10);
 
 QLinearGradient Vertical(ChartColor top, ChartColor bottom, double height) {
@@ -85,19 +91,19 @@ void AddBars(QCustomPlot& plot, const ChartDescription& chart, int categories) {
     QVector<double> keys;
     QVector<double> values;
     for (int i = 0; i < categories && static_cast<std::size_t>(i) < set.values.size(); ++i) {
+      const double value = set.values[static_cast<std::size_t>(i)];
+      if (std::isnan(value)) continue;  // no bar
       keys.push_back(i);
-      values.push_back(set.values[static_cast<std::size_t>(i)]);
+      values.push_back(value);
     }
     bars->setData(keys, values, true);
     const double offset = -width * static_cast<double>(chart.bars.size()) / 2 + width * (static_cast<double>(j) + 0.5);
-    for (int i = 0; i < keys.size() && static_cast<std::size_t>(i) < set.labels.size(); ++i) {
-      auto* label = new QCPItemText(&plot);
-      // A label over the tallest bar may reach into the margin above the plot area.
-      label->setClipToAxisRect(false);
-      label->position->setCoords(keys[i] + offset, values[i]);
-      label->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-      label->setFont(labelFont);
-      label->setText(Qt8(set.labels[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < categories && static_cast<std::size_t>(i) < set.values.size() &&
+                    static_cast<std::size_t>(i) < set.labels.size();
+         ++i) {
+      const double value = set.values[static_cast<std::size_t>(i)];
+      new ChartBarLabel(&plot, Qt8(set.labels[static_cast<std::size_t>(i)]), labelFont, i + offset,
+                        std::isnan(value) ? chart.yMin : value, width);
     }
   }
 }
@@ -135,6 +141,7 @@ void AddHloc(QCustomPlot& plot, const ChartDescription& chart, int categories) {
     financial->setPen(QPen(ToQColor(layer.color), layer.lineWidth));
     for (int i = 0; i < categories && static_cast<std::size_t>(i) < layer.high.size(); ++i) {
       const auto k = static_cast<std::size_t>(i);
+      if (std::isnan(layer.high[k])) continue;
       financial->addData(i, layer.open[k], layer.high[k], layer.low[k], layer.close[k]);
     }
   }
@@ -230,13 +237,22 @@ void LayOut(QCustomPlot& plot, const QSize& size) {
   layout->update(QCPLayoutElement::upLayout);
 }
 
-// The top yTopMargin pixels of the plot area lie above the scale's top.
+// The top yTopMargin pixels of the plot area lie above the scale's top, or more where the bar
+// labels, as they fit their bars, are taller.
 void KeepValueAxisTopMargin(QCustomPlot& plot, const ChartDescription& chart) {
-  const int margin = chart.yTopMargin;
-  if (margin <= 0) return;
   LayOut(plot, QSize(std::max(chart.width, 1), std::max(chart.height, 1)));
+  int margin = chart.yTopMargin;
+  for (int i = 0; i < plot.itemCount(); ++i) {
+    if (auto* label = dynamic_cast<ChartBarLabel*>(plot.item(i))) {
+      label->Fit();
+      margin = std::max(margin, static_cast<int>(std::ceil(label->DrawnRect().height())) + kBarLabelGap);
+    }
+  }
   const int height = plot.axisRect()->height();
-  if (height <= margin) return;
+  // No more scale labels than fit the scale's height, two lines apart.
+  const int line = QFontMetrics(plot.yAxis->tickLabelFont()).height();
+  plot.yAxis->ticker()->setTickCount(std::clamp((height - std::max(margin, 0)) / std::max(2 * line, 1), 1, 5));
+  if (margin <= 0 || height <= margin) return;
   const double top = ScaleTop(chart);
   plot.yAxis->setRangeUpper(top + (top - chart.yMin) * margin / (height - margin));
 }
@@ -359,6 +375,58 @@ bool WriteChartJpeg(const ChartDescription& chart, const QString& path) {
   plot.setViewport(QRect(0, 0, w, h));
   BuildChartPlot(plot, chart);
   return plot.saveJpg(path, w, h, 1.0, kJpegQuality);
+}
+
+BarLabelFit FitBarLabel(const QFont& font, const QString& text, double slot) {
+  const auto size = [&text](QFont f, double points) {
+    f.setPointSizeF(points);
+    return QFontMetrics(f).boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignCenter, text).size();
+  };
+  const double points = font.pointSizeF();
+  if (size(font, points).width() <= slot) return {points, false};
+  for (double p = points; p >= kBarLabelFloor; p -= kBarLabelStep) {
+    if (size(font, p).height() <= slot) return {p, true};
+  }
+  return {};
+}
+
+ChartBarLabel::ChartBarLabel(QCustomPlot* plot, const QString& text, const QFont& font, double key, double value,
+                             double barWidth)
+    : QCPItemText(plot), font_(font), key_(key), barWidth_(barWidth) {
+  // A label over the tallest bar may reach into the margin above the plot area.
+  setClipToAxisRect(false);
+  position->setCoords(key, value);
+  setText(text);
+  setFont(font);
+  setTextAlignment(Qt::AlignCenter);
+  setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+}
+
+void ChartBarLabel::Fit() {
+  const QCPAxis* axis = position->keyAxis();
+  if (axis == nullptr) return;
+  const double slot =
+      std::abs(axis->coordToPixel(key_ + barWidth_ / 2) - axis->coordToPixel(key_ - barWidth_ / 2)) - kBarLabelGap;
+  const BarLabelFit fit = FitBarLabel(font_, text(), slot);
+  shown_ = fit.points > 0;
+  if (!shown_) return;
+  QFont font = font_;
+  font.setPointSizeF(fit.points);
+  setFont(font);
+  // Upright text reads upwards from the bar's top.
+  setRotation(fit.upright ? -90 : 0);
+  setPositionAlignment(fit.upright ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignHCenter | Qt::AlignBottom);
+  setPadding(fit.upright ? QMargins(kBarLabelGap, 0, 0, 0) : QMargins());
+}
+
+QRectF ChartBarLabel::DrawnRect() const {
+  if (!shown_) return {};
+  return QRectF(topLeft->pixelPosition(), bottomRight->pixelPosition()).normalized();
+}
+
+void ChartBarLabel::draw(QCPPainter* painter) {
+  Fit();
+  if (shown_) QCPItemText::draw(painter);
 }
 
 bool IsChartMark(const QCPAbstractPlottable* plottable) {

@@ -38,6 +38,37 @@ class ChartLegendItem final : public QCPAbstractLegendItem {
   int lineWidth_;
 };
 
+// How a bar's value label fits a slot `slot` pixels wide: across at its own size when it fits,
+// else upright, stepping down in size until its height fits; not drawn (points 0) when even
+// the smallest size does not fit.
+struct BarLabelFit {
+  double points = 0;
+  bool upright = false;
+};
+BarLabelFit FitBarLabel(const QFont& font, const QString& text, double slot);
+
+// A bar's value label over its bar (on the axis for a bar without a value). It fits itself to
+// its bar's width every time it is drawn, so that the labels of neighbouring bars never
+// overprint each other.
+class ChartBarLabel final : public QCPItemText {
+ public:
+  // key and barWidth in category units: the bar's centre and width.
+  ChartBarLabel(QCustomPlot* plot, const QString& text, const QFont& font, double key, double value, double barWidth);
+  // Fits the label to its bar at the plot's present layout.
+  void Fit();
+  // Where the text lies at the last fit; empty when it is not drawn.
+  QRectF DrawnRect() const;
+
+ protected:
+  void draw(QCPPainter* painter) override;
+
+ private:
+  QFont font_;
+  double key_;
+  double barWidth_;
+  bool shown_ = true;
+};
+
 // True for the mark layer's plottable.
 bool IsChartMark(const QCPAbstractPlottable* plottable);
 

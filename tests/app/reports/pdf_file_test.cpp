@@ -2,6 +2,8 @@
 // chart pictures drawn on the GUI thread for a worker, and the failures that leave nothing.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -142,6 +144,7 @@ TEST_F(PdfFileTest, CounterPageKeepsEveryDigit) {
   GridTexts& counter = snapshot_.counterGrid;
   counter = GridTexts(27, 3);
   for (int c = 0; c < 27; ++c) counter.Set(c, -1, "H" + std::to_string(c));
+  counter.Set(13, -1, "Frame Loss Count");  // reaches the smallest size and wraps
   counter.Set(0, 0, "Benchmark: Throughput");
   std::vector<std::string> values;
   for (int r = 1; r <= 2; ++r) {
@@ -184,6 +187,99 @@ TEST_F(PdfFileTest, CounterPageKeepsEveryDigit) {
     EXPECT_LE(w.captured(2).toDouble() - w.captured(1).toDouble(), (842 - 221) / 21.0 - 4) << w.captured(3).toStdString();
   }
   EXPECT_EQ(measured, static_cast<int>(values.size()));
+  // The wrapped heading keeps its words whole.
+  QStringList heading;
+  for (auto m = word.globalMatch(boxes); m.hasNext();) {
+    const QString w = m.next().captured(3);
+    if (QStringList{"Frame", "Loss", "Count"}.contains(w) || (w.startsWith("Cou") && w != "Counter")) {
+      heading << w;
+    }
+  }
+  EXPECT_EQ(heading, (QStringList{"Frame", "Loss", "Count"}));
+}
+
+// The lowest inked row (in points) of a page region, from the page rendered at 288 dpi.
+double LowestInk(const QImage& page, const QRectF& region) {
+  constexpr double kScale = 4;
+  for (int y = static_cast<int>(region.bottom() * kScale); y >= static_cast<int>(region.top() * kScale); --y) {
+    for (int x = static_cast<int>(region.left() * kScale); x < static_cast<int>(region.right() * kScale); ++x) {
+      if (qGray(page.pixel(x, y)) < 128) return (y + 1) / kScale;
+    }
+  }
+  return -1;
+}
+
+// A text box lower than its font's line, as the page headings are, still shows every
+// descender: its text ends where the same text in a tall box ends.
+TEST(PdfCanvasTest, TextBoxKeepsTheFontsDescent) {
+  const struct {
+    PdfFont font;
+    double size;
+    double boxHeight;
+    bool lowerThanTheLine;
+  } cases[] = {{PdfFont::Heading, 12, 12, true},
+               {PdfFont::Text, 10, 12, false},
+               {PdfFont::Title, 24, 24, true},
+               {PdfFont::Title, 18, 18, true}};
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QByteArray document;
+  {
+    QtPdfCanvas canvas;
+    double top = 100;
+    for (const auto& c : cases) {
+      canvas.SelectFont(c.font, c.size);
+      canvas.TextBox(15, top, 280, top + c.boxHeight, "Summary Table y");
+      canvas.TextBox(300, top, 580, top + 80, "Summary Table y");
+      top += 100;
+    }
+    ASSERT_TRUE(canvas.Finish(document));
+  }
+  QFile file(folder.filePath("boxes.pdf"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(document);
+  file.close();
+  RunTool("pdftoppm", {"-r", "288", "-png", "-singlefile", file.fileName(), folder.filePath("boxes")});
+  const QImage page(folder.filePath("boxes.png"));
+  ASSERT_FALSE(page.isNull());
+  double top = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    const double low = LowestInk(page, QRectF(15, top, 265, 80));
+    if (c.lowerThanTheLine) EXPECT_GT(low, top + c.boxHeight + 0.5);
+    EXPECT_NEAR(low, LowestInk(page, QRectF(300, top, 280, 80)), 0.5);
+    top += 100;
+  }
+}
+
+// At the smallest size a cell's text breaks between words; only a word wider than the cell
+// breaks inside.
+TEST(PdfCanvasTest, WrapsBetweenWordsFirst) {
+  const QtPdfCanvas canvas;
+  const QFont font = PdfQFont(PdfFont::Text, 4);
+  const double counterCell = (842 - 221) / 21.0 - 4;
+  const struct {
+    const char* text;
+    double width;
+    QStringList lines;
+  } cases[] = {
+      {"Frame Loss Count", counterCell, {"Frame Loss", "Count"}},
+      {"Frame Loss\nRate(%)", counterCell, {"Frame Loss", "Rate(%)"}},
+      {"Frame Loss Count", 12, {"Frame", "Loss", "Count"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(canvas.WrapCellText(font, QString::fromUtf8(c.text), c.width), c.lines);
+  }
+  // A single word wider than the cell: its pieces, each within the width, make the word.
+  const QStringList pieces = canvas.WrapCellText(font, QStringLiteral("Throughput"), 8);
+  EXPECT_GT(pieces.size(), 1);
+  EXPECT_EQ(pieces.join(QString()), QStringLiteral("Throughput"));
+  QImage page(1, 1, QImage::Format_RGB32);  // 72 dpi, as the document's pages
+  page.setDotsPerMeterX(2835);
+  page.setDotsPerMeterY(2835);
+  const QFontMetricsF metrics(font, &page);
+  for (const QString& piece : pieces) EXPECT_LE(metrics.horizontalAdvance(piece), 8.25) << piece.toStdString();
 }
 
 TEST_F(PdfFileTest, FolderUnderARegularFileFails) {
