@@ -320,18 +320,17 @@ void CRFC2544TestSettingDlg::BuildParameters(QWidget* area) {
   const auto& infos = ParamEdits();
   for (int i = 0; i < kParamEditCount; ++i) {
     const ParamEdit edit = static_cast<ParamEdit>(i);
-    QWidget* box = sections[0]->parentWidget();
-    auto* line = new QLineEdit(box);
+    auto* line = new QLineEdit(area);
     line->setObjectName(QString("Edit%1").arg(i));
     if (*infos[static_cast<std::size_t>(i)].toolTip != '\0') line->setToolTip(Text(infos[static_cast<std::size_t>(i)].toolTip));
     edits_[edit] = line;
     line->setMinimumWidth(shell::EditWidthFor(*line, QString::fromStdString(LongestEditText(edit))));
-    auto* up = new QToolButton(box);
+    auto* up = new QToolButton(area);
     up->setArrowType(Qt::UpArrow);
-    auto* down = new QToolButton(box);
+    auto* down = new QToolButton(area);
     down->setArrowType(Qt::DownArrow);
     spins_[edit] = {up, down};
-    auto* label = Tagged(new QLabel(Str(kLabelTexts[static_cast<std::size_t>(i)]), box), kLabelTexts[static_cast<std::size_t>(i)]);
+    auto* label = Tagged(new QLabel(Str(kLabelTexts[static_cast<std::size_t>(i)]), area), kLabelTexts[static_cast<std::size_t>(i)]);
     if (edit == kEditRateMin) minRateLabel_ = label;
     const int row = i < 2 ? i : (i < kEditFrameStart ? i - 2 : (i < kEditLearnRetry ? i - kEditFrameStart : i - 8));
     QGridLayout* section = i < 2 || i >= kEditLearnRetry ? settingsSection : (i >= kEditFrameStart ? sizeSection : rateSection);
