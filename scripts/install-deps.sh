@@ -10,6 +10,8 @@ PACKAGES=(
   # program
   qt6-base-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools libgl-dev
   libqcustomplot-dev libxlsxwriter-dev libpugixml-dev
+  # Qt's own translations (the standard dialog buttons in Chinese)
+  qt6-translations-l10n
   # report checks, screenshots, export checks, capture file checks
   poppler-utils xvfb xauth binutils tshark
   # a network of their own for the tests that probe from every interface (ip, unshare)

@@ -1,5 +1,6 @@
 #include "view/run_control.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -132,6 +133,12 @@ ViewLayout LayOutView(int w, int h) {
   l.pageArea = {210, 5, w - 213, c + 515};
   l.pageRect = Inset(l.pageArea, 2);
   return l;
+}
+
+ViewRect ViewSizeFor(int pageWidth, int pageHeight) {
+  // LayOutView: the page rectangle is the client less 217 x 14; the left column needs 525.
+  constexpr int kColumnHeight = 525;
+  return {0, 0, pageWidth + 217, std::max(pageHeight + 14, kColumnHeight)};
 }
 
 std::string FileNamePart(const std::string& text) {

@@ -91,6 +91,9 @@ struct ViewLayout {
   ViewRect pageRect;      // the page area 2 pixels in
 };
 ViewLayout LayOutView(int clientWidth, int clientHeight);
+// The smallest client size whose page rectangle holds pageWidth x pageHeight and whose left
+// column has its full height.
+ViewRect ViewSizeFor(int pageWidth, int pageHeight);
 
 // Texts a configuration file may have set, made fit for one file name: path separators and
 // parent references are taken out.

@@ -1,6 +1,7 @@
 #include "qo/resources/language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 #include <memory>
 
@@ -9,8 +10,16 @@ namespace {
 
 struct LanguageState {
   std::unique_ptr<QTranslator> translator;
+  // Qt's own texts (the standard dialog buttons) in the same language.
+  std::unique_ptr<QTranslator> qtTranslator;
   int index = kLanguageEnglish;
 };
+
+void Remove(std::unique_ptr<QTranslator>& translator) {
+  if (!translator) return;
+  QCoreApplication::removeTranslator(translator.get());
+  translator.reset();
+}
 
 LanguageState& State() {
   static LanguageState state;
@@ -24,12 +33,15 @@ QString TranslationResource(int index) {
   return {};
 }
 
+QString QtTranslationFile(int index) {
+  if (index != kLanguageSimplifiedChinese) return {};
+  return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
+}
+
 bool InstallLanguage(int index) {
   LanguageState& state = State();
-  if (state.translator) {
-    QCoreApplication::removeTranslator(state.translator.get());
-    state.translator.reset();
-  }
+  Remove(state.translator);
+  Remove(state.qtTranslator);
   state.index = kLanguageEnglish;
   const QString resource = TranslationResource(index);
   if (resource.isEmpty()) return index == kLanguageEnglish;
@@ -38,6 +50,12 @@ bool InstallLanguage(int index) {
   QCoreApplication::installTranslator(translator.get());
   state.translator = std::move(translator);
   state.index = index;
+  // Without Qt's file the standard buttons stay in English; the program's texts are translated.
+  auto qtTranslator = std::make_unique<QTranslator>();
+  if (qtTranslator->load(QtTranslationFile(index))) {
+    QCoreApplication::installTranslator(qtTranslator.get());
+    state.qtTranslator = std::move(qtTranslator);
+  }
   return true;
 }
 

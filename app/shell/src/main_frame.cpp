@@ -116,11 +116,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
   ApplySizeLimits();
   resize(kMinimumFrameSize);
-  if (const QScreen* current = QGuiApplication::primaryScreen()) {
-    QRect centred(QPoint(0, 0), size());
-    centred.moveCenter(current->availableGeometry().center());
-    move(centred.topLeft());
-  }
+  Centre();
   ReTextFrame();
 }
 
@@ -359,11 +355,28 @@ void CMainFrame::SetCommandHandler(int command, std::function<void()> handler) {
 }
 
 void CMainFrame::ApplySizeLimits() {
-  const QScreen* current = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-  const QSize workArea = current != nullptr ? current->availableGeometry().size() : kMinimumFrameSize;
-  const FrameSizeLimits limits = FrameLimits(workArea);
+  const FrameSizeLimits limits = FrameLimits(WorkArea().size());
   setMinimumSize(limits.minimum);
   setMaximumSize(limits.maximum);
+}
+
+QRect CMainFrame::WorkArea() const {
+  const QScreen* current = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  return current != nullptr ? current->availableGeometry() : QRect(QPoint(0, 0), kMinimumFrameSize);
+}
+
+void CMainFrame::Centre() {
+  QRect centred(QPoint(0, 0), size());
+  centred.moveCenter(WorkArea().center());
+  move(centred.topLeft());
+}
+
+void CMainFrame::OpenAtFirstSize() {
+  ApplySizeLimits();
+  // The window's own frame (title bar, borders) comes out of the work area as well.
+  const QSize decoration = frameGeometry().size() - geometry().size();
+  resize(FirstFrameSize(sizeHint(), WorkArea().size() - decoration));
+  Centre();
 }
 
 void CMainFrame::LayoutToolBars() {

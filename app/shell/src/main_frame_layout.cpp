@@ -20,4 +20,8 @@ FrameSizeLimits FrameLimits(const QSize& workArea) {
   return {kMinimumFrameSize, workArea.expandedTo(kMinimumFrameSize)};
 }
 
+QSize FirstFrameSize(const QSize& need, const QSize& workArea) {
+  return need.boundedTo(workArea).expandedTo(kMinimumFrameSize);
+}
+
 }  // namespace qo::shell

@@ -23,6 +23,7 @@
 
 #include "grid/numeric_edit.h"
 #include "grid/picture_controls.h"
+#include "grid/reflow_layout.h"
 #include "qo/resources/string_table.h"
 #include "testconfig/qt/custom_size_dialog.h"
 #include "testconfig/qt/page_texts.h"
@@ -300,7 +301,22 @@ void CRFC2544TestSettingDlg::BuildParameters(QWidget* area) {
   tabs_ = new QTabBar(area);
   tabs_->setObjectName("BenchmarkTabs");
   for (const int text : kTabTexts) tabs_->addTab(Str(text));
-  auto* grid = new QGridLayout;
+  // Three sections (test settings, frame sizes, rates) side by side, wrapped below one another
+  // when the page is narrow.
+  std::array<QGridLayout*, 3> sections{};
+  auto* reflow = new shell::ReflowLayout;
+  reflow->setContentsMargins(0, 0, 0, 0);
+  for (QGridLayout*& section : sections) {
+    auto* box = new QWidget(area);
+    section = new QGridLayout(box);
+    section->setContentsMargins(0, 0, 0, 0);
+    section->setRowStretch(7, 1);
+    section->setColumnStretch(4, 1);
+    reflow->addWidget(box);
+  }
+  QGridLayout* settingsSection = sections[0];
+  QGridLayout* sizeSection = sections[1];
+  QGridLayout* rateSection = sections[2];
   const auto& infos = ParamEdits();
   for (int i = 0; i < kParamEditCount; ++i) {
     const ParamEdit edit = static_cast<ParamEdit>(i);
@@ -317,12 +333,12 @@ void CRFC2544TestSettingDlg::BuildParameters(QWidget* area) {
     auto* label = Tagged(new QLabel(Str(kLabelTexts[static_cast<std::size_t>(i)]), area), kLabelTexts[static_cast<std::size_t>(i)]);
     if (edit == kEditRateMin) minRateLabel_ = label;
     const int row = i < 2 ? i : (i < kEditFrameStart ? i - 2 : (i < kEditLearnRetry ? i - kEditFrameStart : i - 8));
-    const int column = i < 2 || i >= kEditLearnRetry ? 0 : (i >= kEditFrameStart ? 4 : 8);
+    QGridLayout* section = i < 2 || i >= kEditLearnRetry ? settingsSection : (i >= kEditFrameStart ? sizeSection : rateSection);
     const int shiftedRow = i >= kEditLearnRetry ? row + 1 : row;
-    grid->addWidget(label, shiftedRow, column);
-    grid->addWidget(line, shiftedRow, column + 1);
-    grid->addWidget(up, shiftedRow, column + 2);
-    grid->addWidget(down, shiftedRow, column + 3);
+    section->addWidget(label, shiftedRow, 0);
+    section->addWidget(line, shiftedRow, 1);
+    section->addWidget(up, shiftedRow, 2);
+    section->addWidget(down, shiftedRow, 3);
     QObject::connect(line, &QLineEdit::textChanged, this, [this, edit] { OnEditChanged(edit); });
     QObject::connect(line, &QLineEdit::editingFinished, this, [this, edit] { OnEditLeft(edit); });
     QObject::connect(up, &QToolButton::clicked, this, [this, edit] { OnSpin(edit, true); });
@@ -331,8 +347,8 @@ void CRFC2544TestSettingDlg::BuildParameters(QWidget* area) {
   learning_ = new QComboBox(area);
   learning_->setObjectName("LearningMode");
   for (const int text : kLearningTexts) learning_->addItem(Str(text));
-  grid->addWidget(Tagged(new QLabel(Str(kTextLearningMode), area), kTextLearningMode), 2, 0);
-  grid->addWidget(learning_, 2, 1);
+  settingsSection->addWidget(Tagged(new QLabel(Str(kTextLearningMode), area), kTextLearningMode), 2, 0);
+  settingsSection->addWidget(learning_, 2, 1);
   payload_ = new QComboBox(area);
   payload_->setObjectName("Payload");
   for (int p = 0; p < 6; ++p) payload_->addItem(Str(kFirstPayloadText + p));
@@ -341,15 +357,15 @@ void CRFC2544TestSettingDlg::BuildParameters(QWidget* area) {
   editCustom_ = Tagged(Button(Str(kTextEditCustom), "EditCustom", area), kTextEditCustom);
   bidirection_ = Tagged(new QCheckBox(Str(kTextBidirection), area), kTextBidirection);
   bidirection_->setObjectName("BiDirection");
-  grid->addWidget(custom_, 4, 4);
-  grid->addWidget(editCustom_, 4, 5);
-  grid->addWidget(bidirection_, 5, 4);
-  grid->addWidget(Tagged(new QLabel(Str(kTextPayload), area), kTextPayload), 6, 4);
-  grid->addWidget(payload_, 6, 5);
+  sizeSection->addWidget(custom_, 4, 0);
+  sizeSection->addWidget(editCustom_, 4, 1);
+  sizeSection->addWidget(bidirection_, 5, 0);
+  sizeSection->addWidget(Tagged(new QLabel(Str(kTextPayload), area), kTextPayload), 6, 0);
+  sizeSection->addWidget(payload_, 6, 1);
 
   auto* layout = new QVBoxLayout(area);
   layout->addWidget(tabs_);
-  layout->addLayout(grid);
+  layout->addLayout(reflow);
   layout->addStretch(1);
 
   QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) { OnTcnSelchangeBenchmarkTab(tab); });

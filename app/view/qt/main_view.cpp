@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStyle>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QVBoxLayout>
@@ -400,6 +401,18 @@ void CQoApps2544KdView::SetPageVisible(int page, bool visible) {
   }
 }
 
+QSize CQoApps2544KdView::sizeHint() const {
+  QSize page;
+  for (const QPointer<QWidget>& widget : pages_) {
+    if (widget) page = page.expandedTo(widget->sizeHint());
+  }
+  // A page that wraps to its width keeps a scroll bar it showed at a smaller size until its
+  // width holds the page beside the bar.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  const ViewRect need = ViewSizeFor(page.width() + bar, page.height());
+  return {need.width, need.height};
+}
+
 void CQoApps2544KdView::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
   LayOutControls();
@@ -599,6 +612,7 @@ void CQoApps2544KdView::ShowMainWindow() {
       },
       Qt::QueuedConnection);
   frame_.SetCloseHost(closeHost_.get());
+  frame_.OpenAtFirstSize();
   frame_.show();
   frame_.raise();
   frame_.activateWindow();

@@ -86,6 +86,8 @@ class CQoApps2544KdView final : public QFrame,
 
   // --- pages ---
   QWidget* Page(int page) const;
+  // Room for the largest page's size hint beside the left column.
+  QSize sizeHint() const override;
   // `widget` becomes page `page`; the view owns it from now on. GUI thread.
   void InstallPage(ViewPage page, QWidget* widget);
   int CurrentPage() const { return navigation_.CurrentPage(); }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <optional>
 
 #include "qo/resources/language.h"
@@ -113,6 +116,36 @@ TEST_F(LanguageTest, ASwitchRetextsTheFrameRunsTheViewsPartAndStoresTheChoice) {
   EXPECT_EQ(frame.CommandAction(cmd::kFileOpen)->text(), englishOpen);
   EXPECT_EQ(frame.PaneText(CMainFrame::kPaneMessage), "Ready");
   EXPECT_EQ(ReadProgramSetting(kLanguageValue), "0");
+}
+
+// The standard buttons of a message box in the language in force: at start-up in the stored
+// language, then after each switch.
+TEST_F(LanguageTest, TheStandardDialogButtonsFollowTheLanguage) {
+  const QString qtFile = resources::QtTranslationFile(resources::kLanguageSimplifiedChinese);
+  ASSERT_TRUE(QFile::exists(qtFile)) << qtFile.toStdString()
+                                     << " is missing: scripts/install-deps.sh installs it (qt6-translations-l10n)";
+  const auto buttonTexts = [] {
+    QMessageBox box(QMessageBox::Question, "title", "text", QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok |
+                                                                QMessageBox::Cancel);
+    QStringList texts;
+    for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel}) {
+      texts << box.button(button)->text();
+    }
+    return texts.join(" | ").toStdString();
+  };
+  const std::string english = buttonTexts();
+  ASSERT_EQ(english, "&Yes | &No | OK | Cancel");
+
+  WriteProgramSetting(kLanguageValue, "1");
+  CMainFrame frame;
+  frame.SetLanguageHooks({[] {}, [] { return true; }});
+  const std::string chinese = buttonTexts();
+  EXPECT_EQ(chinese, "是(&Y) | 否(&N) | 确定 | 取消");
+
+  frame.CommandAction(cmd::kLanguageEnglish)->trigger();
+  EXPECT_EQ(buttonTexts(), english);
+  frame.CommandAction(cmd::kLanguageChinese)->trigger();
+  EXPECT_EQ(buttonTexts(), chinese);
 }
 
 }  // namespace

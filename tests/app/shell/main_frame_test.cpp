@@ -222,5 +222,19 @@ TEST(MainFrameLayout, LimitsAreTheMinimumAndTheWorkArea) {
   EXPECT_EQ(FrameLimits(QSize(800, 600)).maximum, QSize(920, 700));
 }
 
+TEST(MainFrameLayout, FirstSizeIsTheNeedInsideTheWorkAreaNeverBelowTheMinimum) {
+  struct Case {
+    QSize need, workArea, expected;
+  };
+  const Case cases[] = {
+      {{1300, 800}, {1920, 1040}, {1300, 800}},  // as needed
+      {{2400, 800}, {1920, 1040}, {1920, 800}},  // the work area's width
+      {{1300, 1200}, {1920, 1040}, {1300, 1040}},  // its height
+      {{600, 400}, {1920, 1040}, {920, 700}},    // the minimum
+      {{1300, 800}, {800, 600}, {920, 700}},     // a work area below the minimum
+  };
+  for (const Case& c : cases) EXPECT_EQ(FirstFrameSize(c.need, c.workArea), c.expected) << c.need.width();
+}
+
 }  // namespace
 }  // namespace qo::shell

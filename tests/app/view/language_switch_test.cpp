@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -129,6 +132,7 @@ class LanguageSwitchTest : public ::testing::Test {
     test::ModalDriver driver([](CConnectServerDlg& d) { d.DemoButton()->click(); }, true);
     ASSERT_EQ(program_->Start(), StartupOutcome::Ready);
     Settle();
+    firstSize_ = Frame().size();
   }
   static void TearDownTestSuite() {
     delete program_;
@@ -259,12 +263,105 @@ class LanguageSwitchTest : public ::testing::Test {
   }
 
 
+  static QScrollArea* Scroller(QWidget* page) {
+    return page->parentWidget() != nullptr ? qobject_cast<QScrollArea*>(page->parentWidget()->parentWidget()) : nullptr;
+  }
+
   static shell::CQoApps2544KdApp* app_;
   static StartupProgram* program_;
+  static QSize firstSize_;
 };
 
 shell::CQoApps2544KdApp* LanguageSwitchTest::app_ = nullptr;
 StartupProgram* LanguageSwitchTest::program_ = nullptr;
+QSize LanguageSwitchTest::firstSize_;
+
+// The window opens at what its pages need, inside the screen's work area (the test's offscreen
+// screen is 1600 x 1000), never below 920 x 700.
+TEST_F(LanguageSwitchTest, TheWindowOpensAtWhatItsPagesNeedInsideTheWorkArea) {
+  const QRect area = Frame().screen()->availableGeometry();
+  ASSERT_GT(area.width(), 920) << "the test's screen is larger than the smallest window";
+  EXPECT_GE(firstSize_.width(), 920);
+  EXPECT_GE(firstSize_.height(), 700);
+  EXPECT_LE(firstSize_.width(), area.width());
+  EXPECT_LE(firstSize_.height(), area.height());
+  // Wider than the smallest size: the test configuration page's sections stand side by side.
+  EXPECT_GT(firstSize_.width(), 920);
+  Frame().resize(firstSize_);
+  const std::pair<const char*, std::function<void()>> pages[] = {
+      {"welcome", [] { View().ShowWelcomePage(); }},
+      {"system information", [] { View().ShowSystemInfoPage(); }},
+      {"port page", [] { View().OnPortConfigPage(); }},
+      {"test page", [] { View().OnTestConfigPage(); }},
+      {"report", [] { View().OnReportPage(); }},
+  };
+  for (int p = 0; p < kPageCount; ++p) {
+    SCOPED_TRACE(pages[p].first);
+    pages[p].second();
+    Settle();
+    QWidget* page = View().Page(p);
+    ASSERT_NE(page, nullptr);
+    QScrollArea* scroller = Scroller(page);
+    ASSERT_NE(scroller, nullptr);
+    // Each page has the room it asks for, except where the work area ran out.
+    const QSize hint = page->sizeHint();
+    if (firstSize_.width() < area.width()) EXPECT_GE(scroller->viewport()->width(), hint.width());
+    if (firstSize_.height() < area.height()) EXPECT_GE(scroller->viewport()->height(), hint.height());
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+  }
+  View().ShowWelcomePage();
+}
+
+// At the smallest window size the test configuration page wraps its sections instead of
+// running off to the right: no sideways scroll bar, and the topology box, Reset, the pairing
+// lists and every parameter edit lie within the page's width, in both languages and for every
+// topology; the page starts scrolled to its top, where the pairing is in view.
+TEST_F(LanguageSwitchTest, TheTestPageNeedsNoSidewaysScrollingAtTheSmallestSize) {
+  auto& page = View().TestConfigPageWidget();
+  QScrollArea* scroller = Scroller(&page);
+  ASSERT_NE(scroller, nullptr);
+  for (const int language : {resources::kLanguageEnglish, resources::kLanguageSimplifiedChinese}) {
+    Frame().ApplyLanguage(language);
+    Frame().resize(920, 700);
+    View().OnTestConfigPage();
+    Settle();
+    ASSERT_EQ(Frame().size(), QSize(920, 700));
+    for (int topology = 0; topology < model::kTopologyCount; ++topology) {
+      page.SelectTopology(topology);
+      Settle();
+      SCOPED_TRACE((language == 0 ? "English, topology " : "Chinese, topology ") + std::to_string(topology));
+      EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+      EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+      const QRect viewport = scroller->viewport()->rect();
+      std::vector<QWidget*> inView = {page.TopologyCombo(), page.ResetButton()};
+      std::vector<QWidget*> acrossOnly;  // within the width; the page may scroll down to them
+      switch (topology) {
+        case model::kOneToOne: inView.insert(inView.end(), {page.SourceList(), page.DestinationList(), page.PairList()}); break;
+        case model::kRotate: inView.insert(inView.end(), {page.RotatePortList(), page.MemberList(), page.GroupList()}); break;
+        case model::kFullyMeshed: inView.push_back(page.MeshTree()); break;
+        default: inView.insert(inView.end(), {page.OnePortCombo(), page.ManyList(), page.AvailableList()}); break;
+      }
+      for (int e = 0; e < testconfig::kParamEditCount; ++e) {
+        acrossOnly.push_back(page.Edit(static_cast<testconfig::ParamEdit>(e)));
+        acrossOnly.push_back(page.SpinButton(static_cast<testconfig::ParamEdit>(e), false));
+      }
+      acrossOnly.insert(acrossOnly.end(), {page.BenchmarkTabs(), page.EditCustomButton(), page.LearningCombo()});
+      for (QWidget* w : inView) {
+        ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        const QRect shown(w->mapTo(scroller->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(viewport.contains(shown)) << w->objectName().toStdString() << " at " << shown.x() << ","
+                                              << shown.y() << " " << shown.width() << "x" << shown.height();
+      }
+      for (QWidget* w : acrossOnly) {
+        if (!w->isVisible()) continue;
+        const QRect shown(w->mapTo(scroller->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_GE(shown.left(), viewport.left()) << w->objectName().toStdString();
+        EXPECT_LE(shown.right(), viewport.right()) << w->objectName().toStdString();
+      }
+    }
+    page.SelectTopology(model::kOneToOne);
+  }
+}
 
 TEST_F(LanguageSwitchTest, ChineseReachesEveryPartAndEnglishRestoresEveryText) {
   View().OnTestConfigPage();

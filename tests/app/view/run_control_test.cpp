@@ -134,6 +134,18 @@ TEST(RunControl, LayoutOfAnEightHundredBySixHundredView) {
   EXPECT_EQ(l.picture, (ViewRect{8, 470, 150, 100}));
 }
 
+TEST(RunControl, TheViewSizeForAPageHoldsThatPageAndTheLeftColumn) {
+  for (const auto& [w, h] : {std::pair{1000, 700}, std::pair{583, 586}, std::pair{300, 200}}) {
+    const ViewRect size = ViewSizeFor(w, h);
+    const ViewLayout l = LayOutView(size.width, size.height);
+    EXPECT_EQ(l.pageRect.width, w);
+    EXPECT_GE(l.pageRect.height, h);
+    EXPECT_GE(l.treeFrame.height, 180) << w;  // the left column is whole
+    const ViewLayout smaller = LayOutView(size.width, size.height - 1);
+    EXPECT_TRUE(smaller.pageRect.height < h || smaller.treeFrame.height < 180) << w;
+  }
+}
+
 TEST(RunControl, ProposedNameKeepsItsTextsInsideTheFolder) {
   EXPECT_EQ(ProposedConfigName("New_Tester", "DUT", 2026, 3, 4, 5, 6, 7), "New_Tester_DUT_2026_03_04_05_06_07.xml");
   EXPECT_EQ(ProposedConfigName("../../etc", "a/b\\c", 2026, 12, 31, 23, 59, 59), "etc_abc_2026_12_31_23_59_59.xml");

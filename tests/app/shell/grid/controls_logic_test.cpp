@@ -2,9 +2,38 @@
 
 #include "grid/page_lock.h"
 #include "grid/pictures.h"
+#include "grid/reflow_layout.h"
 
 namespace qo::shell {
 namespace {
+
+TEST(ReflowLinesTest, SectionsWrapOntoNewLinesWhenTheWidthRunsOut) {
+  struct Case {
+    int width;
+    std::vector<std::pair<int, int>> lines;  // first, count
+  };
+  // Three sections of 300, 250 and 300 with 10 between.
+  const Case cases[] = {
+      {1000, {{0, 3}}},                  // all side by side
+      {870, {{0, 3}}},                   // exactly
+      {869, {{0, 2}, {2, 1}}},           // the third wraps
+      {560, {{0, 2}, {2, 1}}},           // the first two exactly
+      {559, {{0, 1}, {1, 1}, {2, 1}}},   // one a line
+      {100, {{0, 1}, {1, 1}, {2, 1}}},   // each wider than the width still gets its line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    std::vector<std::pair<int, int>> lines;
+    for (const ReflowLine& line : ReflowLines({300, 250, 300}, c.width, 10)) lines.emplace_back(line.first, line.count);
+    EXPECT_EQ(lines, c.lines);
+  }
+  // A wrapped section takes the next one along when both fit.
+  const auto lines = ReflowLines({300, 150, 150}, 400, 10);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].first, 1);
+  EXPECT_EQ(lines[1].count, 2);
+  EXPECT_TRUE(ReflowLines({}, 500, 10).empty());
+}
 
 TEST(PageLockTest, LockedPageSpringsBackAndUnlockTakesEffectAtOnce) {
   PageLock lock;

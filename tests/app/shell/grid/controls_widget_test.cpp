@@ -11,6 +11,7 @@
 #include "grid/numeric_edit.h"
 #include "grid/picture_controls.h"
 #include "grid/pictures.h"
+#include "grid/reflow_layout.h"
 
 namespace qo::shell {
 namespace {
@@ -244,6 +245,48 @@ TEST(FlickerFreeControlsTest, ToolBarHasNoBorder) {
   CMyToolBar bar;
   EXPECT_EQ(bar.contentsMargins(), QMargins(0, 0, 0, 0));
   EXPECT_TRUE(bar.styleSheet().contains(QStringLiteral("border: 0px")));
+}
+
+// Sections side by side while they fit, wrapped below when not; the height follows the width
+// and no section is ever narrower than its minimum.
+TEST(ReflowLayoutTest, SectionsWrapAndShareTheWidthOfTheirLine) {
+  QWidget page;
+  auto* layout = new ReflowLayout(&page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(10);
+  QList<QWidget*> sections;
+  for (int i = 0; i < 3; ++i) {
+    auto* section = new QWidget;
+    section->setMinimumSize(200, 100);
+    section->setMaximumSize(1000, 100);
+    layout->addWidget(section);
+    sections << section;
+  }
+  // Preferred widths are the minimums here: 200 each.
+  EXPECT_EQ(layout->sizeHint(), QSize(620, 100));
+  EXPECT_EQ(layout->minimumSize(), QSize(200, 100));
+  EXPECT_EQ(layout->heightForWidth(620), 100);
+  EXPECT_EQ(layout->heightForWidth(619), 210);
+  EXPECT_EQ(layout->heightForWidth(409), 320);
+
+  layout->setGeometry(QRect(0, 0, 700, 100));
+  EXPECT_EQ(sections[0]->geometry(), QRect(0, 0, 226, 100));
+  EXPECT_EQ(sections[1]->geometry(), QRect(236, 0, 226, 100));
+  EXPECT_EQ(sections[2]->geometry(), QRect(472, 0, 228, 100));
+
+  layout->setGeometry(QRect(0, 0, 500, 210));
+  EXPECT_EQ(sections[0]->geometry(), QRect(0, 0, 245, 100));
+  EXPECT_EQ(sections[1]->geometry(), QRect(255, 0, 245, 100));
+  EXPECT_EQ(sections[2]->geometry(), QRect(0, 110, 500, 100));
+
+  layout->setGeometry(QRect(0, 0, 150, 320));
+  for (QWidget* section : sections) EXPECT_EQ(section->width(), 200);
+  EXPECT_EQ(sections[2]->y(), 220);
+
+  // A hidden section takes no room.
+  sections[1]->hide();
+  EXPECT_EQ(layout->sizeHint(), QSize(410, 100));
+  EXPECT_EQ(layout->heightForWidth(410), 100);
 }
 
 }  // namespace

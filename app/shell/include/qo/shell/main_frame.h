@@ -84,6 +84,10 @@ class CMainFrame : public QMainWindow {
   // before, the frame closes directly.
   void SetCloseHost(CloseHost* host) { closeHost_ = host; }
 
+  // Sizes the frame to what its bars and central widget need (their size hints), inside the
+  // screen's work area and never below the smallest size, and centres it there.
+  void OpenAtFirstSize();
+
  signals:
   void CommandTriggered(int command);
 
@@ -103,6 +107,9 @@ class CMainFrame : public QMainWindow {
   void CreateAccelerators();
   QAction* AddCommand(int command, const QString& text);
   void ApplySizeLimits();
+  // The current screen's work area.
+  QRect WorkArea() const;
+  void Centre();
   void UpdateLanguageChecks();
   void OnLanguageCommand(int index);
   // The texts the frame sets itself: menu, main tool bar, the ready pane.

@@ -34,4 +34,8 @@ struct FrameSizeLimits {
 // but never below the smallest.
 FrameSizeLimits FrameLimits(const QSize& workArea);
 
+// The size the frame opens at: what its contents need, inside the work area, never below
+// the smallest size.
+QSize FirstFrameSize(const QSize& need, const QSize& workArea);
+
 }  // namespace qo::shell
