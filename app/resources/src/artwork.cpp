@@ -29,6 +29,16 @@ QPixmap Draw(int width, int height, const std::function<void(QPainter&)>& paint)
   return pixmap;
 }
 
+// A picture in the manner of a resource bitmap: pure red ground and hard edges, so that
+// nothing drawn blends into the transparent colour.
+QPixmap DrawBitmap(int width, int height, const std::function<void(QPainter&)>& paint) {
+  QPixmap pixmap(width, height);
+  pixmap.fill(QColor(255, 0, 0));
+  QPainter painter(&pixmap);
+  paint(painter);
+  return pixmap;
+}
+
 void ReconnectImage(QPainter& p) {
   p.setPen(QPen(kGreen, 2));
   p.drawArc(QRectF(2.5, 2.5, 11, 11), 30 * 16, 270 * 16);
@@ -254,7 +264,7 @@ QPixmap DescriptionPicture(int bitmapId) {
   };
   for (const Shape& shape : kShapes) {
     if (shape.id != bitmapId) continue;
-    return Draw(kWidth, kHeight, [&](QPainter& p) {
+    return DrawBitmap(kWidth, kHeight, [&](QPainter& p) {
       p.setPen(QPen(kGrey, 1));
       p.drawLine(QPointF(10, 90), QPointF(140, 90));
       p.drawLine(QPointF(10, 90), QPointF(10, 8));

@@ -97,8 +97,10 @@ TEST(MediaReached, SetByTheFirstReportOfTheDesiredCodeOnly) {
   ports[1].autonegotiation = 1;
   PortMediaList list;
   list.Reload(ports);
-  EXPECT_EQ(list.ShownRowList, std::vector<int>{2});
-  EXPECT_EQ(list.ShownEntryList, std::vector<int>{1});
+  ASSERT_EQ(list.ShownRowList.Count(), 1);
+  EXPECT_EQ(*list.ShownRowList.GetNode(0), 2);
+  ASSERT_EQ(list.ShownEntryList.Count(), 1);
+  EXPECT_EQ(*list.ShownEntryList.GetNode(0), 1);
 
   list.CheckDesiredMediaReached(1, 11, ports);  // no desire recorded yet
   EXPECT_EQ(ports[1].MediaReached, 0);
@@ -121,11 +123,11 @@ TEST(MediaReached, BadIndexesAndSettingsWithoutCodeKeepTheDesire) {
   EXPECT_FALSE(list.UpdateDesireMediatype(-1, ports));
   EXPECT_FALSE(list.UpdateDesireMediatype(1, ports));
   ASSERT_TRUE(list.UpdateDesireMediatype(0, ports));
-  EXPECT_EQ(list.TempMediaList[0].desiredLinkMode, 3);
-  list.TempMediaList[0].speed = 3;
-  list.TempMediaList[0].duplex = 0;  // 10G half has no code
+  EXPECT_EQ(list.Entry(0)->desiredLinkMode, 3);
+  list.Entry(0)->speed = 3;
+  list.Entry(0)->duplex = 0;  // 10G half has no code
   EXPECT_FALSE(list.UpdateDesireMediatype(0, ports));
-  EXPECT_EQ(list.TempMediaList[0].desiredLinkMode, 3);
+  EXPECT_EQ(list.Entry(0)->desiredLinkMode, 3);
   list.CheckDesiredMediaReached(5, 3, ports);
   list.CheckDesiredMediaReached(-1, 3, ports);
   EXPECT_EQ(ports[0].MediaReached, 0);

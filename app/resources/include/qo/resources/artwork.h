@@ -29,7 +29,8 @@ QList<QPixmap> StatusFrames();
 // The status bar's link picture while a chassis is connected (16 x 16).
 QList<QPixmap> ConnectedStatusFrames();
 // The description pane's picture of a benchmark (150 x 100): bitmaps 200 back-to-back,
-// 201 latency, 202 throughput and the general text, 203 frame loss. Others: empty.
+// 201 latency, 202 throughput and the general text, 203 frame loss. Others: empty. As a
+// resource bitmap, its ground is pure red, which the picture controls show transparent.
 QPixmap DescriptionPicture(int bitmapId);
 // The welcome page's maker mark (170 x 30) and the program's name embossed (450 x 50), both
 // on transparent ground.
