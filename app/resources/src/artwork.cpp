@@ -31,12 +31,12 @@ QPixmap Draw(int width, int height, const std::function<void(QPainter&)>& paint)
 
 // A picture in the manner of a resource bitmap: pure red ground and hard edges, so that
 // nothing drawn blends into the transparent colour.
-QPixmap DrawBitmap(int width, int height, const std::function<void(QPainter&)>& paint) {
-  QPixmap pixmap(width, height);
-  pixmap.fill(QColor(255, 0, 0));
-  QPainter painter(&pixmap);
+QImage DrawBitmap(int width, int height, const std::function<void(QPainter&)>& paint) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor(255, 0, 0));
+  QPainter painter(&image);
   paint(painter);
-  return pixmap;
+  return image;
 }
 
 void ReconnectImage(QPainter& p) {
@@ -247,7 +247,7 @@ QList<QPixmap> ConnectedStatusFrames() {
   })};
 }
 
-QPixmap DescriptionPicture(int bitmapId) {
+QImage DescriptionPicture(int bitmapId) {
   constexpr int kWidth = 150;
   constexpr int kHeight = 100;
   // Bars of offered load against what came back, in the manner of each benchmark.

@@ -15,7 +15,7 @@ QImage LoadFromResources(int id) {
     QImage image(QStringLiteral(":/bitmaps/%1%2").arg(id).arg(QLatin1String(suffix)));
     if (!image.isNull()) return image;
   }
-  return resources::DescriptionPicture(id).toImage();  // drawn, not stored
+  return resources::DescriptionPicture(id);  // drawn, not stored
 }
 
 std::function<QImage(int)>& Loader() {

@@ -224,7 +224,7 @@ TEST_F(MainViewTest, DescriptionPictureFollowsTheBenchmarkWithRedTransparent) {
     shell::CPictureCtrlT* control = View().Picture();
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->BitmapID(), c.bitmap);
-    const QImage picture = resources::DescriptionPicture(c.bitmap).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = resources::DescriptionPicture(c.bitmap);
     ASSERT_FALSE(picture.isNull());
     ASSERT_GE(control->width(), picture.width());
     ASSERT_GE(control->height(), picture.height());
