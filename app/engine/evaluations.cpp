@@ -51,10 +51,9 @@ std::string Count(std::uint64_t value) { return std::to_string(value); }
 
 std::vector<double> Samples(const model::CDoubleList& list) {
   std::vector<double> values;
-  auto& l = const_cast<model::CDoubleList&>(list);
-  const int n = l.Count();
+  const int n = list.Count();
   for (int i = 0; i < n; ++i) {
-    if (const double* v = l.GetNode(i)) values.push_back(*v);
+    if (const double* v = list.GetNode(i)) values.push_back(*v);
   }
   return values;
 }
@@ -481,7 +480,7 @@ void TestEngine::TestProc_CheckResult_Latency() {
   const int s = ResultSlot;
   for (auto* list : {&CtMaxList, &CtMinList, &CtAvgList, &SfMaxList, &SfMinList, &SfAvgList, &JitterMaxList,
                      &JitterMinList, &JitterAvgList}) {
-    list->clear();
+    list->RemoveAll();
   }
   struct Direction {
     int e;
@@ -526,22 +525,22 @@ void TestEngine::TestProc_CheckResult_Latency() {
     const Statistics ct = StatisticsOf(fitted[k].cutThrough);
     const Statistics sf = StatisticsOf(fitted[k].storeForward);
     const Statistics jitter = StatisticsOf(fitted[k].jitter);
-    CtMaxList.push_back(ct.max);
-    CtMinList.push_back(ct.min);
-    CtAvgList.push_back(ct.average);
-    SfMaxList.push_back(sf.max);
-    SfMinList.push_back(sf.min);
-    SfAvgList.push_back(sf.average);
-    JitterMaxList.push_back(jitter.max);
-    JitterMinList.push_back(jitter.min);
-    JitterAvgList.push_back(jitter.average);
+    CtMaxList.AddTail(ct.max);
+    CtMinList.AddTail(ct.min);
+    CtAvgList.AddTail(ct.average);
+    SfMaxList.AddTail(sf.max);
+    SfMinList.AddTail(sf.min);
+    SfAvgList.AddTail(sf.average);
+    JitterMaxList.AddTail(jitter.max);
+    JitterMinList.AddTail(jitter.min);
+    JitterAvgList.AddTail(jitter.average);
     s_.ui.GridSendText(kGrid, C, B + e, FormatLatencyTriple(ct.max, ct.min, ct.average));
     s_.ui.GridSendText(kGrid, C, B + N + 2 + e, FormatLatencyTriple(sf.max, sf.min, sf.average));
     s_.ui.GridSendText(kGrid, C, B + 2 * N + 4 + e, FormatLatencyTriple(jitter.max, jitter.min, jitter.average));
   }
-  const auto total = [this](const std::vector<double>& max, const std::vector<double>& min,
-                            const std::vector<double>& avg) {
-    return max.empty() ? std::string(kNotAvailable) : FormatLatencyTriple(Largest(max), Smallest(min), Average(avg));
+  const auto total = [](const model::CDoubleList& max, const model::CDoubleList& min, const model::CDoubleList& avg) {
+    return max.Count() == 0 ? std::string(kNotAvailable)
+                            : FormatLatencyTriple(max.GetMax(), min.GetMin(), avg.GetAverage());
   };
   s_.ui.GridSendText(kGrid, C, B + N, total(CtMaxList, CtMinList, CtAvgList));
   s_.ui.GridSendText(kGrid, C, B + 2 * N + 2, total(SfMaxList, SfMinList, SfAvgList));
@@ -561,16 +560,16 @@ void TestEngine::TestProc_Summary_Latency(std::uint16_t trial, std::uint16_t fra
     row->duration = static_cast<std::uint16_t>(s_.context.Config(model::kLatency).Duration);
     row->frmsize = frameSize;
     row->rate = static_cast<float>(load);
-    row->ctmax = Largest(CtMaxList);
-    row->ctmin = Smallest(CtMinList);
-    row->ctavg = Average(CtAvgList);
-    row->sfmax = Largest(SfMaxList);
-    row->sfmin = Smallest(SfMinList);
-    row->sfavg = Average(SfAvgList);
-    row->jittermax = Largest(JitterMaxList);
-    row->jittermin = Smallest(JitterMinList);
-    row->jitteravg = Average(JitterAvgList);
-    row->noSamples = CtMaxList.empty();
+    row->ctmax = CtMaxList.GetMax();
+    row->ctmin = CtMinList.GetMin();
+    row->ctavg = CtAvgList.GetAverage();
+    row->sfmax = SfMaxList.GetMax();
+    row->sfmin = SfMinList.GetMin();
+    row->sfavg = SfAvgList.GetAverage();
+    row->jittermax = JitterMaxList.GetMax();
+    row->jittermin = JitterMinList.GetMin();
+    row->jitteravg = JitterAvgList.GetAverage();
+    row->noSamples = CtMaxList.Count() == 0;
     row->txpkt = tx;
     row->rxpkt = rx;
     const FrameLoss loss = CalcFrameLoss(tx, rx);

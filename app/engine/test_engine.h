@@ -23,6 +23,7 @@
 #include "engine/port_walks.h"
 #include "engine/timer_host.h"
 #include "engine/waiter.h"
+#include "qo/model/linked_list.h"
 #include "results/store/result_store.h"
 #include "state/port_media.h"
 #include "state/shared_test_data.h"
@@ -185,7 +186,7 @@ class TestEngine {
   void SetBenchmarkStartTime(const LocalTime& time);
   LocalTime BenchmarkStartTime() const;
   // The last latency evaluation's per-entry figures, in entry order.
-  std::vector<double> CtMaxList, CtMinList, CtAvgList, SfMaxList, SfMinList, SfAvgList, JitterMaxList,
+  model::CDoubleList CtMaxList, CtMinList, CtAvgList, SfMaxList, SfMinList, SfAvgList, JitterMaxList,
       JitterMinList, JitterAvgList;
   // Replaces a trial loop call in tests of the drivers' walk (frame size, load or initial load).
   std::function<void(std::uint16_t frameSize, double load)> trialLoopProbe;

@@ -49,7 +49,8 @@ void TestEngine::OnTrialSecond() {
 
 void TestEngine::AddDemoLatencySamples() {
   if (!Running() || !Demo()) return;
-  const double term = DemoLatencyTerm(LatencyFrameSize.load());
+  // A mixed-size trial's samples follow the size its frame time is taken for.
+  const double term = DemoLatencyTerm(EffectiveFrameSize(LatencyFrameSize.load(), s_.context.protocol));
   // Seeded with the current second, as the demo's samples always were.
   const std::int64_t second =
       s_.clockSeconds ? s_.clockSeconds()

@@ -219,7 +219,7 @@ TEST_F(PortSettingsOverLibrary, ApplyChangesTheMediumAndMdixConfiguresThePort) {
   for (int i = 0; i < 4; ++i) page->RefreshPortRow(i, 1);
   ASSERT_TRUE(shell::SelectDropListChoice(grid.Model(), grid, kColSpeed, 1, QStringLiteral("100M")));
   ASSERT_TRUE(shell::SelectDropListChoice(grid.Model(), grid, kColDuplex, 1, QStringLiteral("Full")));
-  ASSERT_EQ(page->Media().Snapshot().TempMediaList[0].desiredLinkMode, 7);
+  ASSERT_EQ(page->Media().Snapshot().Entry(0)->desiredLinkMode, 7);
   noting.speeds.clear();
   grid.OnCellTypeNotify(grid.ButtonCellTypeIndex(), kColApply, 1, shell::kButtonClick, {});
   ASSERT_TRUE(PumpUntil([this] { return Port(0).MediaReached == 1; }));

@@ -141,8 +141,9 @@ void CRFC2544GridPortConfig::ReloadPorts() {
   auto& model = Model();
   const int rows = model.GetNumberRows();
   for (int row = 1; row < rows; ++row) model.SetRowHeight(row, 0);
-  for (const int row : list.ShownRowList) {
-    if (row < rows) model.SetRowHeight(row, kRowHeight);
+  for (int i = 0; i < list.ShownRowList.Count(); ++i) {
+    const long* row = list.ShownRowList.GetNode(i);
+    if (row != nullptr && *row < rows) model.SetRowHeight(static_cast<int>(*row), kRowHeight);
   }
   for (int row = 1; row < rows; ++row) {
     GridCell button;
@@ -176,8 +177,9 @@ void CRFC2544GridPortConfig::PaintPortCell(int column, int portIndex) {
         if (column < 0 || portIndex < 0 || static_cast<std::size_t>(portIndex) >= ports.size()) return std::nullopt;
         const int entry = list.EntryOfPort(portIndex);
         if (entry < 0) return std::nullopt;
-        return PaintMediaCell(column, list.TempMediaList[static_cast<std::size_t>(entry)],
-                              ports[static_cast<std::size_t>(portIndex)]);
+        const model::CTempMediatype* found = list.Entry(entry);
+        if (found == nullptr) return std::nullopt;
+        return PaintMediaCell(column, *found, ports[static_cast<std::size_t>(portIndex)]);
       });
   if (!painted || Model().GetNumberRows() <= portIndex + 1) return;
   const bool isPainted = std::find(std::begin(kPaintedMediaColumns), std::end(kPaintedMediaColumns), column) !=
@@ -214,7 +216,10 @@ int CRFC2544GridPortConfig::OnDropListSelect(int column, int row, const QString&
   auto& model = Model();
   if (row == 0) {
     const PortMediaList list = media_.Snapshot();
-    for (const int shownRow : list.ShownRowList) {
+    for (int i = 0; i < list.ShownRowList.Count(); ++i) {
+      const long* row = list.ShownRowList.GetNode(i);
+      if (row == nullptr) break;
+      const int shownRow = static_cast<int>(*row);
       const GridCell cell = model.GetCell(column, shownRow);
       if (cell.Type() != shell::kCellTypeDropList || cell.IsReadOnly() || !cell.choices.contains(chosen)) continue;
       OnCellTypeNotify(shell::kCellTypeDropList, column, shownRow, shell::kDropListSelect, chosen);
@@ -233,7 +238,9 @@ int CRFC2544GridPortConfig::OnDropListSelect(int column, int row, const QString&
     if (static_cast<std::size_t>(portIndex) >= ports.size()) return c;
     c.entry = list.EntryOfPort(portIndex);
     if (c.entry < 0) return c;
-    model::CTempMediatype& entry = list.TempMediaList[static_cast<std::size_t>(c.entry)];
+    model::CTempMediatype* found = list.Entry(c.entry);
+    if (found == nullptr) return c;
+    model::CTempMediatype& entry = *found;
     model::PortInfo_T& port = ports[static_cast<std::size_t>(portIndex)];
     const std::string text = TextOfShown(chosen, PaintMediaCell(column, entry, port).choices);
     if (text.empty()) return c;
@@ -285,18 +292,23 @@ int CRFC2544GridPortConfig::OnButtonClick(int column, int row, int code) {
   if (code != shell::kButtonClick || row < 0) return 1;
   if (column != kColApply && column != kColReload) return 1;
   const PortMediaList list = media_.Snapshot();
-  std::vector<int> entries;
+  model::CLinkedList<int> entries;
   if (row == 0) {
     entries = list.ShownEntryList;
   } else {
-    for (const int entry : list.ShownEntryList) {
-      if (list.TempMediaList[static_cast<std::size_t>(entry)].portIndex == row - 1) {
-        entries.push_back(entry);
+    for (int i = 0; i < list.ShownEntryList.Count(); ++i) {
+      const int* entry = list.ShownEntryList.GetNode(i);
+      const model::CTempMediatype* e = entry != nullptr ? list.Entry(*entry) : nullptr;
+      if (e != nullptr && e->portIndex == row - 1) {
+        entries.AddTail(*entry);
         break;
       }
     }
   }
-  for (const int entry : entries) {
+  for (int i = 0; i < entries.Count(); ++i) {
+    const int* node = entries.GetNode(i);
+    if (node == nullptr) break;
+    const int entry = *node;
     if (column == kColApply) {
       media_.ApplyDesiredMediatype(entry);
     } else {

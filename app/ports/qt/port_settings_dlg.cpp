@@ -428,10 +428,7 @@ void CRFC2544PortSettingDlg::OnBnClickedBtnDHCP() {
   if (s_.data.DemoMode != 0) {
     RunDemoDhcp();
   } else {
-    {
-      std::lock_guard guard(capturedMutex_);
-      capturedPackets_.clear();
-    }
+    capturedPackets_.RemoveAll();
     dhcp_->Start();
     while (dhcp_->DhcpDone() == 0) shell::WaitWithPump(Timing::kDhcpRunPoll.Ms());
     dhcp_->Join();
@@ -478,9 +475,8 @@ void CRFC2544PortSettingDlg::RunDemoDhcp() {
 }
 
 int CRFC2544PortSettingDlg::AddCapturedPacket(std::vector<std::uint8_t> record) {
-  std::lock_guard guard(capturedMutex_);
-  capturedPackets_.push_back(std::move(record));
-  return static_cast<int>(capturedPackets_.size()) - 1;
+  capturedPackets_.AddTail(record);
+  return capturedPackets_.Count() - 1;
 }
 
 void CRFC2544PortSettingDlg::PostCapturedDhcpPacket(int entry, int bootpOffset) {
@@ -494,16 +490,12 @@ void CRFC2544PortSettingDlg::PostCapturedDhcpPacket(int entry, int bootpOffset) 
 
 int CRFC2544PortSettingDlg::OnMsgCaptureDHCPPkt(int entry, int bootpOffset) {
   view::LogPrintf(s_.log, "(OnMsgCaptureDHCPPkt) wParam: %d, lParam: %d\n", entry, bootpOffset);
-  std::vector<std::uint8_t> record;
-  {
-    std::lock_guard guard(capturedMutex_);
-    if (entry < 0 || static_cast<std::size_t>(entry) >= capturedPackets_.size()) {
-      view::LogPrintf(s_.log, "(OnMsgCaptureDHCPPkt) wrong pktid: %d!", entry);
-      return 0;
-    }
-    record = capturedPackets_[static_cast<std::size_t>(entry)];
+  const std::vector<std::uint8_t>* record = capturedPackets_.GetNode(entry);
+  if (record == nullptr) {
+    view::LogPrintf(s_.log, "(OnMsgCaptureDHCPPkt) wrong pktid: %d!", entry);
+    return 0;
   }
-  return dhcp_->TakeReply(record, bootpOffset);
+  return dhcp_->TakeReply(*record, bootpOffset);
 }
 
 int CRFC2544PortSettingDlg::OnMsgUpdateGridDHCP(int portIndex) {

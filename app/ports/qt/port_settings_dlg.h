@@ -15,7 +15,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "grid/numeric_edit.h"
@@ -26,6 +25,7 @@
 #include "qo/ports/port_page_layout.h"
 #include "ports/view/dhcp_client_run.h"
 #include "ports/view/port_media_control.h"
+#include "qo/model/linked_list.h"
 #include "state/port_settings_page.h"
 
 namespace qo::ports {
@@ -136,8 +136,9 @@ class CRFC2544PortSettingDlg final : public QWidget, public view::PortSettingsPa
   QSize minimumSize_;
   int currentTab_ = 0;
   std::atomic<int> protocolTabShown_{0};
-  std::mutex capturedMutex_;
-  std::vector<std::vector<std::uint8_t>> capturedPackets_;
+  // The captured DHCP replies of a run: appended by the receive callback and read by the
+  // client step, both on the GUI thread.
+  model::CLinkedList<std::vector<std::uint8_t>> capturedPackets_;
 };
 
 }  // namespace qo::ports

@@ -26,10 +26,9 @@ PortMediaControl::PortMediaControl(view::SharedTestData& data, view::ViewLog& lo
                                    ReportSink simulateReport, Wait wait)
     : data_(data), log_(log), hardware_(hardware), simulateReport_(std::move(simulateReport)), wait_(std::move(wait)) {}
 
-std::vector<int> PortMediaControl::Reload() {
+void PortMediaControl::Reload() {
   auto lock = data_.Lock();
   list_.Reload(data_.Port_Info);
-  return list_.ShownRowList;
 }
 
 void PortMediaControl::AssignFromPort(int portIndex, bool reRecord) {
@@ -38,7 +37,9 @@ void PortMediaControl::AssignFromPort(int portIndex, bool reRecord) {
   const int entry = list_.EntryOfPort(portIndex);
   if (entry < 0) return;
   model::PortInfo_T& port = data_.Port_Info[static_cast<std::size_t>(portIndex)];
-  ports::AssignFromPort(list_.TempMediaList[static_cast<std::size_t>(entry)], port);
+  model::CTempMediatype* wanted = list_.Entry(entry);
+  if (wanted == nullptr) return;
+  ports::AssignFromPort(*wanted, port);
   if (reRecord && port.SelectedForTest != 0) {
     UpdateDesireMediatype(entry);
     port.MediaReached = 0;
@@ -48,7 +49,7 @@ void PortMediaControl::AssignFromPort(int portIndex, bool reRecord) {
 bool PortMediaControl::UpdateDesireMediatype(int entry) {
   auto lock = data_.Lock();
   if (!list_.UpdateDesireMediatype(entry, data_.Port_Info)) return false;
-  const std::uint8_t code = list_.TempMediaList[static_cast<std::size_t>(entry)].desiredLinkMode;
+  const std::uint8_t code = list_.Entry(entry)->desiredLinkMode;  // the update found the entry
   view::LogPrintf(log_, "[UpdateDesireMediatype] index(%u), %s\n", static_cast<unsigned>(entry),
                   model::GetLinkModeName(code));
   return true;
@@ -59,11 +60,10 @@ int PortMediaControl::ApplyDesiredMediatype(int entry) {
   model::MediaChangeWords words;
   {
     auto lock = data_.Lock();
-    if (!InRange(entry, list_.TempMediaList.size())) return 0;
-    const model::CTempMediatype& e = list_.TempMediaList[static_cast<std::size_t>(entry)];
-    if (!InRange(e.portIndex, data_.Port_Info.size())) return 0;
-    port = data_.Port_Info[static_cast<std::size_t>(e.portIndex)];
-    const auto code = MediaCodeFor(e, port.Cardtype);
+    const model::CTempMediatype* e = list_.Entry(entry);
+    if (e == nullptr || !InRange(e->portIndex, data_.Port_Info.size())) return 0;
+    port = data_.Port_Info[static_cast<std::size_t>(e->portIndex)];
+    const auto code = MediaCodeFor(*e, port.Cardtype);
     if (!code) return 0;
     words = *code;
   }
@@ -92,8 +92,9 @@ std::uint16_t PortMediaControl::QueryLinkStatus(int entry) {
   model::PortInfo_T port;
   {
     auto lock = data_.Lock();
-    if (!InRange(entry, list_.TempMediaList.size())) return 0;
-    const int portIndex = list_.TempMediaList[static_cast<std::size_t>(entry)].portIndex;
+    const model::CTempMediatype* e = list_.Entry(entry);
+    if (e == nullptr) return 0;
+    const int portIndex = e->portIndex;
     if (!InRange(portIndex, data_.Port_Info.size())) return 0;
     port = data_.Port_Info[static_cast<std::size_t>(portIndex)];
   }

@@ -23,8 +23,8 @@ class PortMediaControl final : public view::PortMediaGrid {
   PortMediaControl(view::SharedTestData& data, view::ViewLog& log, view::ViewHardware& hardware,
                    ReportSink simulateReport, Wait wait);
 
-  // Rebuilds the entries from the port records; returns the shown rows.
-  std::vector<int> Reload();
+  // Rebuilds the entries from the port records.
+  void Reload();
   // Copies the port record into its entry; with `reRecord` a selected port's desire is
   // recorded again and its media-reached flag cleared.
   void AssignFromPort(int portIndex, bool reRecord);

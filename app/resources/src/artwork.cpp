@@ -29,6 +29,16 @@ QPixmap Draw(int width, int height, const std::function<void(QPainter&)>& paint)
   return pixmap;
 }
 
+// A picture in the manner of a resource bitmap: pure red ground and hard edges, so that
+// nothing drawn blends into the transparent colour.
+QImage DrawBitmap(int width, int height, const std::function<void(QPainter&)>& paint) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor(255, 0, 0));
+  QPainter painter(&image);
+  paint(painter);
+  return image;
+}
+
 void ReconnectImage(QPainter& p) {
   p.setPen(QPen(kGreen, 2));
   p.drawArc(QRectF(2.5, 2.5, 11, 11), 30 * 16, 270 * 16);
@@ -237,7 +247,7 @@ QList<QPixmap> ConnectedStatusFrames() {
   })};
 }
 
-QPixmap DescriptionPicture(int bitmapId) {
+QImage DescriptionPicture(int bitmapId) {
   constexpr int kWidth = 150;
   constexpr int kHeight = 100;
   // Bars of offered load against what came back, in the manner of each benchmark.
@@ -254,7 +264,7 @@ QPixmap DescriptionPicture(int bitmapId) {
   };
   for (const Shape& shape : kShapes) {
     if (shape.id != bitmapId) continue;
-    return Draw(kWidth, kHeight, [&](QPainter& p) {
+    return DrawBitmap(kWidth, kHeight, [&](QPainter& p) {
       p.setPen(QPen(kGrey, 1));
       p.drawLine(QPointF(10, 90), QPointF(140, 90));
       p.drawLine(QPointF(10, 90), QPointF(10, 8));

@@ -15,23 +15,6 @@ std::vector<double> ListValues(model::CDoubleList& list) {
   return values;
 }
 
-double ListMax(model::CDoubleList& list) {
-  const std::vector<double> v = ListValues(list);
-  return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
-}
-
-double ListMin(model::CDoubleList& list) {
-  const std::vector<double> v = ListValues(list);
-  return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
-}
-
-double ListAverage(model::CDoubleList& list) {
-  const std::vector<double> v = ListValues(list);
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
-}
-
 std::string LatencyCellLog(const StreamCell& cell, model::CDoubleList& cutThrough, model::CDoubleList& storeForward) {
   std::string text = view::FormatText("(OnDClicked) arrayXIndex[%d], rela[%d], pair[%d], DtoS[%d]\n", cell.entry,
                                       cell.pair, cell.flow, cell.reverse ? 1 : 0);
@@ -39,8 +22,8 @@ std::string LatencyCellLog(const StreamCell& cell, model::CDoubleList& cutThroug
     const std::vector<double> samples = ListValues(*list);
     for (double v : samples) text += view::FormatText("%lf, ", v);
     text += "\n";
-    text += view::FormatText("%d (%lf/%lf/%lf)\n", static_cast<int>(samples.size()), ListMax(*list), ListMin(*list),
-                             ListAverage(*list));
+    text += view::FormatText("%d (%lf/%lf/%lf)\n", static_cast<int>(samples.size()), list->GetMax(), list->GetMin(),
+                             list->GetAverage());
   }
   return text;
 }
@@ -75,14 +58,14 @@ ChartStoreView ChartSnapshot(ResultStore& store, int benchmark) {
         case model::kLatency:
           if (model::CDoubleList* ct = At(store.dataLatencyCT, e, f)) {
             out.latencySampled = ct->Count() > 0;
-            out.ctMax = ListMax(*ct);
-            out.ctMin = ListMin(*ct);
-            out.ctAvg = ListAverage(*ct);
+            out.ctMax = ct->GetMax();
+            out.ctMin = ct->GetMin();
+            out.ctAvg = ct->GetAverage();
           }
           if (model::CDoubleList* sf = At(store.dataLatencySF, e, f)) {
-            out.sfMax = ListMax(*sf);
-            out.sfMin = ListMin(*sf);
-            out.sfAvg = ListAverage(*sf);
+            out.sfMax = sf->GetMax();
+            out.sfMin = sf->GetMin();
+            out.sfAvg = sf->GetAverage();
           }
           break;
         case model::kPacketLoss:

@@ -12,10 +12,7 @@
 
 namespace qo::results {
 
-// Largest, smallest and mean sample; 0 for an empty list.
-double ListMax(model::CDoubleList& list);
-double ListMin(model::CDoubleList& list);
-double ListAverage(model::CDoubleList& list);
+// The samples of a list, in order.
 std::vector<double> ListValues(model::CDoubleList& list);
 
 // The debug lines of a double-clicked latency cell: the cell, then its cut-through and its

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "qo/resources/artwork.h"
+
 namespace qo::shell {
 
 namespace {
@@ -13,7 +15,7 @@ QImage LoadFromResources(int id) {
     QImage image(QStringLiteral(":/bitmaps/%1%2").arg(id).arg(QLatin1String(suffix)));
     if (!image.isNull()) return image;
   }
-  return {};
+  return resources::DescriptionPicture(id);  // drawn, not stored
 }
 
 std::function<QImage(int)>& Loader() {

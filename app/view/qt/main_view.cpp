@@ -302,7 +302,7 @@ void CQoApps2544KdView::BuildControls() {
   caption_ = new QLabel(QStringLiteral("Title"), this);
   description_ = new QTextEdit(this);
   description_->setReadOnly(true);
-  picture_ = new QLabel(this);
+  picture_ = new shell::CPictureCtrlT(this);
 
   // The frames behind the trees, the elapsed-time box and the description pane (1000, 1244,
   // 1246) and the page area (1002); OnSize places everything (LayOutView).
@@ -465,8 +465,7 @@ void CQoApps2544KdView::SetUpDescriptionPane() {
 }
 
 void CQoApps2544KdView::ShowDescription(int textStringId, int bitmapId, const std::string& caption) {
-  pictureId_ = bitmapId;
-  picture_->setPixmap(resources::DescriptionPicture(bitmapId));
+  picture_->SetBitmapID(bitmapId);
   description_->setPlainText(resources::LoadString(textStringId));
   caption_->setText(QString::fromStdString(caption));
   FitDescriptionFont(caption_, kCaptionFont);

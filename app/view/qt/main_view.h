@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "grid/flicker_free_controls.h"
+#include "grid/picture_controls.h"
 #include "ports/qt/port_reservation_flow.h"
 #include "ports/qt/qoapi_reservation_hardware.h"
 #include "ports/qt/reservation_prompts.h"
@@ -109,8 +110,8 @@ class CQoApps2544KdView final : public QFrame,
   // --- description pane and elapsed-time box ---
   QLabel* Caption() const { return caption_; }
   QTextEdit* Description() const { return description_; }
-  QLabel* Picture() const { return picture_; }
-  int DescriptionPicture() const { return pictureId_; }
+  shell::CPictureCtrlT* Picture() const { return picture_; }
+  int DescriptionPicture() const { return picture_->BitmapID(); }
   QLabel* ElapsedTime() const { return elapsed_; }
   QWidget* PageArea() const { return pageArea_; }
 
@@ -274,7 +275,7 @@ class CQoApps2544KdView final : public QFrame,
   QLabel* descriptionLabel_ = nullptr;
   QLabel* caption_ = nullptr;
   QTextEdit* description_ = nullptr;
-  QLabel* picture_ = nullptr;
+  shell::CPictureCtrlT* picture_ = nullptr;
   QLabel* elapsedLabel_ = nullptr;
   QLabel* elapsed_ = nullptr;
   QFrame* pageArea_ = nullptr;
@@ -285,7 +286,6 @@ class CQoApps2544KdView final : public QFrame,
   std::array<QPointer<QWidget>, kPageCount> pages_{};
   // Each page scrolls in its own area when it needs more room than the page area gives.
   std::array<QScrollArea*, kPageCount> pageScrollers_{};
-  int pictureId_ = 0;
   std::function<void()> moduleReprobe_;
   QTimer animationTimer_;  // view timer 1
   QTimer elapsedTimer_;    // view timer 3

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 #include "engine/evaluation.h"
 #include "engine_fixture.h"
@@ -205,6 +207,63 @@ TEST_F(EvaluationTest, ManyToOneMonitorShowsTheDestinationsLoss) {
   EXPECT_EQ(MonitorCell(12, 16), "n/a");
 }
 
+// The live monitor's frame-loss columns by topology, with R = 20 rows: every row the
+// topology writes and nothing else.
+TEST_F(EvaluationTest, LiveFrameLossRowsOfSharedTopologies) {
+  struct Cell {
+    int row;
+    const char* count;
+    const char* rate;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::vector<std::uint64_t> portTx;
+    std::vector<std::uint64_t> pairRx;  // D_cur_rxxtag_pkts per pair
+    std::vector<Cell> cells;
+  };
+  const Case cases[] = {
+      // One source sharing 3000 frames among three receivers: its row R - P - 3 reads n/a,
+      // pair i row R - P - 1 + i; a pair that got more than its share shows no loss.
+      {"one to many", [this] { MakeOneToMany(3); }, {3000, 0, 0, 0}, {1000, 990, 1005},
+       {{14, "n/a", "n/a"}, {16, "0", "0.000000"}, {17, "10", "1.000000"}, {18, "0", "0.000000"}}},
+      // Pair i: row R - 1 - 2(P - i) n/a, row R - 2(P - i) its loss over its source's whole TX.
+      {"rotate", [this] { MakeRotate(3); }, {1000, 2000, 0}, {999, 1500, 0},
+       {{13, "n/a", "n/a"}, {14, "1", "0.100000"}, {15, "n/a", "n/a"}, {16, "500", "25.000000"},
+        {17, "n/a", "n/a"}, {18, "0", "0.000000"}}},
+      // Pairs 0-1, 0-2, 1-0, 1-2, 2-0, 2-1; each port's row R - M - 1 + j sums what it received
+      // against the per-receiver TX (TX / 2) of the two ports sending to it.
+      {"fully meshed", [this] { MakeFullyMeshed(3); }, {2000, 4000, 6000}, {1000, 900, 2000, 2000, 2999, 3000},
+       {{16, "1", "0.020000"}, {17, "0", "0.000000"}, {18, "100", "3.333333"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    data.Port_Info.clear();
+    data.Ports_Relation.clear();
+    c.make();
+    Run(model::kPacketLoss);
+    data.MonitorRowCount = 20;
+    ASSERT_EQ(data.Port_Info.size(), c.portTx.size());
+    ASSERT_EQ(data.Ports_Relation.size(), c.pairRx.size());
+    for (std::size_t i = 0; i < c.portTx.size(); ++i) SetCounts(static_cast<int>(i), c.portTx[i], 0);
+    for (std::size_t i = 0; i < c.pairRx.size(); ++i) PairAt(static_cast<int>(i)).D_cur_rxxtag_pkts = c.pairRx[i];
+    const std::size_t before = ui.EventsOf("GridSendText").size();
+    engine.TestProc_ShowFrameLoss();
+    // (row, column 11, column 12) as this call wrote them.
+    std::map<int, std::pair<std::string, std::string>> written;
+    const std::vector<fakes::UiEvent> texts = ui.EventsOf("GridSendText");
+    for (std::size_t k = before; k < texts.size(); ++k) {
+      const fakes::UiEvent& e = texts[k];
+      ASSERT_EQ(e.values.at(0), static_cast<int>(EngineGrid::kLiveMonitor));
+      auto& cell = written[e.values.at(2)];
+      (e.values.at(1) == 11 ? cell.first : cell.second) = e.text;
+    }
+    std::map<int, std::pair<std::string, std::string>> expected;
+    for (const Cell& cell : c.cells) expected[cell.row] = {cell.count, cell.rate};
+    EXPECT_EQ(written, expected);
+  }
+}
+
 TEST_F(EvaluationTest, OneToOneMonitorRowsAndUnconformity) {
   MakeOneToOne(2);
   Run(model::kThroughput);
@@ -336,7 +395,7 @@ TEST_F(EvaluationTest, LatencyTotalsLeaveOutDirectionsWithoutSamples) {
     EXPECT_EQ(ui.GridCellText(EngineGrid::kLatency, 1, 14) == "n/a", c.forward.empty());
     EXPECT_EQ(ui.GridCellText(EngineGrid::kLatency, 1, 19) == "n/a", c.reverse.empty());
     const std::size_t sampled = (c.forward.empty() ? 0u : 1u) + (c.reverse.empty() ? 0u : 1u);
-    EXPECT_EQ(engine.CtMaxList.size(), sampled);
+    EXPECT_EQ(engine.CtMaxList.Count(), static_cast<int>(sampled));
     results::LatencyResultRow row = engine.Results().latencyRows[0];
     EXPECT_EQ(row.noSamples, none);
     EXPECT_EQ(results::ResultRowText(row, 5), c.summaryMin);

@@ -19,7 +19,11 @@ EngineTest::EngineTest()
                               demoTables.push_back(frameSize);
                               if (onDemoTable) onDemoTable(frameSize);
                             },
-                            [this] { ++liveRates; }, [this] { return wallSeconds; }}) {
+                            [this] {
+                              ++liveRates;
+                              if (onLiveRates) onLiveRates();
+                            },
+                            [this] { return wallSeconds; }}) {
   timers.SetTickHandler([this](int timer) { engine.OnTimer(timer); });
   data.ChassisIdList.fill(view::kNoChassis);
   data.ChassisIdList[0] = 1;

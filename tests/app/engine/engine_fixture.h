@@ -76,6 +76,8 @@ class EngineTest : public ::testing::Test {
   // Runs after each demo counter table is noted (the demo's counters).
   std::function<void(std::int16_t)> onDemoTable;
   int liveRates = 0;
+  // Runs after each live latency refresh is counted (the view shows the figures).
+  std::function<void()> onLiveRates;
   // The wall clock's second the demo latency samples are seeded with.
   std::int64_t wallSeconds = 1'700'000'000;
   TestEngine engine;

@@ -2,6 +2,7 @@
 // the learning frames sent again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,6 +26,87 @@ TEST_F(TestPageTimers, ADurationOfThreeShowsThreeSecondsAndTheFourthTickStops) {
   EXPECT_FALSE(timers.IsRunning(kTrialTimer));
   EXPECT_EQ(ui.Statuses(), (std::vector<std::string>{"Perform testing ...1 sec", "Perform testing ...2 sec",
                                                      "Perform testing ...3 sec"}));
+}
+
+// Timer 1 of a latency trial refreshes the live figures of a Fully Meshed test of up to 12
+// ports: per entry e the last sample less the port's correction (cut-through, row B + e),
+// that less the frame time (B + N + 2 + e) and the last step between samples
+// (B + 2N + 4 + e). From 13 ports the latency grid is left alone.
+TEST_F(TestPageTimers, LiveLatencyFiguresOfAFullyMeshedTestUpToTwelvePorts) {
+  struct Case {
+    int ports;
+    bool shown;
+  };
+  onLiveRates = [this] { engine.ShowLiveRates(); };
+  // The larger mesh first: its rows would otherwise hold the smaller one's figures.
+  for (const Case c : {Case{13, false}, Case{12, true}}) {
+    SCOPED_TRACE(c.ports);
+    data.Port_Info.clear();
+    data.Ports_Relation.clear();
+    MakeFullyMeshed(c.ports);
+    context.TestConfigs[model::kLatency].Duration = 5;
+    Run(model::kLatency);
+    engine.ResultBlockRow = 10;
+    engine.ResultColumn = 2;
+    engine.ElapsedSeconds = 0;
+    const int N = c.ports * (c.ports - 1);
+    ASSERT_EQ(static_cast<int>(data.Ports_Relation.size()), N);
+    for (const int e : {0, N - 1}) {
+      PairAt(e).frame_time = 0.672;
+      for (const double sample : {9.0, 10.25 + e / 100.0}) PairAt(e).D_latency.AddTail(sample);
+    }
+    const int before = liveRates;
+    timers.StartTimer(kTrialTimer, Timing::kTrialTimer);
+    timers.Tick(kTrialTimer);
+    EXPECT_EQ(liveRates - before, c.shown ? 1 : 0);
+    for (const int e : {0, N - 1}) {
+      const int destination = PairAt(e).Infoid[model::kInfoidDestination];
+      const double correction = std::max(data.GetPortLatencyOffset(static_cast<std::uint8_t>(destination)), 0.0);
+      const double last = 10.25 + e / 100.0;
+      const double cutThrough = last - correction;
+      const auto cell = [&](int row) { return ui.GridCellText(EngineGrid::kLatency, 2, row); };
+      EXPECT_EQ(cell(10 + e), c.shown ? view::FormatText("%0.02lf", cutThrough) : "") << e;
+      EXPECT_EQ(cell(10 + N + 2 + e), c.shown ? view::FormatText("%0.02lf", cutThrough - 0.672) : "") << e;
+      EXPECT_EQ(cell(10 + 2 * N + 4 + e), c.shown ? view::FormatText("%0.02lf", last - 9.0) : "") << e;
+    }
+    // A pair without samples reads zeros.
+    EXPECT_EQ(ui.GridCellText(EngineGrid::kLatency, 2, 11), c.shown ? "0.00" : "");
+  }
+}
+
+// A demo trial of the mixed sizes draws its samples for the size its frame time is taken
+// for (791 bytes, 799 over IPv6), so store-and-forward lies above 0 and below cut-through.
+TEST_F(TestPageTimers, DemoShortLongLatencyTrialShowsStoreAndForwardBelowCutThrough) {
+  MakeOneToOne(1);
+  data.DemoMode = 1;
+  context.TestConfigs[model::kLatency].Duration = 3;
+  context.TestConfigs[model::kLatency].Trail_Number = 1;
+  onDemoTable = [this](std::int16_t) {
+    for (int port = 0; port < 2; ++port) PortAt(port).TX = 1000;
+  };
+  for (const std::uint8_t protocol : {model::kLayer3IPv4, model::kLayer3IPv6, model::kLayer2}) {
+    SCOPED_TRACE(static_cast<int>(protocol));
+    context.protocol = protocol;
+    Run(model::kLatency);
+    engine.Results().AllocResults(engine.ValuesOf(model::kLatency), 1);
+    engine.ResultSlot = 0;
+    engine.ResultColumn = 1;
+    engine.ResultBlockRow = 10;
+    // Timer 2 ticks once a second; it adds samples while the trial runs it.
+    for (int second = 1; second <= 20; ++second) {
+      clock.At(clock.NowMs() + 1000u * static_cast<unsigned>(second), [this] { timers.Tick(kDemoLatencyTimer); });
+    }
+    engine.LatencyTestCore(0, 100);
+    const results::ResultStore& store = engine.Results();
+    ASSERT_FALSE(store.latencyRows.empty());
+    const results::LatencyResultRow& row = store.latencyRows[0];
+    EXPECT_FALSE(row.noSamples);
+    EXPECT_GT(row.sfmin, 0);
+    EXPECT_LT(row.sfmax, row.ctmax);
+    EXPECT_LT(row.sfmin, row.ctmin);
+    EXPECT_NEAR(row.ctavg - row.sfavg, PairAt(0).frame_time, 1e-9);
+    EXPECT_NEAR(PairAt(0).frame_time, protocol == model::kLayer3IPv6 ? 6.456 : 6.392, 1e-6);  // 1G
+  }
 }
 
 TEST(TestPageTimerTerms, DemoLatencyTermFollowsTheFrameSize) {

@@ -129,6 +129,23 @@ TEST(LinkedList, CopiesAreIndependentAndAppendingToItselfEnds) {
   EXPECT_EQ(Contents(list), (std::vector<int>{1, 2, 3}));
 }
 
+TEST(DoubleList, MaxMinAndAverage) {
+  struct Case {
+    std::vector<double> values;
+    double max, min, average;
+  };
+  const Case cases[] = {{{}, 0, 0, 0}, {{2, 1, 6}, 6, 1, 3}, {{-3, -1.5}, -1.5, -3, -2.25}, {{4.5}, 4.5, 4.5, 4.5}};
+  for (const Case& c : cases) {
+    CDoubleList list;
+    for (const double v : c.values) list.AddTail(v);
+    const CDoubleList& shown = list;
+    EXPECT_DOUBLE_EQ(shown.GetMax(), c.max) << c.values.size();
+    EXPECT_DOUBLE_EQ(shown.GetMin(), c.min) << c.values.size();
+    EXPECT_DOUBLE_EQ(shown.GetAverage(), c.average) << c.values.size();
+    EXPECT_EQ(list.Count(), static_cast<int>(c.values.size()));
+  }
+}
+
 TEST(ExtendList, SortsSignedAndUnsignedByTheirOwnOrder) {
   CIntList ints = MakeList({1, -1, 0});
   ints.SortAscending();

@@ -97,8 +97,10 @@ TEST(MediaReached, SetByTheFirstReportOfTheDesiredCodeOnly) {
   ports[1].autonegotiation = 1;
   PortMediaList list;
   list.Reload(ports);
-  EXPECT_EQ(list.ShownRowList, std::vector<int>{2});
-  EXPECT_EQ(list.ShownEntryList, std::vector<int>{1});
+  ASSERT_EQ(list.ShownRowList.Count(), 1);
+  EXPECT_EQ(*list.ShownRowList.GetNode(0), 2);
+  ASSERT_EQ(list.ShownEntryList.Count(), 1);
+  EXPECT_EQ(*list.ShownEntryList.GetNode(0), 1);
 
   list.CheckDesiredMediaReached(1, 11, ports);  // no desire recorded yet
   EXPECT_EQ(ports[1].MediaReached, 0);
@@ -121,14 +123,47 @@ TEST(MediaReached, BadIndexesAndSettingsWithoutCodeKeepTheDesire) {
   EXPECT_FALSE(list.UpdateDesireMediatype(-1, ports));
   EXPECT_FALSE(list.UpdateDesireMediatype(1, ports));
   ASSERT_TRUE(list.UpdateDesireMediatype(0, ports));
-  EXPECT_EQ(list.TempMediaList[0].desiredLinkMode, 3);
-  list.TempMediaList[0].speed = 3;
-  list.TempMediaList[0].duplex = 0;  // 10G half has no code
+  EXPECT_EQ(list.Entry(0)->desiredLinkMode, 3);
+  list.Entry(0)->speed = 3;
+  list.Entry(0)->duplex = 0;  // 10G half has no code
   EXPECT_FALSE(list.UpdateDesireMediatype(0, ports));
-  EXPECT_EQ(list.TempMediaList[0].desiredLinkMode, 3);
+  EXPECT_EQ(list.Entry(0)->desiredLinkMode, 3);
   list.CheckDesiredMediaReached(5, 3, ports);
   list.CheckDesiredMediaReached(-1, 3, ports);
   EXPECT_EQ(ports[0].MediaReached, 0);
+}
+
+// Fresh entries are unmarked and desire no code; a copy of the lists (the grid's snapshot)
+// keeps every field of every entry, though queuing an entry would mark it and drop its desire.
+TEST(MediaEntries, FreshEntriesAndTheirCopies) {
+  std::vector<PortInfo_T> ports = {Port(52), Port(53), Port(147)};
+  for (PortInfo_T& p : ports) {
+    p.Rate = 2;  // media other than the entry defaults
+    p.Duplex = 1;
+    p.autonegotiation = 1;
+  }
+  ports[0].SelectedForTest = 1;
+  ports[2].SelectedForTest = 1;
+  PortMediaList list;
+  list.Reload(ports);
+  ASSERT_TRUE(list.UpdateDesireMediatype(2, ports));
+  list.Entry(1)->changed = 1;
+  const PortMediaList copy = list;
+  ASSERT_EQ(copy.TempMediaList.Count(), 3);
+  for (int j = 0; j < 3; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(copy.Entry(j)->portIndex, j);
+    EXPECT_EQ(copy.Entry(j)->changed, j == 1 ? 1 : 0);
+    EXPECT_EQ(copy.Entry(j)->desiredLinkMode, j == 2 ? list.Entry(2)->desiredLinkMode : kNoDesiredMedia);
+    EXPECT_EQ(copy.Entry(j)->speed, 2);
+  }
+  EXPECT_NE(copy.Entry(2)->desiredLinkMode, kNoDesiredMedia);
+  ASSERT_EQ(copy.ShownRowList.Count(), 2);
+  EXPECT_EQ(*copy.ShownRowList.GetNode(1), 3);
+  ASSERT_EQ(copy.ShownEntryList.Count(), 2);
+  EXPECT_EQ(*copy.ShownEntryList.GetNode(1), 2);
+  EXPECT_EQ(copy.EntryOfPort(2), 2);
+  EXPECT_EQ(copy.EntryOfPort(3), -1);
 }
 
 TEST(MediaCells, SpeedAndAutoNegotiationByCardType) {

@@ -209,6 +209,42 @@ TEST_F(MainViewTest, DescriptionPaneFollowsThePage) {
   EXPECT_EQ(View().ElapsedTime()->text(), "00:00:00");
 }
 
+// Each benchmark's tab shows its picture in the pane's picture control: what the picture
+// draws shows as drawn, its red ground as the button face.
+TEST_F(MainViewTest, DescriptionPictureFollowsTheBenchmarkWithRedTransparent) {
+  struct Case {
+    int tab;
+    int bitmap;
+  };
+  Frame().CommandAction(cmd::kTestConfig)->trigger();
+  for (const Case c : {Case{1, 201}, Case{0, 202}, Case{3, 200}, Case{2, 203}}) {
+    SCOPED_TRACE(c.tab);
+    View().TestConfigPageWidget().SelectBenchmarkTab(c.tab);
+    Settle();
+    shell::CPictureCtrlT* control = View().Picture();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->BitmapID(), c.bitmap);
+    const QImage picture = resources::DescriptionPicture(c.bitmap);
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_GE(control->width(), picture.width());
+    ASSERT_GE(control->height(), picture.height());
+    QImage shown(control->size(), QImage::Format_RGB32);
+    control->render(&shown);
+    const QRgb face = control->palette().color(QPalette::Button).rgb();
+    int red = 0;
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const bool ground = picture.pixel(x, y) == qRgb(255, 0, 0);
+        (ground ? red : drawn) += 1;
+        ASSERT_EQ(shown.pixel(x, y), ground ? face : picture.pixel(x, y)) << x << "," << y;
+      }
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(drawn, 0);
+  }
+}
+
 // The port page's protocol radios change the test protocol only: the tree's item, the page
 // and the description pane stay as the user left them.
 TEST_F(MainViewTest, ProtocolRadiosLeaveTheTreeAndTheDescriptionWhereTheyAre) {

@@ -136,9 +136,9 @@ TEST_F(MediaGrid, RowZeroChoiceReachesOnlyShownRowsThatOfferIt) {
   EXPECT_EQ(Cell(grid(), kColSpeed, 3), hiddenBefore);
   EXPECT_TRUE(Cell(grid(), kColSpeed, 0).isEmpty());
   const PortMediaList list = page->Media().Snapshot();
-  EXPECT_EQ(list.TempMediaList[0].speed, model::kSpeed10G);
-  EXPECT_EQ(list.TempMediaList[0].desiredLinkMode, 13);
-  EXPECT_NE(list.TempMediaList[2].speed, model::kSpeed10G);
+  EXPECT_EQ(list.Entry(0)->speed, model::kSpeed10G);
+  EXPECT_EQ(list.Entry(0)->desiredLinkMode, 13);
+  EXPECT_NE(list.Entry(2)->speed, model::kSpeed10G);
 }
 
 TEST_F(MediaGrid, DemoApplyShowsLinkDownThenTheMediumAndMarksItReached) {
@@ -148,7 +148,7 @@ TEST_F(MediaGrid, DemoApplyShowsLinkDownThenTheMediumAndMarksItReached) {
   ASSERT_TRUE(shell::SelectDropListChoice(grid().Model(), grid(), kColSpeed, 2, QStringLiteral("100M")));
   ASSERT_TRUE(shell::SelectDropListChoice(grid().Model(), grid(), kColDuplex, 2, QStringLiteral("Full")));
   ASSERT_TRUE(shell::SelectDropListChoice(grid().Model(), grid(), kColAutoNegotiate, 2, QStringLiteral("Auto")));
-  ASSERT_EQ(page->Media().Snapshot().TempMediaList[1].desiredLinkMode, 7);
+  ASSERT_EQ(page->Media().Snapshot().Entry(1)->desiredLinkMode, 7);
   std::vector<QString> shown;
   onReport = [&] { shown.push_back(Cell(grid(), kColSpeed, 2)); };
   grid().OnCellTypeNotify(grid().ButtonCellTypeIndex(), kColApply, 2, shell::kButtonClick, {});

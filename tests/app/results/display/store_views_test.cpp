@@ -5,18 +5,6 @@
 namespace qo::results {
 namespace {
 
-TEST(SampleLists, Statistics) {
-  model::CDoubleList empty;
-  EXPECT_EQ(ListMax(empty), 0.0);
-  EXPECT_EQ(ListMin(empty), 0.0);
-  EXPECT_EQ(ListAverage(empty), 0.0);
-  model::CDoubleList list;
-  for (double v : {2.0, 1.0, 6.0}) list.AddTail(v);
-  EXPECT_DOUBLE_EQ(ListAverage(list), 3.0);
-  EXPECT_DOUBLE_EQ(ListMax(list), 6.0);
-  EXPECT_DOUBLE_EQ(ListMin(list), 1.0);
-}
-
 TEST(ChartSnapshot, CopiesTheBenchmarksValues) {
   ResultStore store;
   BenchmarkValues values;

@@ -5,6 +5,7 @@
 // cursor, so readers on other threads cannot race the shared cursor.
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace qo::model {
@@ -71,6 +72,11 @@ class CLinkedList : protected _RPoint<T> {
 
   // Address of the element at index; null when index is outside 0 .. count - 1.
   virtual T* GetNode(const int& index) {
+    std::lock_guard lock(mutex_);
+    return index >= 0 && index < count_ ? this->Seek(index) : nullptr;
+  }
+  // The same for a list read through a const path; it moves the shared cursor too.
+  const T* GetNode(const int& index) const {
     std::lock_guard lock(mutex_);
     return index >= 0 && index < count_ ? this->Seek(index) : nullptr;
   }
@@ -178,6 +184,7 @@ class CLinkedList : protected _RPoint<T> {
   std::recursive_mutex& Mutex() const { return mutex_; }
   // The element at an index the caller has checked, with the lock held.
   T& At(int index) { return *this->Seek(index); }
+  const T& At(int index) const { return *this->Seek(index); }
 
  private:
   void Clear() {
@@ -203,6 +210,30 @@ class CDoubleList : public CLinkedList<double> {
   CDoubleList(const CDoubleList&) = default;
   CDoubleList& operator=(const CDoubleList&) = default;
   ~CDoubleList() override = default;
+
+  // Largest, smallest and mean value; 0 for an empty list.
+  double GetMax() const {
+    return Fold([](double best, double v) { return v > best ? v : best; });
+  }
+  double GetMin() const {
+    return Fold([](double best, double v) { return v < best ? v : best; });
+  }
+  double GetAverage() const {
+    const int count = Count();
+    return count > 0 ? Fold([](double sum, double v) { return sum + v; }, 0.0) / count : 0.0;
+  }
+
+ private:
+  // Folds the values from index 0 up, starting from the first value or from `start`.
+  template <class Step>
+  double Fold(Step step, std::optional<double> start = std::nullopt) const {
+    std::lock_guard lock(Mutex());
+    const int count = Count();
+    if (count == 0) return 0.0;
+    double result = start ? *start : At(0);
+    for (int i = start ? 0 : 1; i < count; ++i) result = step(result, At(i));
+    return result;
+  }
 };
 
 // Sortable sets of port indexes (T = int or unsigned int).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "qo/model/linked_list.h"
 #include "qo/model/port_info.h"
 #include "qo/model/temp_mediatype.h"
 
@@ -12,7 +13,7 @@ namespace qo::ports {
 class PortMediaList {
  public:
   PortMediaList() = default;
-  // Copies every field of every entry (an entry's own copy keeps neither port nor desire).
+  // Copies every field of every entry (a queued copy keeps neither the mark nor the desire).
   PortMediaList(const PortMediaList& other) { *this = other; }
   PortMediaList& operator=(const PortMediaList& other);
 
@@ -20,14 +21,17 @@ class PortMediaList {
   void Reload(const std::vector<model::PortInfo_T>& ports);
   // The entry of the port (its list index), or -1.
   int EntryOfPort(int portIndex) const;
+  // The entry at a list index; null outside the list.
+  model::CTempMediatype* Entry(int entry) { return TempMediaList.GetNode(entry); }
+  const model::CTempMediatype* Entry(int entry) const { return TempMediaList.GetNode(entry); }
   // Records the entry's media code as desired; false for a bad index or settings without code.
   bool UpdateDesireMediatype(int entry, const std::vector<model::PortInfo_T>& ports);
   // A link report of `code` on the port: sets MediaReached when it is the desired media.
   void CheckDesiredMediaReached(int portIndex, std::uint8_t code, std::vector<model::PortInfo_T>& ports) const;
 
-  std::vector<model::CTempMediatype> TempMediaList;
-  std::vector<int> ShownRowList;    // grid rows of the ports selected for the test
-  std::vector<int> ShownEntryList;  // their entries
+  model::CLinkedList<model::CTempMediatype> TempMediaList;
+  model::CLinkedList<long> ShownRowList;   // grid rows of the ports selected for the test
+  model::CLinkedList<int> ShownEntryList;  // their entries
 };
 
 }  // namespace qo::ports

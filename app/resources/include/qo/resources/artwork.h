@@ -3,6 +3,7 @@
 // animated logo, indicator and status pictures, and the window icon. Call after the
 // application object exists (text needs the font database).
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 
@@ -29,8 +30,9 @@ QList<QPixmap> StatusFrames();
 // The status bar's link picture while a chassis is connected (16 x 16).
 QList<QPixmap> ConnectedStatusFrames();
 // The description pane's picture of a benchmark (150 x 100): bitmaps 200 back-to-back,
-// 201 latency, 202 throughput and the general text, 203 frame loss. Others: empty.
-QPixmap DescriptionPicture(int bitmapId);
+// 201 latency, 202 throughput and the general text, 203 frame loss. Others: empty. As a
+// resource bitmap, its ground is pure red, which the picture controls show transparent.
+QImage DescriptionPicture(int bitmapId);
 // The welcome page's maker mark (170 x 30) and the program's name embossed (450 x 50), both
 // on transparent ground.
 QPixmap WelcomeMark();
