@@ -224,17 +224,18 @@ void AddLegend(QCustomPlot& plot, const ChartDescription& chart) {
 // Places every element in a chart of `size` as a replot would.
 void LayOut(QCustomPlot& plot, const QSize& size) {
   QCPLayoutGrid* layout = plot.plotLayout();
-  layout->setOuterRect(QRect(QPoint(0, 0), size));
+  layout->setOuterRect(QRect(QPoint(0, 0), size.expandedTo(QSize(1, 1))));
   layout->update(QCPLayoutElement::upPreparation);
   layout->update(QCPLayoutElement::upMargins);
   layout->update(QCPLayoutElement::upLayout);
 }
 
-// The top yTopMargin pixels of the plot area lie above the scale's top.
+// The top yTopMargin pixels of the plot area lie above the scale's top, in the plot as it
+// is shown (its viewport).
 void KeepValueAxisTopMargin(QCustomPlot& plot, const ChartDescription& chart) {
   const int margin = chart.yTopMargin;
   if (margin <= 0) return;
-  LayOut(plot, QSize(std::max(chart.width, 1), std::max(chart.height, 1)));
+  LayOut(plot, plot.viewport().size());
   const int height = plot.axisRect()->height();
   if (height <= margin) return;
   const double top = ScaleTop(chart);
