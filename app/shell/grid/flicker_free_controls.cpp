@@ -29,6 +29,8 @@ QSize CMyTabCtrl::tabSizeHint(int index) const {
   return itemSize_.isEmpty() ? QTabBar::tabSizeHint(index) : itemSize_.expandedTo(QTabBar::tabSizeHint(index));
 }
 
-QSize CMyTabCtrl::minimumTabSizeHint(int index) const { return tabSizeHint(index); }
+QSize CMyTabCtrl::minimumTabSizeHint(int index) const {
+  return itemSize_.isEmpty() ? QTabBar::minimumTabSizeHint(index) : tabSizeHint(index);
+}
 
 }  // namespace qo::shell
