@@ -8,12 +8,13 @@ namespace qo::results {
 ResultPageGeometry LayOutResultPage(int width, int height) {
   ResultPageGeometry g;
   const int k = (height - 454) / 2;
-  g.viewer = {5, 5, width - 40, 300};
+  g.chartWidth = width - 40;
+  g.chartHeight = k + 280;
+  // The viewer is as tall as its chart; the scroll bar lies under it.
+  g.viewer = {5, 5, g.chartWidth, std::max(g.chartHeight, 0)};
   g.scrollBar = {5, k + 295, width - 30, 20};
   g.zoomIn = {width - 25, 5, 26, 26};
   g.zoomOut = {width - 25, 31, 26, 26};
-  g.chartWidth = width - 40;
-  g.chartHeight = k + 280;
   const int top = k + 325;
   g.grid = {5, top, width - 25 - 5, k + 120};
   return g;

@@ -231,16 +231,16 @@ void AddLegend(QCustomPlot& plot, const ChartDescription& chart) {
 // Places every element in a chart of `size` as a replot would.
 void LayOut(QCustomPlot& plot, const QSize& size) {
   QCPLayoutGrid* layout = plot.plotLayout();
-  layout->setOuterRect(QRect(QPoint(0, 0), size));
+  layout->setOuterRect(QRect(QPoint(0, 0), size.expandedTo(QSize(1, 1))));
   layout->update(QCPLayoutElement::upPreparation);
   layout->update(QCPLayoutElement::upMargins);
   layout->update(QCPLayoutElement::upLayout);
 }
 
 // The top yTopMargin pixels of the plot area lie above the scale's top, or more where the bar
-// labels, as they fit their bars, are taller.
+// labels, as they fit their bars, are taller; in the plot as it is shown (its viewport).
 void KeepValueAxisTopMargin(QCustomPlot& plot, const ChartDescription& chart) {
-  LayOut(plot, QSize(std::max(chart.width, 1), std::max(chart.height, 1)));
+  LayOut(plot, plot.viewport().size());
   int margin = chart.yTopMargin;
   for (int i = 0; i < plot.itemCount(); ++i) {
     if (auto* label = dynamic_cast<ChartBarLabel*>(plot.item(i))) {

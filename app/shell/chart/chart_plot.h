@@ -73,7 +73,8 @@ class ChartBarLabel final : public QCPItemText {
 bool IsChartMark(const QCPAbstractPlottable* plottable);
 
 // Clears the plot and builds the chart's layers, axes, titles and legend in it, laid out for
-// the chart's size: title on top, legend bottom centre, the plot area packed between.
+// the plot's viewport (the size it is shown at, which its owner makes the chart's size):
+// title on top, legend bottom centre, the plot area packed between.
 void BuildChartPlot(QCustomPlot& plot, const ChartDescription& chart);
 // Renders the chart at its size into a JPEG file; false when the file cannot be written.
 bool WriteChartJpeg(const ChartDescription& chart, const QString& path);

@@ -29,8 +29,24 @@ ChartViewer::ChartViewer(QWidget* parent) : QCustomPlot(parent) { setMouseTracki
 void ChartViewer::SetChart(const ChartDescription& chart) {
   chart_ = chart;
   ++chartCount_;
-  BuildChartPlot(*this, chart_);
+  Draw();
+}
+
+void ChartViewer::Draw() {
+  // Laid out for the size the viewer has now, also while a pending resize has not reached it.
+  setViewport(rect());
+  ChartDescription shown = chart_;
+  if (!size().isEmpty()) {
+    shown.width = width();
+    shown.height = height();
+  }
+  BuildChartPlot(*this, shown);
   replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ChartViewer::resizeEvent(QResizeEvent* event) {
+  QCustomPlot::resizeEvent(event);
+  if (chartCount_ > 0) Draw();
 }
 
 void ChartViewer::SetViewPortLeft(double left) { left_ = left; }

@@ -16,6 +16,7 @@ class ChartViewer : public QCustomPlot {
 
   explicit ChartViewer(QWidget* parent = nullptr);
 
+  // Shows the chart, drawn at the viewer's size (again whenever that changes).
   void SetChart(const ChartDescription& chart);
   const ChartDescription& Chart() const { return chart_; }
   int ChartCount() const { return chartCount_; }
@@ -40,8 +41,11 @@ class ChartViewer : public QCustomPlot {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void Draw();
+
   ChartDescription chart_;
   int chartCount_ = 0;
   double left_ = 0;

@@ -18,16 +18,19 @@ CMyToolBar::CMyToolBar(QWidget* parent) : QToolBar(parent) { RemoveBorders(*this
 void CMyTabCtrl::SetItemSize(const QSize& size) {
   itemSize_ = size;
   setElideMode(Qt::ElideNone);
+  // Fixed tabs keep their size however wide the bar is.
+  setExpanding(size.isEmpty());
   updateGeometry();
   update();
 }
 
 QSize CMyTabCtrl::tabSizeHint(int index) const {
-  return itemSize_.isEmpty() ? QTabBar::tabSizeHint(index) : itemSize_;
+  // A title that needs more than the fixed size gets what it needs.
+  return itemSize_.isEmpty() ? QTabBar::tabSizeHint(index) : itemSize_.expandedTo(QTabBar::tabSizeHint(index));
 }
 
 QSize CMyTabCtrl::minimumTabSizeHint(int index) const {
-  return itemSize_.isEmpty() ? QTabBar::minimumTabSizeHint(index) : itemSize_;
+  return itemSize_.isEmpty() ? QTabBar::minimumTabSizeHint(index) : tabSizeHint(index);
 }
 
 }  // namespace qo::shell

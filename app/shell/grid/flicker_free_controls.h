@@ -12,7 +12,8 @@ class CMyTabCtrl : public QTabBar {
 
  public:
   explicit CMyTabCtrl(QWidget* parent = nullptr) : QTabBar(parent) {}
-  // Every tab of one fixed size; an empty size gives each tab its natural size.
+  // Every tab of one fixed size (larger only where its title needs it), the tabs not
+  // stretched to the bar's width; an empty size gives each tab its natural size.
   void SetItemSize(const QSize& size);
   QSize ItemSize() const { return itemSize_; }
 

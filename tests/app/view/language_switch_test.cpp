@@ -693,5 +693,32 @@ TEST_F(LanguageSwitchTest, NoShownTextIsCutOnAnyPageOrDialogAtEitherSizeInEither
   EXPECT_TRUE(failures.empty()) << failures;
 }
 
+// The report sheet's tabs in the laid-out window after start-up: 110 x 30 each, side by side
+// from the left, every title with its picture whole, in either language at either size.
+TEST_F(LanguageSwitchTest, ReportTabsKeepTheirFixedSizeInTheLaidOutWindow) {
+  View().OnReportPage();
+  for (const int language : {resources::kLanguageEnglish, resources::kLanguageSimplifiedChinese}) {
+    Frame().CommandAction(language == resources::kLanguageEnglish ? cmd::kLanguageEnglish : cmd::kLanguageChinese)
+        ->trigger();
+    for (const QSize size : {QSize(920, 700), QSize(1600, 1000)}) {
+      SCOPED_TRACE(::testing::Message() << language << ": " << size.width());
+      Frame().resize(size);
+      Settle();
+      shell::CMyTabCtrl& tabs = View().Results().Report()->Sheet().TabCtrl();
+      ASSERT_TRUE(tabs.isVisible());
+      ASSERT_EQ(tabs.count(), 5);
+      EXPECT_GE(tabs.width(), 5 * 110);
+      const QRect shown = tabs.visibleRegion().boundingRect();
+      for (int i = 0; i < tabs.count(); ++i) {
+        SCOPED_TRACE(tabs.tabText(i).toStdString());
+        EXPECT_EQ(tabs.tabRect(i), QRect(110 * i, 0, 110, 30));
+        const int needed = tabs.fontMetrics().horizontalAdvance(tabs.tabText(i)) + tabs.iconSize().width() + 12;
+        EXPECT_LE(needed, 110);
+        EXPECT_TRUE(shown.contains(tabs.tabRect(i)));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qo::view

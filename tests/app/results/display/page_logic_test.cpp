@@ -7,7 +7,7 @@ namespace {
 
 TEST(ResultPageGeometry, PlacesTheControls) {
   const ResultPageGeometry g = LayOutResultPage(668, 520);
-  EXPECT_EQ(g.viewer, (PageRect{5, 5, 628, 300}));
+  EXPECT_EQ(g.viewer, (PageRect{5, 5, 628, 313}));  // as tall as the chart, ending over the scroll bar
   EXPECT_EQ(g.scrollBar, (PageRect{5, 328, 638, 20}));
   EXPECT_EQ(g.zoomIn, (PageRect{643, 5, 26, 26}));
   EXPECT_EQ(g.zoomOut, (PageRect{643, 31, 26, 26}));
@@ -17,6 +17,7 @@ TEST(ResultPageGeometry, PlacesTheControls) {
 
   const ResultPageGeometry low = LayOutResultPage(668, 401);  // k = -26
   EXPECT_EQ(low.chartHeight, 254);
+  EXPECT_EQ(low.viewer, (PageRect{5, 5, 628, 254}));
   EXPECT_EQ(low.scrollBar.y, 269);
 }
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
@@ -170,17 +171,19 @@ TEST(ResultChartPlot, MarksLegendAndTallestLabelAreDrawnWhole) {
     const ChartStoreView store = RisingStore(benchmark);
     const shell::ChartDescription chart = DescribeResultChart(request, store);
 
+    // The viewer as a page shows it: laid out by itself, grabbed as it is on screen.
     shell::ChartViewer viewer;
     viewer.resize(kWidth, kHeight);
+    viewer.show();
     viewer.SetChart(chart);
-    const QImage screen = viewer.toPixmap(kWidth, kHeight).toImage();
+    QApplication::processEvents();
+    const QImage screen = viewer.grab().toImage();
+    ASSERT_EQ(screen.size(), QSize(kWidth, kHeight));
     const QString path = dir.filePath(QString::fromStdString(ChartPictureName(benchmark)));
     ASSERT_TRUE(shell::WriteChartJpeg(chart, path));
     const QImage picture(path);
     ASSERT_EQ(picture.size(), QSize(kWidth, kHeight));
 
-    viewer.setViewport(QRect(0, 0, kWidth, kHeight));
-    viewer.replot();
     for (int e = 0; e < 4; ++e) {
       const double mark = store.values[static_cast<std::size_t>(e)][0].mark;
       const double x = viewer.xAxis->coordToPixel(e + 0.35);
@@ -216,6 +219,47 @@ TEST(ResultChartPlot, MarksLegendAndTallestLabelAreDrawnWhole) {
     EXPECT_EQ(tallest->text().count('\n') + 1, lines);
     EXPECT_GE(label.height() + 0.5, lines * metrics.height());
     EXPECT_GE(label.width() + 0.5, metrics.horizontalAdvance(tallest->text().section('\n', 0, 0)));
+  }
+}
+
+// The viewer draws every chart laid out for the size it is shown at, whatever size the chart
+// was described for and when the viewer's size changes later: the legend over the bottom
+// edge, the plot area and its axis above it, the scale's top 20 pixels under the plot area's
+// top, the marks at their heights.
+TEST(ResultChartPlot, ViewerLaysItsChartOutForTheSizeItIsShownAt) {
+  const ChartStoreView store = RisingStore(0);
+  shell::ChartViewer viewer;
+  const auto expectLaidOutFor = [&](const QSize& size) {
+    QApplication::processEvents();
+    const QImage screen = viewer.grab().toImage();
+    ASSERT_EQ(screen.size(), size);
+    const QRect legend = viewer.legend->outerRect();
+    EXPECT_EQ(legend.bottom() + 1, size.height() - 15);
+    EXPECT_NEAR(legend.center().x(), size.width() / 2, 2);
+    const QRect plot = viewer.axisRect()->rect();
+    EXPECT_LT(plot.bottom() + viewer.axisRect()->margins().bottom(), legend.top());
+    EXPECT_NEAR(viewer.yAxis->coordToPixel(viewer.Chart().yMax) - plot.top(), 20, 1);
+    for (int e = 0; e < 4; ++e) {
+      const double x = viewer.xAxis->coordToPixel(e + 0.35);
+      const double y = viewer.yAxis->coordToPixel(store.values[static_cast<std::size_t>(e)][0].mark);
+      EXPECT_TRUE(MarkAt(screen, x, y)) << e << Column(screen, x, y);
+    }
+  };
+  const QSize shown(610, 280);
+  viewer.resize(shown);
+  viewer.show();
+  for (const QSize described : {QSize(610, 280), QSize(610, 453), QSize(500, 230)}) {
+    SCOPED_TRACE(described.height());
+    ChartRequest request;
+    request.width = described.width();
+    request.height = described.height();
+    viewer.SetChart(DescribeResultChart(request, store));
+    expectLaidOutFor(shown);
+  }
+  for (const QSize size : {QSize(800, 470), QSize(500, 230)}) {
+    SCOPED_TRACE(size.height());
+    viewer.resize(size);
+    expectLaidOutFor(size);
   }
 }
 

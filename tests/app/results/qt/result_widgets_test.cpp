@@ -268,7 +268,8 @@ TEST(ReportSheet, OnlyTheCounterTabBeforeResults) {
   EXPECT_EQ(report.Sheet().geometry(), QRect(5, 5, 891, 690));
 }
 
-// The five tabs are 110 x 30 each, in either language, and every title with its picture fits.
+// The five tabs are 110 x 30 each in the laid-out sheet (its tab bar as wide as the sheet),
+// side by side from the left, in either language, and every title with its picture fits.
 TEST(ReportSheet, TabsOfOneFixedSizeShowTheirWholeTitles) {
   std::atomic<std::uint8_t> autoScroll{1};
   ResultPageServices services;
@@ -276,18 +277,23 @@ TEST(ReportSheet, TabsOfOneFixedSizeShowTheirWholeTitles) {
   CRFC2544Report report(autoScroll, services);
   report.resize(900, 700);
   report.show();
+  report.Sheet().SetStartupComplete(true);
   QApplication::processEvents();
   for (int language : {resources::kLanguageEnglish, resources::kLanguageSimplifiedChinese}) {
     ASSERT_TRUE(resources::InstallLanguage(language));
     report.ReText();
-    QApplication::processEvents();
-    shell::CMyTabCtrl& tabs = report.Sheet().TabCtrl();
-    ASSERT_EQ(tabs.count(), 5);
-    for (int i = 0; i < tabs.count(); ++i) {
-      SCOPED_TRACE(tabs.tabText(i).toStdString());
-      EXPECT_EQ(tabs.tabRect(i).size(), QSize(110, 30));
-      const int needed = tabs.fontMetrics().horizontalAdvance(tabs.tabText(i)) + tabs.iconSize().width() + 12;
-      EXPECT_LE(needed, 110);
+    for (const QSize size : {QSize(900, 700), QSize(1600, 1000)}) {
+      report.resize(size);
+      QApplication::processEvents();
+      shell::CMyTabCtrl& tabs = report.Sheet().TabCtrl();
+      ASSERT_EQ(tabs.count(), 5);
+      EXPECT_GE(tabs.width(), size.width() - 20);  // the bar spans the sheet
+      for (int i = 0; i < tabs.count(); ++i) {
+        SCOPED_TRACE(tabs.tabText(i).toStdString());
+        EXPECT_EQ(tabs.tabRect(i), QRect(110 * i, 0, 110, 30));
+        const int needed = tabs.fontMetrics().horizontalAdvance(tabs.tabText(i)) + tabs.iconSize().width() + 12;
+        EXPECT_LE(needed, 110);
+      }
     }
   }
   ASSERT_TRUE(resources::InstallLanguage(resources::kLanguageEnglish));

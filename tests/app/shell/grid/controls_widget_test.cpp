@@ -190,6 +190,33 @@ TEST_F(PropSheetTest, ResizeBeforeStartupLeavesTheTabControl) {
   EXPECT_EQ(sheet_.TabCtrl().geometry().width(), 700 - CMyPropSheet::kEdgeMargin);
 }
 
+// Fixed-size tabs in a laid-out sheet keep their size however wide the bar is; a title that
+// needs more than the fixed width gets what it needs.
+TEST_F(PropSheetTest, FixedTabsDoNotStretchAndALongTitleGetsItsWidth) {
+  CMyTabCtrl& tabs = sheet_.TabCtrl();
+  tabs.SetItemSize(QSize(110, 30));
+  const QString longTitle = QStringLiteral("A title far wider than one hundred and ten pixels");
+  tabs.setTabText(2, longTitle);
+  sheet_.SetStartupComplete(true);
+  sheet_.resize(1500, 400);
+  QApplication::processEvents();
+  ASSERT_GE(tabs.width(), 1400);
+  const int needed = tabs.fontMetrics().horizontalAdvance(longTitle);
+  int left = 0;
+  for (int i = 0; i < tabs.count(); ++i) {
+    SCOPED_TRACE(i);
+    const QRect r = tabs.tabRect(i);
+    EXPECT_EQ(r.topLeft(), QPoint(left, 0));
+    EXPECT_EQ(r.height(), 30);
+    if (i == 2) {
+      EXPECT_GT(r.width(), needed);
+    } else {
+      EXPECT_EQ(r.width(), 110);
+    }
+    left += r.width();
+  }
+}
+
 TEST_F(PropSheetTest, TabsShowTheirPictures) {
   QImage strip(80, 16, QImage::Format_RGB32);
   strip.fill(Qt::blue);
