@@ -225,7 +225,7 @@ TEST(ResultChartPlot, MarksLegendAndTallestLabelAreDrawnWhole) {
 // The viewer draws every chart laid out for the size it is shown at, whatever size the chart
 // was described for and when the viewer's size changes later: the legend over the bottom
 // edge, the plot area and its axis above it, the scale's top 20 pixels under the plot area's
-// top, the marks at their heights.
+// top (more where the bar labels need it), the marks at their heights.
 TEST(ResultChartPlot, ViewerLaysItsChartOutForTheSizeItIsShownAt) {
   const ChartStoreView store = RisingStore(0);
   shell::ChartViewer viewer;
@@ -238,7 +238,17 @@ TEST(ResultChartPlot, ViewerLaysItsChartOutForTheSizeItIsShownAt) {
     EXPECT_NEAR(legend.center().x(), size.width() / 2, 2);
     const QRect plot = viewer.axisRect()->rect();
     EXPECT_LT(plot.bottom() + viewer.axisRect()->margins().bottom(), legend.top());
-    EXPECT_NEAR(viewer.yAxis->coordToPixel(viewer.Chart().yMax) - plot.top(), 20, 1);
+    // The scale's top at least 20 pixels under the plot area's top, more where the bar labels
+    // need it, and every label inside the plot area.
+    double labelRoom = 20;
+    for (int i = 0; i < viewer.itemCount(); ++i) {
+      if (auto* label = qobject_cast<QCPItemText*>(viewer.item(i)); label != nullptr && label->visible()) {
+        const QRectF rect = LabelRect(label);
+        EXPECT_TRUE(QRectF(plot).adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect)) << rect.top() << " " << plot.top();
+        labelRoom = std::max(labelRoom, std::ceil(rect.height()) + 2);
+      }
+    }
+    EXPECT_NEAR(viewer.yAxis->coordToPixel(viewer.Chart().yMax) - plot.top(), labelRoom, 1);
     for (int e = 0; e < 4; ++e) {
       const double x = viewer.xAxis->coordToPixel(e + 0.35);
       const double y = viewer.yAxis->coordToPixel(store.values[static_cast<std::size_t>(e)][0].mark);
