@@ -6,6 +6,11 @@ if(QO_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# The fuzz build gives every library coverage counters, so a fuzzer learns from the code it
+# tests and not only from its harness.
+if(QO_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # Shared libraries must resolve every symbol at link time, except where clang leaves the
 # sanitizer runtime to the executable.

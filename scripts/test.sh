@@ -32,8 +32,7 @@ cmake --build --preset default -j "$jobs"
 run_ctest --preset default -j "$jobs"
 
 step "AddressSanitizer + UndefinedBehaviorSanitizer"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The asan test preset sets the sanitizer options; the fuzzers below get the same ones.
 configure asan
 cmake --build --preset asan -j "$jobs"
 run_ctest --preset asan -j "$jobs"
@@ -59,22 +58,32 @@ run_ctest --preset tsan -j "$jobs" -R "${tsan_regex%|}"
 step "fuzzing (${fuzz_seconds}s per target, ${jobs} at a time)"
 configure fuzz
 cmake --build --preset fuzz -j "$jobs"
+./scripts/check-fuzz-coverage.sh build/fuzz
+# The same sanitizer options as the asan test preset (CMakePresets.json); a caller's own come
+# after ours. intercept_tls_get_addr=0: the runtime's __tls_get_addr hook misreads glibc's
+# dynamic TLS blocks, and the leak checker's tracer then faults scanning them.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 # Each target should manage 5,000 runs per second on one core, so that a campaign of ten
 # million runs of one target fits in an hour.
 fuzz_min_rate=5000
 fuzz_one() {
-  local target=$1 name corpus log runs rate
+  local target=$1 name corpus seeds log runs rate cov
   name=$(basename "$target")
   corpus=$(mktemp -d)
+  # Sound inputs to start from; new inputs go to the first folder only, so the seeds stay as they are.
+  seeds=()
+  [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
   log=$(mktemp)
-  if ! "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+  if ! "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     { echo "fuzzing $name failed:"; cat "$log"; } >&2
     rm -rf "$corpus" "$log"
     return 1
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$log" | tail -n 1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *\([0-9]*\).*/\1/p' "$log" | tail -n 1)
-  echo "$name: ${runs:-0} runs, ${rate:-0} runs per second"
+  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  echo "$name: ${runs:-0} runs, ${rate:-0} runs per second, ${cov:-0} coverage edges"
   if [ "${rate:-0}" -lt "$fuzz_min_rate" ]; then
     echo "warning: $name runs below $fuzz_min_rate per second"
   fi

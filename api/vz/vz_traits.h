@@ -14,7 +14,7 @@ using qo::platform::TimingConstant;
 
 enum class VzTemplate : std::uint8_t { kA1, kA2, kA3, kA4 };
 
-// Facts the Parts give per template.
+// What differs from one template to the next.
 struct VzTemplateRules {
   bool wholeStartMode;        // the 32-bit start mode unchanged; else its low half, 1 sent as 2
   bool wholeCounterInterval;  // the same for the counter-statistics interval

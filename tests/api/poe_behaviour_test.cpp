@@ -133,7 +133,7 @@ TEST(PoeConversionsTest, RealFromSampleCode) {
     EXPECT_NEAR(qo::api::RealFromSampleCode(c.code, 0), c.at60, 1e-8) << c.code;
     EXPECT_NEAR(qo::api::RealFromSampleCode(c.code, 7), c.at1050, 1e-5) << c.code;
   }
-  // Exact where the Part gives exact values.
+  // Exact: the code is a binary fraction of full scale, so no rounding is needed.
   EXPECT_EQ(qo::api::RealFromSampleCode(0xC00000, 1), -525.0);
   EXPECT_EQ(qo::api::RealFromSampleCode(0x7FFFFF, 0), 60.0 * 8388607.0 / 8388608.0);
 }
