@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstring>
+#include <QHeaderView>
 
 #include "cut_texts.h"
 #include "grid/grid_ctrl.h"
@@ -258,6 +259,28 @@ class LanguageSwitchTest : public ::testing::Test {
     }, failures);
   }
 
+
+  // A report as a run leaves it: the four result grids laid out for two bidirectional pairs,
+  // the counter grid with a row of counters of each size.
+  static void PrepareReport() {
+    results::CRFC2544Report* report = View().Results().MakeReport();
+    for (int benchmark = 0; benchmark < model::kBenchmarkCount; ++benchmark) {
+      results::LayoutInput input;
+      input.benchmark = benchmark;
+      input.config.FrameSize_Start = 64;
+      input.config.FrameSize_Step = 1454;
+      input.config.FrameSize_Stop = 1518;
+      input.config.Select_Bidirect = 1;
+      input.pairs = {{{1, 5, 1}, {1, 5, 2}}, {{1, 12, 3}, {1, 12, 4}}};
+      results::ReportGridSinkQt sink(report->ResultPage(benchmark)->Grid());
+      results::LayOutReportGrid(input, sink);
+    }
+    shell::GridModel& counters = report->CounterPage()->Grid()->Model();
+    const char* const row[] = {"(127,12,4)", "Port-A", "1518", "12", "100.00", "1000M", "81274386", "123364508840",
+                               "81274386", "123364508840", "81274386", "0", "0.000", "0", "81274386", "0", "0", "0",
+                               "0", "0", "0", "0", "0", "0", "0", "0", "81274386"};
+    for (int column = 0; column < counters.GetNumberCols(); ++column) counters.QuickSetText(column, 0, row[column]);
+  }
 
   static shell::CQoApps2544KdApp* app_;
   static StartupProgram* program_;
@@ -579,7 +602,61 @@ TEST_F(LanguageSwitchTest, TheMeasureNamesEachKindOfControlSqueezedBelowItsText)
   EXPECT_NE(test::Describe(test::FindCutTexts(&window)).find("clipped"), std::string::npos);
 }
 
+// Item views: a grid cell, a grid heading and a tree item, each squeezed below its text, are
+// named; the grid as the kit fits it is not.
+TEST_F(LanguageSwitchTest, TheMeasureNamesCutCellsHeadingsAndItems) {
+  QWidget window;
+  window.resize(700, 400);
+  auto* grid = new shell::GridCtrl(&window);
+  grid->setObjectName("Grid");
+  grid->setGeometry(0, 0, 400, 200);
+  grid->Model().SetNumberCols(3);
+  grid->Model().SetNumberRows(2);
+  grid->SetTopHeadingHeight(25);
+  grid->SetSideHeadingWidth(70);
+  grid->Model().QuickSetText(0, -1, "Frame Loss Rate(%)");
+  grid->Model().QuickSetText(1, -1, "Elongated\nFrame Gap");
+  grid->Model().QuickSetText(1, 0, "FE80:0000:0000:0000:0000:0000:C0A8:01FE");
+  shell::GridCell list;
+  list.cellType = shell::kCellTypeDropList;
+  list.text = "Force Master";
+  grid->Model().SetCell(2, 1, list);
+  for (int column = 0; column < 3; ++column) grid->Model().SetColWidth(column, 40);
+  auto* tree = new QTreeWidget(&window);
+  tree->setObjectName("Tree");
+  tree->setGeometry(400, 0, 300, 200);
+  tree->setColumnCount(2);
+  auto* item = new QTreeWidgetItem(tree, QStringList{"(1,5,1) Vz-Kd667-5", "Reserved"});
+  tree->setColumnWidth(0, tree->fontMetrics().horizontalAdvance(item->text(0)) + 40);
+  window.show();
+  Settle();
+  EXPECT_EQ(test::Describe(test::FindCutTexts(&window)), "");
+
+  struct Squeeze {
+    const char* name;
+    std::function<void()> squeeze;
+    const char* named;  // what the walk names
+  };
+  const Squeeze squeezes[] = {
+      {"cell", [&] { grid->setColumnWidth(1, 60); }, "#Grid cell 1,0"},
+      {"drop-list cell", [&] { grid->setColumnWidth(2, grid->fontMetrics().horizontalAdvance(list.text) + 8); },
+       "#Grid cell 2,1"},
+      {"heading width", [&] { grid->setColumnWidth(0, 50); }, "#Grid > QHeaderView heading 0"},
+      {"heading lines", [&] { grid->horizontalHeader()->setFixedHeight(20); }, "#Grid > QHeaderView heading 1"},
+      {"tree item", [&] { tree->setColumnWidth(0, 40); }, "#Tree item 0,0"},
+  };
+  for (const Squeeze& s : squeezes) {
+    SCOPED_TRACE(s.name);
+    grid->FitToTexts();
+    tree->setColumnWidth(0, tree->fontMetrics().horizontalAdvance(item->text(0)) + 40);
+    s.squeeze();
+    const std::string cut = test::Describe(test::FindCutTexts(&window));
+    EXPECT_NE(cut.find(s.named), std::string::npos) << cut;
+  }
+}
+
 TEST_F(LanguageSwitchTest, NoShownTextIsCutOnAnyPageOrDialogAtEitherSizeInEitherLanguage) {
+  PrepareReport();
   std::string failures;
   for (const int language : {resources::kLanguageEnglish, resources::kLanguageSimplifiedChinese}) {
     Frame().CommandAction(language == resources::kLanguageEnglish ? cmd::kLanguageEnglish : cmd::kLanguageChinese)
