@@ -2,11 +2,13 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionHeader>
 
 #include <algorithm>
+#include <cmath>
 
 #include "grid/cell_changes.h"
 #include "grid/grid_cell_type.h"
@@ -19,10 +21,12 @@ namespace {
 // A rectangle wide and high enough for any text: margins are what it loses to them.
 constexpr int kProbeSize = 10000;
 
-int LinesWidth(const QFontMetrics& metrics, const QString& text) {
-  int width = 0;
+// Whole pixels: text is ellipsised once its exact width passes the room, not its rounded one.
+int LinesWidth(const QFont& font, const QString& text) {
+  const QFontMetricsF metrics(font);
+  qreal width = 0;
   for (const QString& line : text.split(QLatin1Char('\n'))) width = std::max(width, metrics.horizontalAdvance(line));
-  return width;
+  return static_cast<int>(std::ceil(width));
 }
 
 }  // namespace
@@ -143,22 +147,22 @@ int GridCtrl::CellTextWidth(int column, int row, int rowHeight) const {
   if (text.isEmpty()) return 0;
   // A cell's rectangle leaves out the grid line at its right.
   const int gridLine = showGrid() ? 1 : 0;
-  return LinesWidth(QFontMetrics(TextFontOf(cell)), cell.text) + probe.width() - text.width() + gridLine;
+  return LinesWidth(TextFontOf(cell), cell.text) + probe.width() - text.width() + gridLine;
 }
 
 QSize GridCtrl::HeadingTextSize(Qt::Orientation orientation, int section) const {
   const QString text = model_->headerData(section, orientation, Qt::DisplayRole).toString();
   if (text.isEmpty()) return {0, 0};
   QHeaderView* header = orientation == Qt::Horizontal ? horizontalHeader() : verticalHeader();
-  const QVariant font = model_->headerData(section, orientation, Qt::FontRole);
-  const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : header->font());
+  const QVariant fontRole = model_->headerData(section, orientation, Qt::FontRole);
+  const QFont font = fontRole.isValid() ? fontRole.value<QFont>() : header->font();
   QStyleOptionHeader option;
   option.initFrom(header);
   option.rect = QRect(0, 0, kProbeSize, kProbeSize);
   const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
   const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
-  return {LinesWidth(metrics, text) + option.rect.width() - label.width(),
-          lines * metrics.height() + option.rect.height() - label.height()};
+  return {LinesWidth(font, text) + option.rect.width() - label.width(),
+          lines * QFontMetrics(font).height() + option.rect.height() - label.height()};
 }
 
 int GridCtrl::MeasureColumn(int column, const std::vector<CellRange>& joins) const {

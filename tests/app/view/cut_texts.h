@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -27,6 +28,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,14 @@ inline void CheckGroupBox(const QGroupBox* box, std::vector<CutText>& cut) {
   Note(cut, box, box->title(), label.right(), box->rect().right());
 }
 
+// An item's text is ellipsised once its exact width passes the room: whole pixels, rounded up.
+inline int ExactLinesWidth(const QFont& font, const QString& text) {
+  const QFontMetricsF fm(font);
+  qreal width = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) width = std::max(width, fm.horizontalAdvance(line));
+  return static_cast<int>(std::ceil(width));
+}
+
 inline int LineCount(const QString& text) { return static_cast<int>(text.count(QLatin1Char('\n'))) + 1; }
 
 // Each shown section's title against the label rectangle the style leaves in the section.
@@ -201,8 +211,9 @@ inline void CheckHeader(const QHeaderView* header, std::vector<CutText>& cut) {
     if (header->isSectionHidden(section) || header->sectionSize(section) <= 0) continue;
     const QString text = header->model()->headerData(section, header->orientation(), Qt::DisplayRole).toString();
     if (text.isEmpty()) continue;
-    const QVariant font = header->model()->headerData(section, header->orientation(), Qt::FontRole);
-    const QFontMetrics fm(font.isValid() ? font.value<QFont>() : header->font());
+    const QVariant fontRole = header->model()->headerData(section, header->orientation(), Qt::FontRole);
+    const QFont font = fontRole.isValid() ? fontRole.value<QFont>() : header->font();
+    const QFontMetrics fm(font);
     QStyleOptionHeader option;
     option.initFrom(header);
     option.rect = across ? QRect(0, 0, header->sectionSize(section), header->height())
@@ -212,7 +223,7 @@ inline void CheckHeader(const QHeaderView* header, std::vector<CutText>& cut) {
     const auto note = [&](int needed, int room) {
       if (needed > room) cut.push_back({where, text.toStdString(), needed, room});
     };
-    note(LinesWidth(fm, text), label.width());
+    note(ExactLinesWidth(font, text), label.width());
     note(fm.height() * LineCount(text), label.height() + 1);
   }
 }
@@ -238,12 +249,13 @@ inline void CheckGridCells(const shell::GridCtrl* grid, std::vector<CutText>& cu
       if (text.isEmpty()) continue;
       const QRect room = grid->CellTextRect(column, row, grid->visualRect(model.index(row, column)));
       if (room.isNull()) continue;
-      const QFontMetrics fm(grid->CellTextFont(column, row));
+      const QFont font = grid->CellTextFont(column, row);
+      const QFontMetrics fm(font);
       const std::string where = WidgetPath(grid) + " cell " + std::to_string(column) + "," + std::to_string(row);
       const auto note = [&](int needed, int space) {
         if (needed > space) cut.push_back({where, text.toStdString(), needed, space});
       };
-      note(LinesWidth(fm, text), room.width());
+      note(ExactLinesWidth(font, text), room.width());
       note(fm.height() * LineCount(text), room.height() + 1);
     }
   }
@@ -272,11 +284,9 @@ class ItemTextRoom : public QStyledItemDelegate {
         const QStyle* style = view->style();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
-        const QFontMetrics fm(option.font);
         const std::string where = WidgetPath(view) + " item " + std::to_string(row) + "," + std::to_string(column);
-        if (LinesWidth(fm, option.text) > text.width() - 2 * margin) {
-          cut.push_back({where, option.text.toStdString(), LinesWidth(fm, option.text), text.width() - 2 * margin});
-        }
+        const int needed = ExactLinesWidth(option.font, option.text);
+        if (needed > text.width() - 2 * margin) cut.push_back({where, option.text.toStdString(), needed, text.width() - 2 * margin});
       }
       const QModelIndex first = model->index(row, 0, parent);
       if (tree != nullptr && model->hasChildren(first) && tree->isExpanded(first)) Check(view, first, cut);

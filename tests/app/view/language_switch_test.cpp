@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include "grid/grid_ctrl.h"
 #include "modal_driver.h"
 #include "qo/ports/dut_mac_lookup.h"
+#include "qo/ports/protocol_entry.h"
 #include "qo/resources/language.h"
 #include "qo/resources/string_table.h"
 #include "qo/shell/app_object.h"
@@ -438,6 +440,49 @@ TEST_F(LanguageSwitchTest, ChineseScreenshot) {
   EXPECT_TRUE(Frame().grab().save(testPageShot, "PNG"));
 }
 
+// With QO_PROTOCOL_SCREENSHOT=<file>, the port page's protocol tab under Layer 3 - IPv6 is
+// saved in English and in Chinese at the smallest and at a large window size, as
+// <name>_en_920x700.png and so on, and where the grid is wider than its area with its
+// address columns scrolled into view, <name>_en_920x700_address.png and _gateway.png
+// (scripts/protocol_screenshot.sh).
+TEST_F(LanguageSwitchTest, ProtocolTabScreenshots) {
+  const QString shot = qEnvironmentVariable("QO_PROTOCOL_SCREENSHOT");
+  if (shot.isEmpty()) GTEST_SKIP() << "no QO_PROTOCOL_SCREENSHOT";
+  auto& portPage = View().PortSettingsPageWidget();
+  for (const int language : {resources::kLanguageEnglish, resources::kLanguageSimplifiedChinese}) {
+    Frame().CommandAction(language == resources::kLanguageEnglish ? cmd::kLanguageEnglish : cmd::kLanguageChinese)
+        ->trigger();
+    for (const QSize size : {QSize(920, 700), QSize(1600, 1000)}) {
+      Frame().resize(size);
+      Frame().CommandAction(cmd::kPortConfig)->trigger();
+      portPage.Tabs()->setCurrentIndex(1);
+      portPage.Radio(model::kLayer3IPv6)->click();
+      shell::WaitWithPump(300);
+      QString name = shot;
+      name.replace(QStringLiteral(".png"), QString("_%1_%2x%3.png")
+                                               .arg(language == resources::kLanguageEnglish ? "en" : "zh_CN")
+                                               .arg(size.width())
+                                               .arg(size.height()));
+      EXPECT_TRUE(Frame().grab().save(name, "PNG")) << name.toStdString();
+      // A grid wider than its area: each address column scrolled into view as well.
+      shell::GridCtrl& grid = portPage.ProtocolGrid();
+      if (grid.horizontalScrollBar()->maximum() > 0) {
+        for (const auto& [column, suffix] : {std::pair{ports::kPColIPv6Address, "_address.png"},
+                                             std::pair{ports::kPColIPv6Gateway, "_gateway.png"}}) {
+          grid.scrollTo(grid.Model().index(1, column));
+          shell::WaitWithPump(100);
+          QString scrolled = name;
+          scrolled.replace(QStringLiteral(".png"), QString::fromLatin1(suffix));
+          EXPECT_TRUE(Frame().grab().save(scrolled, "PNG")) << scrolled.toStdString();
+        }
+        grid.horizontalScrollBar()->setValue(0);
+      }
+    }
+  }
+  portPage.Radio(model::kLayer3IPv4)->click();
+  portPage.Tabs()->setCurrentIndex(0);
+}
+
 // The receive callback's messages reach the program's DUT MAC look-up.
 TEST_F(LanguageSwitchTest, ReceivedMessagesReachTheDutMacLookUp) {
   ports::ArpQuery query;
@@ -664,6 +709,7 @@ TEST_F(LanguageSwitchTest, NoShownTextIsCutOnAnyPageOrDialogAtEitherSizeInEither
     for (const QSize size : {QSize(920, 700), QSize(1600, 1000)}) {
       Frame().resize(size);
       Settle();
+      ASSERT_EQ(Frame().size(), size) << "the screen is too small for the walk";
       const std::string at = (language == resources::kLanguageEnglish ? "English " : "Chinese ") +
                              std::to_string(size.width()) + "x" + std::to_string(size.height());
       WalkPages(at, failures);
