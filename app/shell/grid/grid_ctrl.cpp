@@ -32,7 +32,7 @@ int LinesWidth(const QFont& font, const QString& text) {
 }  // namespace
 
 GridCtrl::GridCtrl(QWidget* parent)
-    : QTableView(parent), model_(new GridModel(this)), delegate_(new GridDelegate(this)) {
+    : QTableView(parent), model_(new GridModel(this)), delegate_(new GridDelegate(this)), corner_(new QLabel(this)) {
   setModel(model_);
   setItemDelegate(delegate_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -46,6 +46,13 @@ GridCtrl::GridCtrl(QWidget* parent)
   }
   verticalHeader()->setDefaultSectionSize(GridModel::kDefaultRowHeight);
   horizontalHeader()->setDefaultSectionSize(GridModel::kDefaultColWidth);
+  corner_->setObjectName(QStringLiteral("GridCorner"));
+  corner_->setAlignment(Qt::AlignCenter);
+  corner_->setAutoFillBackground(true);
+  corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  corner_->setMargin(style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()));
+  corner_->hide();
+  connect(model_, &GridModel::CornerHeadingChanged, this, &GridCtrl::UpdateCorner);
   fitTimer_.setSingleShot(true);
   fitTimer_.setInterval(0);
   connect(&fitTimer_, &QTimer::timeout, this, &GridCtrl::FitToTexts);
@@ -66,6 +73,7 @@ GridCtrl::GridCtrl(QWidget* parent)
     if (orientation == Qt::Horizontal) MarkStale(first, last);
     headingsStale_ = true;
     fitTimer_.start();
+    UpdateCorner();  // it follows the heading default
   });
   connect(model_, &GridModel::rowsInserted, this, [this, allStale] {
     ApplyAllSizes();
@@ -232,19 +240,21 @@ void GridCtrl::FitToTexts() {
 
 void GridCtrl::ApplyHeadingSizes() {
   headingsStale_ = false;
+  const QSize corner = topHeadingHeight_ > 0 && sideHeadingWidth_ > 0 ? CornerTextSize() : QSize(0, 0);
   if (topHeadingHeight_ > 0) {
-    int height = topHeadingHeight_;
+    int height = std::max(topHeadingHeight_, corner.height());
     for (int column = 0; column < model_->GetNumberCols(); ++column)
       if (model_->GetColWidth(column) > 0)
         height = std::max(height, HeadingTextSize(Qt::Horizontal, column).height());
     horizontalHeader()->setFixedHeight(height);
   }
   if (sideHeadingWidth_ > 0) {
-    int width = sideHeadingWidth_;
+    int width = std::max(sideHeadingWidth_, corner.width());
     for (int row = 0; row < model_->GetNumberRows(); ++row)
       width = std::max(width, HeadingTextSize(Qt::Vertical, row).width());
     verticalHeader()->setFixedWidth(width);
   }
+  updateGeometries();
 }
 
 int GridCtrl::GetCurrentCol() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
@@ -423,6 +433,37 @@ void GridCtrl::keyPressEvent(QKeyEvent* event) {
     }
   }
   QTableView::keyPressEvent(event);
+}
+
+QSize GridCtrl::CornerTextSize() const {
+  const QString text = model_->QuickGetText(GridModel::kHeading, GridModel::kHeading);
+  if (text.isEmpty()) return {0, 0};
+  const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+  return {LinesWidth(corner_->font(), text) + 2 * corner_->margin(),
+          lines * QFontMetrics(corner_->font()).height() + 2 * corner_->margin()};
+}
+
+void GridCtrl::UpdateCorner() {
+  const GridCell heading = model_->GetHeadingDefault();
+  QPalette palette = horizontalHeader()->palette();
+  palette.setColor(QPalette::Window, heading.background.value_or(palette.color(QPalette::Button)));
+  palette.setColor(QPalette::WindowText, heading.textColor.value_or(palette.color(QPalette::ButtonText)));
+  corner_->setPalette(palette);
+  corner_->setFont(heading.font.value_or(horizontalHeader()->font()));
+  corner_->setText(model_->QuickGetText(GridModel::kHeading, GridModel::kHeading));
+  headingsStale_ = true;
+  fitTimer_.start();
+  updateGeometries();
+}
+
+void GridCtrl::updateGeometries() {
+  QTableView::updateGeometries();
+  const bool shown = !horizontalHeader()->isHidden() && !verticalHeader()->isHidden() && !corner_->text().isEmpty();
+  corner_->setVisible(shown);
+  if (!shown) return;
+  corner_->setGeometry(verticalHeader()->x(), horizontalHeader()->y(), verticalHeader()->width(),
+                       horizontalHeader()->height());
+  corner_->raise();
 }
 
 void GridCtrl::changeEvent(QEvent* event) {

@@ -6,7 +6,8 @@
 // The column widths a page sets are minimums: a shown column is as wide as its heading and
 // its widest text, the shown columns of a joined cell share what the join's text lacks,
 // and the heading row and column are as large as their titles; a grid wider than its area
-// scrolls. Changed texts, fonts and sizes are fitted on the next turn of the event loop.
+// scrolls. The corner where the headings meet shows the corner heading (cell -1, -1). Changed texts, fonts and sizes are fitted on the next turn of the event loop.
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
@@ -96,6 +97,7 @@ class GridCtrl : public QTableView, public GridNotify {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void updateGeometries() override;
 
  private:
   QRect TextRectOf(const GridCell& cell, const QRect& cellRect) const;
@@ -107,6 +109,8 @@ class GridCtrl : public QTableView, public GridNotify {
   int MeasureColumn(int column, const std::vector<CellRange>& joins) const;
   void MarkStale(int firstColumn, int lastColumn);
   void ApplyHeadingSizes();
+  void UpdateCorner();
+  QSize CornerTextSize() const;
   void ApplyRowHeight(int row, int height);
   void ApplyColWidth(int column, int width);
   void ApplyAllSizes();
@@ -125,6 +129,7 @@ class GridCtrl : public QTableView, public GridNotify {
   std::vector<bool> stale_;      // per column: texts changed since the last fit
   bool headingsStale_ = true;
   QTimer fitTimer_;
+  QLabel* corner_;
 };
 
 }  // namespace qo::shell

@@ -298,6 +298,9 @@ inline void CheckItemView(const QAbstractItemView* view, std::vector<CutText>& c
   if (view->model() == nullptr || qobject_cast<const QHeaderView*>(view) != nullptr) return;
   if (const auto* grid = dynamic_cast<const shell::GridCtrl*>(view)) {
     CheckGridCells(grid, cut);
+    // The corner heading where the heading row and column meet.
+    const auto* corner = grid->findChild<const QLabel*>(QStringLiteral("GridCorner"), Qt::FindDirectChildrenOnly);
+    if (corner != nullptr && corner->isVisible()) CheckLabel(corner, cut);
   } else {
     ItemTextRoom().Check(view, view->rootIndex(), cut);
   }

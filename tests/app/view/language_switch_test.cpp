@@ -659,6 +659,7 @@ TEST_F(LanguageSwitchTest, TheMeasureNamesCutCellsHeadingsAndItems) {
   grid->Model().SetNumberRows(2);
   grid->SetTopHeadingHeight(25);
   grid->SetSideHeadingWidth(70);
+  grid->Model().QuickSetText(-1, -1, "Port No.");
   grid->Model().QuickSetText(0, -1, "Frame Loss Rate(%)");
   grid->Model().QuickSetText(1, -1, "Elongated\nFrame Gap");
   grid->Model().QuickSetText(1, 0, "FE80:0000:0000:0000:0000:0000:C0A8:01FE");
@@ -688,6 +689,7 @@ TEST_F(LanguageSwitchTest, TheMeasureNamesCutCellsHeadingsAndItems) {
        "#Grid cell 2,1"},
       {"heading width", [&] { grid->setColumnWidth(0, 50); }, "#Grid > QHeaderView heading 0"},
       {"heading lines", [&] { grid->horizontalHeader()->setFixedHeight(20); }, "#Grid > QHeaderView heading 1"},
+      {"corner heading", [&] { grid->verticalHeader()->setFixedWidth(30); }, "#Grid > QLabel#GridCorner"},
       {"tree item", [&] { tree->setColumnWidth(0, 40); }, "#Tree item 0,0"},
   };
   for (const Squeeze& s : squeezes) {

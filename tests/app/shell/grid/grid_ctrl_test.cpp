@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -472,8 +473,16 @@ TEST(GridFitTest, FollowsTextFontAndWidthChangesBothWays) {
   grid.Model().QuickSetText(0, -1, "Frame Loss Count");
   grid.Model().QuickSetText(0, 1, "123364508840");
   grid.Model().QuickSetText(-1, 2, "(127,12,4)");
+  grid.Model().QuickSetText(-1, -1, "Port No.");
   grid.Settle();
   EXPECT_EQ(grid.Cut(), "");
+  // The corner where the headings meet shows the corner heading.
+  auto* corner = grid.findChild<QLabel*>("GridCorner");
+  ASSERT_NE(corner, nullptr);
+  EXPECT_TRUE(corner->isVisible());
+  EXPECT_EQ(corner->text(), "Port No.");
+  EXPECT_EQ(corner->geometry(), QRect(grid.verticalHeader()->x(), grid.horizontalHeader()->y(),
+                                      grid.verticalHeader()->width(), grid.horizontalHeader()->height()));
   const int wide = grid.columnWidth(0);
   EXPECT_GT(wide, 40);
   EXPECT_GT(grid.verticalHeader()->width(), 30);
