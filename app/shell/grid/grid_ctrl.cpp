@@ -67,8 +67,7 @@ GridCtrl::GridCtrl(QWidget* parent)
     ApplyJoins();
     allStale();
   });
-  connect(model_, &GridModel::dataChanged, this,
-          [this](const QModelIndex& from, const QModelIndex& to) { MarkStale(from.column(), to.column()); });
+  connect(model_, &GridModel::dataChanged, this, &GridCtrl::MarkCellsChanged);
   connect(model_, &GridModel::headerDataChanged, this, [this](Qt::Orientation orientation, int first, int last) {
     if (orientation == Qt::Horizontal) MarkStale(first, last);
     headingsStale_ = true;
@@ -173,19 +172,19 @@ QSize GridCtrl::HeadingTextSize(Qt::Orientation orientation, int section) const 
           lines * QFontMetrics(font).height() + option.rect.height() - label.height()};
 }
 
-int GridCtrl::MeasureColumn(int column, const std::vector<CellRange>& joins) const {
-  int width = horizontalHeader()->isHidden() ? 0 : HeadingTextSize(Qt::Horizontal, column).width();
-  const int rows = model_->GetNumberRows();
+int GridCtrl::WidestText(int column, const std::vector<CellRange>& joins) const {
+  const auto at = static_cast<std::size_t>(column);
+  const std::vector<int>& cells = cellWidths_[at];
   // Cells under a join show nothing; a join over several columns is fitted on its own.
-  std::vector<bool> skip(static_cast<std::size_t>(rows), false);
+  std::vector<bool> skip(cells.size(), false);
   for (const CellRange& join : joins) {
     if (column < join.startColumn || column > join.endColumn) continue;
-    for (int row = join.startRow; row <= join.endRow && row < rows; ++row)
+    for (int row = join.startRow; row <= join.endRow && row < static_cast<int>(cells.size()); ++row)
       if (join.endColumn > join.startColumn || row != join.startRow) skip[static_cast<std::size_t>(row)] = true;
   }
-  for (int row = 0; row < rows; ++row)
-    if (!skip[static_cast<std::size_t>(row)])
-      width = std::max(width, CellTextWidth(column, row, model_->GetRowHeight(row)));
+  int width = headingWidths_[at];
+  for (std::size_t row = 0; row < cells.size(); ++row)
+    if (!skip[row]) width = std::max(width, cells[row]);
   return width;
 }
 
@@ -198,20 +197,53 @@ void GridCtrl::MarkStale(int firstColumn, int lastColumn) {
   fitTimer_.start();
 }
 
+void GridCtrl::MarkCellsChanged(const QModelIndex& from, const QModelIndex& to) {
+  // Single cells are measured alone: a run writes its grids a cell at a time.
+  constexpr int kMostCells = 64;
+  const int count = (to.row() - from.row() + 1) * (to.column() - from.column() + 1);
+  if (count > kMostCells) {
+    MarkStale(from.column(), to.column());
+    return;
+  }
+  for (int column = from.column(); column <= to.column(); ++column)
+    for (int row = from.row(); row <= to.row(); ++row) changedCells_.emplace_back(column, row);
+  fitTimer_.start();
+}
+
 void GridCtrl::FitToTexts() {
   fitTimer_.stop();
   const auto columns = static_cast<std::size_t>(model_->GetNumberCols());
+  const auto rows = static_cast<std::size_t>(model_->GetNumberRows());
   textWidths_.resize(columns, 0);
+  headingWidths_.resize(columns, 0);
+  cellWidths_.resize(columns);
   stale_.resize(columns, true);
+  for (const auto& [column, row] : changedCells_) {
+    const auto at = static_cast<std::size_t>(column);
+    if (at >= columns || stale_[at]) continue;
+    if (cellWidths_[at].size() != rows || static_cast<std::size_t>(row) >= rows) {
+      stale_[at] = true;
+      continue;
+    }
+    cellWidths_[at][static_cast<std::size_t>(row)] = CellTextWidth(column, row, model_->GetRowHeight(row));
+  }
+  changedCells_.clear();
   const std::vector<CellRange> joins = model_->Joins();
   std::vector<int> widths(columns, 0);
   for (std::size_t column = 0; column < columns; ++column) {
     const int minimum = model_->GetColWidth(static_cast<int>(column));
     if (minimum == 0) continue;  // measured once it is shown
-    if (stale_[column]) {
-      textWidths_[column] = MeasureColumn(static_cast<int>(column), joins);
+    if (stale_[column] || cellWidths_[column].size() != rows) {
+      const int c = static_cast<int>(column);
+      headingWidths_[column] = horizontalHeader()->isHidden() ? 0 : HeadingTextSize(Qt::Horizontal, c).width();
+      cellWidths_[column].resize(rows);
+      for (std::size_t row = 0; row < rows; ++row) {
+        const int r = static_cast<int>(row);
+        cellWidths_[column][row] = CellTextWidth(c, r, model_->GetRowHeight(r));
+      }
       stale_[column] = false;
     }
+    textWidths_[column] = WidestText(static_cast<int>(column), joins);
     widths[column] = std::max(minimum, textWidths_[column]);
   }
   joinWidths_.assign(columns, 0);
@@ -223,7 +255,10 @@ void GridCtrl::FitToTexts() {
       have += widths[static_cast<std::size_t>(column)];
       if (widths[static_cast<std::size_t>(column)] > 0) shown.push_back(static_cast<std::size_t>(column));
     }
-    const int need = CellTextWidth(join.startColumn, join.startRow, model_->GetRowHeight(join.startRow));
+    const auto first = static_cast<std::size_t>(join.startColumn);
+    const bool measured = !stale_[first] && static_cast<std::size_t>(join.startRow) < cellWidths_[first].size();
+    const int need = measured ? cellWidths_[first][static_cast<std::size_t>(join.startRow)]
+                              : CellTextWidth(join.startColumn, join.startRow, model_->GetRowHeight(join.startRow));
     if (shown.empty() || need <= have) continue;
     // The lack is shared by the join's shown columns, the last ones taking the remainder.
     const int count = static_cast<int>(shown.size());

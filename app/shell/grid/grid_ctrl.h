@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <utility>
 #include <vector>
 
 #include "grid/grid_model.h"
@@ -106,8 +107,10 @@ class GridCtrl : public QTableView, public GridNotify {
   int CellTextWidth(int column, int row, int rowHeight) const;
   // Room the heading's title needs, margins included.
   QSize HeadingTextSize(Qt::Orientation orientation, int section) const;
-  int MeasureColumn(int column, const std::vector<CellRange>& joins) const;
+  // The column's widest text or heading, from the measured widths.
+  int WidestText(int column, const std::vector<CellRange>& joins) const;
   void MarkStale(int firstColumn, int lastColumn);
+  void MarkCellsChanged(const QModelIndex& from, const QModelIndex& to);
   void ApplyHeadingSizes();
   void UpdateCorner();
   QSize CornerTextSize() const;
@@ -124,9 +127,12 @@ class GridCtrl : public QTableView, public GridNotify {
   bool opensTextEditor_ = false;
   int topHeadingHeight_ = 0;
   int sideHeadingWidth_ = 0;
-  std::vector<int> textWidths_;  // per column: its widest text or heading, 0 until measured
-  std::vector<int> joinWidths_;  // per column: its share of what joined cells lack
-  std::vector<bool> stale_;      // per column: texts changed since the last fit
+  std::vector<int> textWidths_;                // per column: its widest text or heading
+  std::vector<int> joinWidths_;                // per column: its share of what joined cells lack
+  std::vector<int> headingWidths_;             // per column: its heading's width
+  std::vector<std::vector<int>> cellWidths_;   // per column and row: the cell's text width
+  std::vector<bool> stale_;                    // per column: to be measured whole
+  std::vector<std::pair<int, int>> changedCells_;  // (column, row) to be measured again
   bool headingsStale_ = true;
   QTimer fitTimer_;
   QLabel* corner_;
