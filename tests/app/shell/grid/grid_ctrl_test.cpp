@@ -492,6 +492,13 @@ TEST(GridFitTest, FollowsTextFontAndWidthChangesBothWays) {
   grid.Model().QuickSetText(0, 1, "0");
   grid.Settle();
   EXPECT_EQ(grid.columnWidth(0), 40);
+  // A single cell written wider and back again, as a run writes them.
+  grid.Model().QuickSetText(0, 2, "123364508840");
+  grid.Settle();
+  EXPECT_GT(grid.columnWidth(0), 40);
+  grid.Model().QuickSetText(0, 2, "1");
+  grid.Settle();
+  EXPECT_EQ(grid.columnWidth(0), 40);
 
   grid.Model().QuickSetText(0, -1, "Frame Loss Count");
   grid.Model().QuickSetText(0, 1, "123364508840");
