@@ -85,8 +85,9 @@ CDlgStreamLTChart* CRFC2544GridReport::OpenChartWindow(int entry, int flow) {
 // Each set-up step of the counter grid is named in the debug log before it runs.
 CGridCntrpt::CGridCntrpt(QWidget* parent) : shell::GridCtrl(parent) {
   const auto step = [](const char* label) { shell::LogPrintf("%s", label); };
+  // Lines of 12 px: a text fits the 16 px rows and the heading less the style's margins.
   QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(14);
+  font.setPixelSize(11);
   step("GridDefault->");
   shell::GridCell defaults;
   defaults.readOnly = true;

@@ -21,12 +21,23 @@ QSize GridCellType::BestSize(const GridCell& cell, const QFont& font) const {
   return {metrics.horizontalAdvance(cell.text) + 8, metrics.height() + 4};
 }
 
+QRect GridCellType::TextRect(const QRect& rect, const GridCell&) const { return InsetTextRect(rect); }
+
+QFont GridCellType::TextFont(const GridCell& cell, const QFont& gridFont) const {
+  return cell.font.value_or(gridFont);
+}
+
+QRect InsetTextRect(const QRect& rect) {
+  constexpr int kMargin = 2;
+  return rect.adjusted(kMargin, 0, -kMargin, 0);
+}
+
 void DrawCellText(QPainter& painter, const QRect& rect, const GridCell& cell) {
   if (cell.text.isEmpty()) return;
   painter.save();
   if (cell.font) painter.setFont(*cell.font);
   painter.setPen(cell.textColor.value_or(QColor(Qt::black)));
-  const QRect inner = rect.adjusted(2, 0, -2, 0);
+  const QRect inner = InsetTextRect(rect);
   const Qt::Alignment align = ToQtAlignment(cell.alignment.value_or(kAlignLeft | kAlignVCenter));
   const bool multiLine = cell.text.contains(QLatin1Char('\n'));
   const QString shown =

@@ -33,6 +33,10 @@ class GridCellType {
   virtual void OnDraw(QPainter& painter, const QRect& rect, int column, int row,
                       const GridCell& cell, bool selected, bool current);
   virtual QSize BestSize(const GridCell& cell, const QFont& font) const;
+  // Where, inside the cell's rectangle, and in which font the cell's text is drawn; an
+  // empty rectangle when the type shows no text for the cell.
+  virtual QRect TextRect(const QRect& rect, const GridCell& cell) const;
+  virtual QFont TextFont(const GridCell& cell, const QFont& gridFont) const;
 
   GridCtrl* Grid() const { return grid_; }
   int Index() const { return index_; }
@@ -43,7 +47,10 @@ class GridCellType {
   int index_ = -1;
 };
 
-// Draws a cell's text in its colour, font and alignment, ellipsised when it does not fit.
+// The part of a cell's rectangle its text is drawn in: a small margin each side.
+QRect InsetTextRect(const QRect& rect);
+// Draws a cell's text in its colour, font and alignment inside InsetTextRect(rect),
+// ellipsised when it does not fit.
 void DrawCellText(QPainter& painter, const QRect& rect, const GridCell& cell);
 
 }  // namespace qo::shell

@@ -2,8 +2,13 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionHeader>
+
+#include <algorithm>
+#include <cmath>
 
 #include "grid/cell_changes.h"
 #include "grid/grid_cell_type.h"
@@ -11,8 +16,23 @@
 
 namespace qo::shell {
 
+namespace {
+
+// A rectangle wide and high enough for any text: margins are what it loses to them.
+constexpr int kProbeSize = 10000;
+
+// Whole pixels: text is ellipsised once its exact width passes the room, not its rounded one.
+int LinesWidth(const QFont& font, const QString& text) {
+  const QFontMetricsF metrics(font);
+  qreal width = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) width = std::max(width, metrics.horizontalAdvance(line));
+  return static_cast<int>(std::ceil(width));
+}
+
+}  // namespace
+
 GridCtrl::GridCtrl(QWidget* parent)
-    : QTableView(parent), model_(new GridModel(this)), delegate_(new GridDelegate(this)) {
+    : QTableView(parent), model_(new GridModel(this)), delegate_(new GridDelegate(this)), corner_(new QLabel(this)) {
   setModel(model_);
   setItemDelegate(delegate_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -26,17 +46,54 @@ GridCtrl::GridCtrl(QWidget* parent)
   }
   verticalHeader()->setDefaultSectionSize(GridModel::kDefaultRowHeight);
   horizontalHeader()->setDefaultSectionSize(GridModel::kDefaultColWidth);
+  corner_->setObjectName(QStringLiteral("GridCorner"));
+  corner_->setAlignment(Qt::AlignCenter);
+  corner_->setAutoFillBackground(true);
+  corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  corner_->setMargin(style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()));
+  corner_->hide();
+  connect(model_, &GridModel::CornerHeadingChanged, this, &GridCtrl::UpdateCorner);
+  fitTimer_.setSingleShot(true);
+  fitTimer_.setInterval(0);
+  connect(&fitTimer_, &QTimer::timeout, this, &GridCtrl::FitToTexts);
+  const auto allStale = [this] { MarkStale(0, model_->GetNumberCols() - 1); };
   connect(model_, &GridModel::RowHeightChanged, this, &GridCtrl::ApplyRowHeight);
-  connect(model_, &GridModel::ColWidthChanged, this, &GridCtrl::ApplyColWidth);
+  connect(model_, &GridModel::ColWidthChanged, this, [this](int column, int width) {
+    ApplyColWidth(column, width);
+    fitTimer_.start();  // joined cells may need other columns now
+  });
   // A new join may replace joins it overlaps, so the spans are laid anew.
-  connect(model_, &GridModel::CellsJoined, this, &GridCtrl::ApplyJoins);
-  connect(model_, &GridModel::rowsInserted, this, [this] { ApplyAllSizes(); });
-  connect(model_, &GridModel::columnsInserted, this, [this] { ApplyAllSizes(); });
-  connect(model_, &GridModel::rowsRemoved, this, [this] { ApplyJoins(); });
-  connect(model_, &GridModel::columnsRemoved, this, [this] { ApplyJoins(); });
-  connect(model_, &GridModel::layoutChanged, this, [this] {
+  connect(model_, &GridModel::CellsJoined, this, [this, allStale] {
+    ApplyJoins();
+    allStale();
+  });
+  connect(model_, &GridModel::dataChanged, this, &GridCtrl::MarkCellsChanged);
+  connect(model_, &GridModel::headerDataChanged, this, [this](Qt::Orientation orientation, int first, int last) {
+    if (orientation == Qt::Horizontal) MarkStale(first, last);
+    headingsStale_ = true;
+    fitTimer_.start();
+    UpdateCorner();  // it follows the heading default
+  });
+  connect(model_, &GridModel::rowsInserted, this, [this, allStale] {
+    ApplyAllSizes();
+    allStale();
+  });
+  connect(model_, &GridModel::columnsInserted, this, [this, allStale] {
+    ApplyAllSizes();
+    allStale();
+  });
+  connect(model_, &GridModel::rowsRemoved, this, [this, allStale] {
+    ApplyJoins();
+    allStale();
+  });
+  connect(model_, &GridModel::columnsRemoved, this, [this, allStale] {
+    ApplyJoins();
+    allStale();
+  });
+  connect(model_, &GridModel::layoutChanged, this, [this, allStale] {
     ApplyAllSizes();
     ApplyJoins();
+    allStale();
   });
 }
 
@@ -58,13 +115,181 @@ GridCellType* GridCtrl::CellTypeAt(int index) const {
 }
 
 void GridCtrl::SetTopHeadingHeight(int height) {
+  topHeadingHeight_ = std::max(height, 0);
   horizontalHeader()->setVisible(height > 0);
-  if (height > 0) horizontalHeader()->setFixedHeight(height);
+  // Column widths count the headings only while they are shown.
+  MarkStale(0, model_->GetNumberCols() - 1);
+  ApplyHeadingSizes();
 }
 
 void GridCtrl::SetSideHeadingWidth(int width) {
+  sideHeadingWidth_ = std::max(width, 0);
   verticalHeader()->setVisible(width > 0);
-  if (width > 0) verticalHeader()->setFixedWidth(width);
+  ApplyHeadingSizes();
+}
+
+QRect GridCtrl::CellTextRect(int column, int row, const QRect& cellRect) const {
+  return TextRectOf(model_->GetCell(column, row), cellRect);
+}
+
+QFont GridCtrl::CellTextFont(int column, int row) const { return TextFontOf(model_->GetCell(column, row)); }
+
+QRect GridCtrl::TextRectOf(const GridCell& cell, const QRect& cellRect) const {
+  if (GridCellType* type = CellTypeAt(cell.Type())) return type->TextRect(cellRect, cell);
+  if (cell.Type() == kCellTypeCheckBox) return {};
+  if (cell.Type() == kCellTypeDropList) return InsetTextRect(cellRect.adjusted(0, 0, -kDropListArrowWidth, 0));
+  return InsetTextRect(cellRect);
+}
+
+QFont GridCtrl::TextFontOf(const GridCell& cell) const {
+  if (GridCellType* type = CellTypeAt(cell.Type())) return type->TextFont(cell, viewport()->font());
+  return cell.font.value_or(viewport()->font());
+}
+
+int GridCtrl::CellTextWidth(int column, int row, int rowHeight) const {
+  const GridCell cell = model_->GetCell(column, row);
+  if (cell.text.isEmpty()) return 0;
+  const QRect probe(0, 0, kProbeSize, rowHeight > 0 ? rowHeight : GridModel::kDefaultRowHeight);
+  const QRect text = TextRectOf(cell, probe);
+  if (text.isEmpty()) return 0;
+  // A cell's rectangle leaves out the grid line at its right.
+  const int gridLine = showGrid() ? 1 : 0;
+  return LinesWidth(TextFontOf(cell), cell.text) + probe.width() - text.width() + gridLine;
+}
+
+QSize GridCtrl::HeadingTextSize(Qt::Orientation orientation, int section) const {
+  const QString text = model_->headerData(section, orientation, Qt::DisplayRole).toString();
+  if (text.isEmpty()) return {0, 0};
+  QHeaderView* header = orientation == Qt::Horizontal ? horizontalHeader() : verticalHeader();
+  const QVariant fontRole = model_->headerData(section, orientation, Qt::FontRole);
+  const QFont font = fontRole.isValid() ? fontRole.value<QFont>() : header->font();
+  QStyleOptionHeader option;
+  option.initFrom(header);
+  option.rect = QRect(0, 0, kProbeSize, kProbeSize);
+  const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+  const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+  return {LinesWidth(font, text) + option.rect.width() - label.width(),
+          lines * QFontMetrics(font).height() + option.rect.height() - label.height()};
+}
+
+int GridCtrl::WidestText(int column, const std::vector<CellRange>& joins) const {
+  const auto at = static_cast<std::size_t>(column);
+  const std::vector<int>& cells = cellWidths_[at];
+  // Cells under a join show nothing; a join over several columns is fitted on its own.
+  std::vector<bool> skip(cells.size(), false);
+  for (const CellRange& join : joins) {
+    if (column < join.startColumn || column > join.endColumn) continue;
+    for (int row = join.startRow; row <= join.endRow && row < static_cast<int>(cells.size()); ++row)
+      if (join.endColumn > join.startColumn || row != join.startRow) skip[static_cast<std::size_t>(row)] = true;
+  }
+  int width = headingWidths_[at];
+  for (std::size_t row = 0; row < cells.size(); ++row)
+    if (!skip[row]) width = std::max(width, cells[row]);
+  return width;
+}
+
+void GridCtrl::MarkStale(int firstColumn, int lastColumn) {
+  const int columns = model_->GetNumberCols();
+  stale_.resize(static_cast<std::size_t>(columns), true);
+  for (int column = std::max(firstColumn, 0); column <= lastColumn && column < columns; ++column)
+    stale_[static_cast<std::size_t>(column)] = true;
+  headingsStale_ = true;
+  fitTimer_.start();
+}
+
+void GridCtrl::MarkCellsChanged(const QModelIndex& from, const QModelIndex& to) {
+  // Single cells are measured alone: a run writes its grids a cell at a time.
+  constexpr int kMostCells = 64;
+  const int count = (to.row() - from.row() + 1) * (to.column() - from.column() + 1);
+  if (count > kMostCells) {
+    MarkStale(from.column(), to.column());
+    return;
+  }
+  for (int column = from.column(); column <= to.column(); ++column)
+    for (int row = from.row(); row <= to.row(); ++row) changedCells_.emplace_back(column, row);
+  fitTimer_.start();
+}
+
+void GridCtrl::FitToTexts() {
+  fitTimer_.stop();
+  const auto columns = static_cast<std::size_t>(model_->GetNumberCols());
+  const auto rows = static_cast<std::size_t>(model_->GetNumberRows());
+  textWidths_.resize(columns, 0);
+  headingWidths_.resize(columns, 0);
+  cellWidths_.resize(columns);
+  stale_.resize(columns, true);
+  for (const auto& [column, row] : changedCells_) {
+    const auto at = static_cast<std::size_t>(column);
+    if (at >= columns || stale_[at]) continue;
+    if (cellWidths_[at].size() != rows || static_cast<std::size_t>(row) >= rows) {
+      stale_[at] = true;
+      continue;
+    }
+    cellWidths_[at][static_cast<std::size_t>(row)] = CellTextWidth(column, row, model_->GetRowHeight(row));
+  }
+  changedCells_.clear();
+  const std::vector<CellRange> joins = model_->Joins();
+  std::vector<int> widths(columns, 0);
+  for (std::size_t column = 0; column < columns; ++column) {
+    const int minimum = model_->GetColWidth(static_cast<int>(column));
+    if (minimum == 0) continue;  // measured once it is shown
+    if (stale_[column] || cellWidths_[column].size() != rows) {
+      const int c = static_cast<int>(column);
+      headingWidths_[column] = horizontalHeader()->isHidden() ? 0 : HeadingTextSize(Qt::Horizontal, c).width();
+      cellWidths_[column].resize(rows);
+      for (std::size_t row = 0; row < rows; ++row) {
+        const int r = static_cast<int>(row);
+        cellWidths_[column][row] = CellTextWidth(c, r, model_->GetRowHeight(r));
+      }
+      stale_[column] = false;
+    }
+    textWidths_[column] = WidestText(static_cast<int>(column), joins);
+    widths[column] = std::max(minimum, textWidths_[column]);
+  }
+  joinWidths_.assign(columns, 0);
+  for (const CellRange& join : joins) {
+    if (join.endColumn <= join.startColumn || static_cast<std::size_t>(join.endColumn) >= columns) continue;
+    int have = 0;
+    std::vector<std::size_t> shown;
+    for (int column = join.startColumn; column <= join.endColumn; ++column) {
+      have += widths[static_cast<std::size_t>(column)];
+      if (widths[static_cast<std::size_t>(column)] > 0) shown.push_back(static_cast<std::size_t>(column));
+    }
+    const auto first = static_cast<std::size_t>(join.startColumn);
+    const bool measured = !stale_[first] && static_cast<std::size_t>(join.startRow) < cellWidths_[first].size();
+    const int need = measured ? cellWidths_[first][static_cast<std::size_t>(join.startRow)]
+                              : CellTextWidth(join.startColumn, join.startRow, model_->GetRowHeight(join.startRow));
+    if (shown.empty() || need <= have) continue;
+    // The lack is shared by the join's shown columns, the last ones taking the remainder.
+    const int count = static_cast<int>(shown.size());
+    for (int i = 0; i < count; ++i) {
+      const int share = (need - have) / count + (i >= count - (need - have) % count ? 1 : 0);
+      widths[shown[static_cast<std::size_t>(i)]] += share;
+      joinWidths_[shown[static_cast<std::size_t>(i)]] += share;
+    }
+  }
+  for (std::size_t column = 0; column < columns; ++column)
+    ApplyColWidth(static_cast<int>(column), model_->GetColWidth(static_cast<int>(column)));
+  if (headingsStale_) ApplyHeadingSizes();
+}
+
+void GridCtrl::ApplyHeadingSizes() {
+  headingsStale_ = false;
+  const QSize corner = topHeadingHeight_ > 0 && sideHeadingWidth_ > 0 ? CornerTextSize() : QSize(0, 0);
+  if (topHeadingHeight_ > 0) {
+    int height = std::max(topHeadingHeight_, corner.height());
+    for (int column = 0; column < model_->GetNumberCols(); ++column)
+      if (model_->GetColWidth(column) > 0)
+        height = std::max(height, HeadingTextSize(Qt::Horizontal, column).height());
+    horizontalHeader()->setFixedHeight(height);
+  }
+  if (sideHeadingWidth_ > 0) {
+    int width = std::max(sideHeadingWidth_, corner.width());
+    for (int row = 0; row < model_->GetNumberRows(); ++row)
+      width = std::max(width, HeadingTextSize(Qt::Vertical, row).width());
+    verticalHeader()->setFixedWidth(width);
+  }
+  updateGeometries();
 }
 
 int GridCtrl::GetCurrentCol() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
@@ -245,6 +470,43 @@ void GridCtrl::keyPressEvent(QKeyEvent* event) {
   QTableView::keyPressEvent(event);
 }
 
+QSize GridCtrl::CornerTextSize() const {
+  const QString text = model_->QuickGetText(GridModel::kHeading, GridModel::kHeading);
+  if (text.isEmpty()) return {0, 0};
+  const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+  return {LinesWidth(corner_->font(), text) + 2 * corner_->margin(),
+          lines * QFontMetrics(corner_->font()).height() + 2 * corner_->margin()};
+}
+
+void GridCtrl::UpdateCorner() {
+  const GridCell heading = model_->GetHeadingDefault();
+  QPalette palette = horizontalHeader()->palette();
+  palette.setColor(QPalette::Window, heading.background.value_or(palette.color(QPalette::Button)));
+  palette.setColor(QPalette::WindowText, heading.textColor.value_or(palette.color(QPalette::ButtonText)));
+  corner_->setPalette(palette);
+  corner_->setFont(heading.font.value_or(horizontalHeader()->font()));
+  corner_->setText(model_->QuickGetText(GridModel::kHeading, GridModel::kHeading));
+  headingsStale_ = true;
+  fitTimer_.start();
+  updateGeometries();
+}
+
+void GridCtrl::updateGeometries() {
+  QTableView::updateGeometries();
+  const bool shown = !horizontalHeader()->isHidden() && !verticalHeader()->isHidden() && !corner_->text().isEmpty();
+  corner_->setVisible(shown);
+  if (!shown) return;
+  corner_->setGeometry(verticalHeader()->x(), horizontalHeader()->y(), verticalHeader()->width(),
+                       horizontalHeader()->height());
+  corner_->raise();
+}
+
+void GridCtrl::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    MarkStale(0, model_->GetNumberCols() - 1);
+}
+
 void GridCtrl::ApplyRowHeight(int row, int height) {
   setRowHidden(row, height == 0);
   if (height > 0) setRowHeight(row, height);
@@ -252,7 +514,11 @@ void GridCtrl::ApplyRowHeight(int row, int height) {
 
 void GridCtrl::ApplyColWidth(int column, int width) {
   setColumnHidden(column, width == 0);
-  if (width > 0) setColumnWidth(column, width);
+  if (width == 0) return;
+  const auto at = static_cast<std::size_t>(column);
+  if (at < textWidths_.size()) width = std::max(width, textWidths_[at]);
+  if (at < joinWidths_.size()) width += joinWidths_[at];
+  if (columnWidth(column) != width) setColumnWidth(column, width);
 }
 
 void GridCtrl::ApplyAllSizes() {

@@ -3,9 +3,16 @@
 // registered cell types, in-place editing with per-key and on-finish checks, headings,
 // hidden rows and columns (size 0) and joined cells. Pages derive from it and override
 // the notifications they need.
+// The column widths a page sets are minimums: a shown column is as wide as its heading and
+// its widest text, the shown columns of a joined cell share what the join's text lacks,
+// and the heading row and column are as large as their titles; a grid wider than its area
+// scrolls. The corner where the headings meet shows the corner heading (cell -1, -1). Changed texts, fonts and sizes are fitted on the next turn of the event loop.
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 
+#include <utility>
 #include <vector>
 
 #include "grid/grid_model.h"
@@ -31,8 +38,15 @@ class GridCtrl : public QTableView, public GridNotify {
   int AddCellType(GridCellType* type);
   GridCellType* CellTypeAt(int index) const;
 
-  void SetTopHeadingHeight(int height);  // 0 hides the heading row
-  void SetSideHeadingWidth(int width);   // 0 hides the heading column
+  void SetTopHeadingHeight(int height);  // 0 hides the heading row; else at least this high
+  void SetSideHeadingWidth(int width);   // 0 hides the heading column; else at least this wide
+
+  // Fits the columns and headings to their texts now rather than on the next turn.
+  void FitToTexts();
+  // Where, inside `cellRect`, and in which font the cell's text is drawn; an empty rectangle
+  // for a cell that shows no text (check boxes, pictures).
+  QRect CellTextRect(int column, int row, const QRect& cellRect) const;
+  QFont CellTextFont(int column, int row) const;
 
   int GetCurrentCol() const;
   int GetCurrentRow() const;
@@ -83,8 +97,23 @@ class GridCtrl : public QTableView, public GridNotify {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void updateGeometries() override;
 
  private:
+  QRect TextRectOf(const GridCell& cell, const QRect& cellRect) const;
+  QFont TextFontOf(const GridCell& cell) const;
+  // Width of the cell's text with the margins its type draws it in; 0 for no text.
+  int CellTextWidth(int column, int row, int rowHeight) const;
+  // Room the heading's title needs, margins included.
+  QSize HeadingTextSize(Qt::Orientation orientation, int section) const;
+  // The column's widest text or heading, from the measured widths.
+  int WidestText(int column, const std::vector<CellRange>& joins) const;
+  void MarkStale(int firstColumn, int lastColumn);
+  void MarkCellsChanged(const QModelIndex& from, const QModelIndex& to);
+  void ApplyHeadingSizes();
+  void UpdateCorner();
+  QSize CornerTextSize() const;
   void ApplyRowHeight(int row, int height);
   void ApplyColWidth(int column, int width);
   void ApplyAllSizes();
@@ -96,6 +125,17 @@ class GridCtrl : public QTableView, public GridNotify {
   std::vector<GridCellType*> types_;
   GridCellType* pressedType_ = nullptr;  // gets the release even outside its cell
   bool opensTextEditor_ = false;
+  int topHeadingHeight_ = 0;
+  int sideHeadingWidth_ = 0;
+  std::vector<int> textWidths_;                // per column: its widest text or heading
+  std::vector<int> joinWidths_;                // per column: its share of what joined cells lack
+  std::vector<int> headingWidths_;             // per column: its heading's width
+  std::vector<std::vector<int>> cellWidths_;   // per column and row: the cell's text width
+  std::vector<bool> stale_;                    // per column: to be measured whole
+  std::vector<std::pair<int, int>> changedCells_;  // (column, row) to be measured again
+  bool headingsStale_ = true;
+  QTimer fitTimer_;
+  QLabel* corner_;
 };
 
 }  // namespace qo::shell

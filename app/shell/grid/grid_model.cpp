@@ -136,9 +136,7 @@ bool GridModel::QuickSetText(int column, int row, const QString& text) {
     const int rows = static_cast<int>(rows_.size());
     if (column == kHeading && row == kHeading) {
       cornerHeading_ = text;
-      return true;
-    }
-    if (row == kHeading) {
+    } else if (row == kHeading) {
       if (column < 0 || column >= columns_) return false;
       colHeadings_[column] = text;
     } else if (column == kHeading) {
@@ -151,7 +149,9 @@ bool GridModel::QuickSetText(int column, int row, const QString& text) {
       cell->text = text;
     }
   }
-  if (row == kHeading)
+  if (column == kHeading && row == kHeading)
+    emit CornerHeadingChanged();
+  else if (row == kHeading)
     emit headerDataChanged(Qt::Horizontal, column, column);
   else if (column == kHeading)
     emit headerDataChanged(Qt::Vertical, row, row);

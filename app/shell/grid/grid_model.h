@@ -74,6 +74,7 @@ class GridModel : public QAbstractTableModel {
   void RowHeightChanged(int row, int height);
   void ColWidthChanged(int column, int width);
   void CellsJoined(const qo::shell::CellRange& range);
+  void CornerHeadingChanged();
 
  private:
   struct Row {

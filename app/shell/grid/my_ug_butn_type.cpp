@@ -37,6 +37,10 @@ bool CMyUGButnType::OnKeyDown(int, int, int key) {
   return true;
 }
 
+QRect CMyUGButnType::TextRect(const QRect& rect, const GridCell& cell) const {
+  return cell.picture.isNull() ? GridCellType::TextRect(rect, cell) : QRect();
+}
+
 void CMyUGButnType::OnDraw(QPainter& painter, const QRect& rect, int column, int row,
                            const GridCell& cell, bool, bool) {
   QStyleOptionButton button;

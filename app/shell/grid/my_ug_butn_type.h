@@ -17,6 +17,7 @@ class CMyUGButnType : public GridCellType {
   bool OnKeyDown(int column, int row, int key) override;
   void OnDraw(QPainter& painter, const QRect& rect, int column, int row, const GridCell& cell,
               bool selected, bool current) override;
+  QRect TextRect(const QRect& rect, const GridCell& cell) const override;
 
  private:
   ButtonPress press_;

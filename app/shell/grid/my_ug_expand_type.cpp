@@ -117,11 +117,19 @@ void CMyUGExpandType::OnDraw(QPainter& painter, const QRect& rect, int column, i
   painter.drawLine(box.left() + 3, midY, box.right() - 3, midY);
   if (!state.expanded) painter.drawLine(midX, box.top() + 3, midX, box.bottom() - 3);
   painter.setFont(font_);
-  const QRect textRect(QPoint(box.left() + 19, box.top() - 2), QPoint(rect.right(), box.bottom()));
+  const QRect textRect = TextRect(rect, cell);
   const QString shown = painter.fontMetrics().elidedText(cell.text, Qt::ElideRight, textRect.width());
   painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
   painter.restore();
 }
+
+// The text follows the box, over the cell's whole height.
+QRect CMyUGExpandType::TextRect(const QRect& rect, const GridCell&) const {
+  constexpr int kBoxToText = 19;
+  return QRect(QPoint(ExpandBoxRect(rect).left() + kBoxToText, rect.top()), rect.bottomRight());
+}
+
+QFont CMyUGExpandType::TextFont(const GridCell&, const QFont&) const { return font_; }
 
 QSize CMyUGExpandType::BestSize(const GridCell& cell, const QFont& font) const {
   const QFontMetrics metrics(cell.font.value_or(font));

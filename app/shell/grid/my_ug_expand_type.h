@@ -22,6 +22,8 @@ class CMyUGExpandType : public GridCellType {
   void OnDraw(QPainter& painter, const QRect& rect, int column, int row, const GridCell& cell,
               bool selected, bool current) override;
   QSize BestSize(const GridCell& cell, const QFont& font) const override;
+  QRect TextRect(const QRect& rect, const GridCell& cell) const override;
+  QFont TextFont(const GridCell& cell, const QFont& gridFont) const override;
 
   // The group of the expand cell at (column, row): that many rows, 0 up to the next one.
   void SetExpandRows(int column, int row, int rows);

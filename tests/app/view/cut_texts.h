@@ -3,12 +3,16 @@
 // text's width by the control's font metrics against its contents rectangle (labels, check
 // boxes, radio buttons, push buttons, tabs, edits with their current value, combo boxes and
 // group box titles), and controls that their parents clip. Controls inside a scroll area
-// may lie outside its viewport: the user scrolls to them.
+// may lie outside its viewport: the user scrolls to them. Item views too: each shown item
+// and heading against its own rectangle (cells scrolled out of view count as well), the
+// grid kit's cells by where the kit draws their text.
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,12 +21,18 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeView>
 
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include "grid/grid_ctrl.h"
 
 namespace qo::test {
 
@@ -183,6 +193,125 @@ inline void CheckGroupBox(const QGroupBox* box, std::vector<CutText>& cut) {
   Note(cut, box, box->title(), label.right(), box->rect().right());
 }
 
+// An item's text is ellipsised once its exact width passes the room: whole pixels, rounded up.
+inline int ExactLinesWidth(const QFont& font, const QString& text) {
+  const QFontMetricsF fm(font);
+  qreal width = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) width = std::max(width, fm.horizontalAdvance(line));
+  return static_cast<int>(std::ceil(width));
+}
+
+inline int LineCount(const QString& text) { return static_cast<int>(text.count(QLatin1Char('\n'))) + 1; }
+
+// Each shown section's title against the label rectangle the style leaves in the section.
+inline void CheckHeader(const QHeaderView* header, std::vector<CutText>& cut) {
+  if (header == nullptr || !header->isVisible() || header->model() == nullptr) return;
+  const bool across = header->orientation() == Qt::Horizontal;
+  for (int section = 0; section < header->count(); ++section) {
+    if (header->isSectionHidden(section) || header->sectionSize(section) <= 0) continue;
+    const QString text = header->model()->headerData(section, header->orientation(), Qt::DisplayRole).toString();
+    if (text.isEmpty()) continue;
+    const QVariant fontRole = header->model()->headerData(section, header->orientation(), Qt::FontRole);
+    const QFont font = fontRole.isValid() ? fontRole.value<QFont>() : header->font();
+    const QFontMetrics fm(font);
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.rect = across ? QRect(0, 0, header->sectionSize(section), header->height())
+                         : QRect(0, 0, header->width(), header->sectionSize(section));
+    const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+    const std::string where = WidgetPath(header) + " heading " + std::to_string(section);
+    const auto note = [&](int needed, int room) {
+      if (needed > room) cut.push_back({where, text.toStdString(), needed, room});
+    };
+    note(ExactLinesWidth(font, text), label.width());
+    note(fm.height() * LineCount(text), label.height() + 1);
+  }
+}
+
+// The kit's grid: every cell of a shown row and column, the first of a joined range standing
+// for the range, against the rectangle the kit draws its text in.
+inline void CheckGridCells(const shell::GridCtrl* grid, std::vector<CutText>& cut) {
+  const shell::GridModel& model = grid->Model();
+  const std::vector<shell::CellRange> joins = model.Joins();
+  const auto covered = [&](int column, int row) {
+    for (const shell::CellRange& j : joins) {
+      if (column >= j.startColumn && column <= j.endColumn && row >= j.startRow && row <= j.endRow) {
+        return column != j.startColumn || row != j.startRow;
+      }
+    }
+    return false;
+  };
+  for (int row = 0; row < model.GetNumberRows(); ++row) {
+    if (grid->isRowHidden(row) || grid->rowHeight(row) <= 0) continue;
+    for (int column = 0; column < model.GetNumberCols(); ++column) {
+      if (grid->isColumnHidden(column) || grid->columnWidth(column) <= 0 || covered(column, row)) continue;
+      const QString text = model.QuickGetText(column, row);
+      if (text.isEmpty()) continue;
+      const QRect room = grid->CellTextRect(column, row, grid->visualRect(model.index(row, column)));
+      if (room.isNull()) continue;
+      const QFont font = grid->CellTextFont(column, row);
+      const QFontMetrics fm(font);
+      const std::string where = WidgetPath(grid) + " cell " + std::to_string(column) + "," + std::to_string(row);
+      const auto note = [&](int needed, int space) {
+        if (needed > space) cut.push_back({where, text.toStdString(), needed, space});
+      };
+      note(ExactLinesWidth(font, text), room.width());
+      note(fm.height() * LineCount(text), room.height() + 1);
+    }
+  }
+}
+
+// Other item views draw with the standard delegate: the text against the style's text
+// rectangle of the item, less the margins the style draws it in.
+class ItemTextRoom : public QStyledItemDelegate {
+ public:
+  void Check(const QAbstractItemView* view, const QModelIndex& parent, std::vector<CutText>& cut) const {
+    const QAbstractItemModel* model = view->model();
+    const auto* tree = qobject_cast<const QTreeView*>(view);
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+      for (int column = 0; column < model->columnCount(parent); ++column) {
+        const QModelIndex index = model->index(row, column, parent);
+        const QRect rect = view->visualRect(index);
+        if (rect.width() <= 0 || rect.height() <= 0) continue;
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        option.rect = rect;
+        option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
+        option.textElideMode = view->textElideMode();
+        initStyleOption(&option, index);
+        if (option.text.isEmpty()) continue;
+        const QStyle* style = view->style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+        const std::string where = WidgetPath(view) + " item " + std::to_string(row) + "," + std::to_string(column);
+        const int needed = ExactLinesWidth(option.font, option.text);
+        if (needed > text.width() - 2 * margin) cut.push_back({where, option.text.toStdString(), needed, text.width() - 2 * margin});
+      }
+      const QModelIndex first = model->index(row, 0, parent);
+      if (tree != nullptr && model->hasChildren(first) && tree->isExpanded(first)) Check(view, first, cut);
+    }
+  }
+};
+
+inline void CheckItemView(const QAbstractItemView* view, std::vector<CutText>& cut) {
+  if (view->model() == nullptr || qobject_cast<const QHeaderView*>(view) != nullptr) return;
+  if (const auto* grid = dynamic_cast<const shell::GridCtrl*>(view)) {
+    CheckGridCells(grid, cut);
+    // The corner heading where the heading row and column meet.
+    const auto* corner = grid->findChild<const QLabel*>(QStringLiteral("GridCorner"), Qt::FindDirectChildrenOnly);
+    if (corner != nullptr && corner->isVisible()) CheckLabel(corner, cut);
+  } else {
+    ItemTextRoom().Check(view, view->rootIndex(), cut);
+  }
+  if (const auto* table = qobject_cast<const QTableView*>(view)) {
+    CheckHeader(table->horizontalHeader(), cut);
+    CheckHeader(table->verticalHeader(), cut);
+  } else if (const auto* tree = qobject_cast<const QTreeView*>(view)) {
+    CheckHeader(tree->header(), cut);
+  }
+}
+
 // The cut texts of the shown controls of `root` and its children.
 inline std::vector<CutText> FindCutTexts(QWidget* root) {
   std::vector<CutText> cut;
@@ -211,6 +340,7 @@ inline std::vector<CutText> FindCutTexts(QWidget* root) {
       if (qobject_cast<QComboBox*>(edit->parentWidget()) == nullptr) CheckLineEdit(edit, cut);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) CheckComboBox(combo, cut);
     else if (auto* box = qobject_cast<QGroupBox*>(w)) CheckGroupBox(box, cut);
+    else if (auto* view = qobject_cast<QAbstractItemView*>(w)) CheckItemView(view, cut);
   }
   return cut;
 }

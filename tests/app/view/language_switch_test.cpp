@@ -26,11 +26,13 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstring>
+#include <QHeaderView>
 
 #include "cut_texts.h"
 #include "grid/grid_ctrl.h"
 #include "modal_driver.h"
 #include "qo/ports/dut_mac_lookup.h"
+#include "qo/ports/protocol_entry.h"
 #include "qo/resources/language.h"
 #include "qo/resources/string_table.h"
 #include "qo/shell/app_object.h"
@@ -265,6 +267,28 @@ class LanguageSwitchTest : public ::testing::Test {
 
   static QScrollArea* Scroller(QWidget* page) {
     return page->parentWidget() != nullptr ? qobject_cast<QScrollArea*>(page->parentWidget()->parentWidget()) : nullptr;
+  }
+
+  // A report as a run leaves it: the four result grids laid out for two bidirectional pairs,
+  // the counter grid with a row of counters of each size.
+  static void PrepareReport() {
+    results::CRFC2544Report* report = View().Results().MakeReport();
+    for (int benchmark = 0; benchmark < model::kBenchmarkCount; ++benchmark) {
+      results::LayoutInput input;
+      input.benchmark = benchmark;
+      input.config.FrameSize_Start = 64;
+      input.config.FrameSize_Step = 1454;
+      input.config.FrameSize_Stop = 1518;
+      input.config.Select_Bidirect = 1;
+      input.pairs = {{{1, 5, 1}, {1, 5, 2}}, {{1, 12, 3}, {1, 12, 4}}};
+      results::ReportGridSinkQt sink(report->ResultPage(benchmark)->Grid());
+      results::LayOutReportGrid(input, sink);
+    }
+    shell::GridModel& counters = report->CounterPage()->Grid()->Model();
+    const char* const row[] = {"(127,12,4)", "Port-A", "1518", "12", "100.00", "1000M", "81274386", "123364508840",
+                               "81274386", "123364508840", "81274386", "0", "0.000", "0", "81274386", "0", "0", "0",
+                               "0", "0", "0", "0", "0", "0", "0", "0", "81274386"};
+    for (int column = 0; column < counters.GetNumberCols(); ++column) counters.QuickSetText(column, 0, row[column]);
   }
 
   static shell::CQoApps2544KdApp* app_;
@@ -512,6 +536,49 @@ TEST_F(LanguageSwitchTest, ChineseScreenshot) {
   EXPECT_TRUE(Frame().grab().save(testPageShot, "PNG"));
 }
 
+// With QO_PROTOCOL_SCREENSHOT=<file>, the port page's protocol tab under Layer 3 - IPv6 is
+// saved in English and in Chinese at the smallest and at a large window size, as
+// <name>_en_920x700.png and so on, and where the grid is wider than its area with its
+// address columns scrolled into view, <name>_en_920x700_address.png and _gateway.png
+// (scripts/protocol_screenshot.sh).
+TEST_F(LanguageSwitchTest, ProtocolTabScreenshots) {
+  const QString shot = qEnvironmentVariable("QO_PROTOCOL_SCREENSHOT");
+  if (shot.isEmpty()) GTEST_SKIP() << "no QO_PROTOCOL_SCREENSHOT";
+  auto& portPage = View().PortSettingsPageWidget();
+  for (const int language : {resources::kLanguageEnglish, resources::kLanguageSimplifiedChinese}) {
+    Frame().CommandAction(language == resources::kLanguageEnglish ? cmd::kLanguageEnglish : cmd::kLanguageChinese)
+        ->trigger();
+    for (const QSize size : {QSize(920, 700), QSize(1600, 1000)}) {
+      Frame().resize(size);
+      Frame().CommandAction(cmd::kPortConfig)->trigger();
+      portPage.Tabs()->setCurrentIndex(1);
+      portPage.Radio(model::kLayer3IPv6)->click();
+      shell::WaitWithPump(300);
+      QString name = shot;
+      name.replace(QStringLiteral(".png"), QString("_%1_%2x%3.png")
+                                               .arg(language == resources::kLanguageEnglish ? "en" : "zh_CN")
+                                               .arg(size.width())
+                                               .arg(size.height()));
+      EXPECT_TRUE(Frame().grab().save(name, "PNG")) << name.toStdString();
+      // A grid wider than its area: each address column scrolled into view as well.
+      shell::GridCtrl& grid = portPage.ProtocolGrid();
+      if (grid.horizontalScrollBar()->maximum() > 0) {
+        for (const auto& [column, suffix] : {std::pair{ports::kPColIPv6Address, "_address.png"},
+                                             std::pair{ports::kPColIPv6Gateway, "_gateway.png"}}) {
+          grid.scrollTo(grid.Model().index(1, column));
+          shell::WaitWithPump(100);
+          QString scrolled = name;
+          scrolled.replace(QStringLiteral(".png"), QString::fromLatin1(suffix));
+          EXPECT_TRUE(Frame().grab().save(scrolled, "PNG")) << scrolled.toStdString();
+        }
+        grid.horizontalScrollBar()->setValue(0);
+      }
+    }
+  }
+  portPage.Radio(model::kLayer3IPv4)->click();
+  portPage.Tabs()->setCurrentIndex(0);
+}
+
 // The receive callback's messages reach the program's DUT MAC look-up.
 TEST_F(LanguageSwitchTest, ReceivedMessagesReachTheDutMacLookUp) {
   ports::ArpQuery query;
@@ -676,7 +743,63 @@ TEST_F(LanguageSwitchTest, TheMeasureNamesEachKindOfControlSqueezedBelowItsText)
   EXPECT_NE(test::Describe(test::FindCutTexts(&window)).find("clipped"), std::string::npos);
 }
 
+// Item views: a grid cell, a grid heading and a tree item, each squeezed below its text, are
+// named; the grid as the kit fits it is not.
+TEST_F(LanguageSwitchTest, TheMeasureNamesCutCellsHeadingsAndItems) {
+  QWidget window;
+  window.resize(700, 400);
+  auto* grid = new shell::GridCtrl(&window);
+  grid->setObjectName("Grid");
+  grid->setGeometry(0, 0, 400, 200);
+  grid->Model().SetNumberCols(3);
+  grid->Model().SetNumberRows(2);
+  grid->SetTopHeadingHeight(25);
+  grid->SetSideHeadingWidth(70);
+  grid->Model().QuickSetText(-1, -1, "Port No.");
+  grid->Model().QuickSetText(0, -1, "Frame Loss Rate(%)");
+  grid->Model().QuickSetText(1, -1, "Elongated\nFrame Gap");
+  grid->Model().QuickSetText(1, 0, "FE80:0000:0000:0000:0000:0000:C0A8:01FE");
+  shell::GridCell list;
+  list.cellType = shell::kCellTypeDropList;
+  list.text = "Force Master";
+  grid->Model().SetCell(2, 1, list);
+  for (int column = 0; column < 3; ++column) grid->Model().SetColWidth(column, 40);
+  auto* tree = new QTreeWidget(&window);
+  tree->setObjectName("Tree");
+  tree->setGeometry(400, 0, 300, 200);
+  tree->setColumnCount(2);
+  auto* item = new QTreeWidgetItem(tree, QStringList{"(1,5,1) Vz-Kd667-5", "Reserved"});
+  tree->setColumnWidth(0, tree->fontMetrics().horizontalAdvance(item->text(0)) + 40);
+  window.show();
+  Settle();
+  EXPECT_EQ(test::Describe(test::FindCutTexts(&window)), "");
+
+  struct Squeeze {
+    const char* name;
+    std::function<void()> squeeze;
+    const char* named;  // what the walk names
+  };
+  const Squeeze squeezes[] = {
+      {"cell", [&] { grid->setColumnWidth(1, 60); }, "#Grid cell 1,0"},
+      {"drop-list cell", [&] { grid->setColumnWidth(2, grid->fontMetrics().horizontalAdvance(list.text) + 8); },
+       "#Grid cell 2,1"},
+      {"heading width", [&] { grid->setColumnWidth(0, 50); }, "#Grid > QHeaderView heading 0"},
+      {"heading lines", [&] { grid->horizontalHeader()->setFixedHeight(20); }, "#Grid > QHeaderView heading 1"},
+      {"corner heading", [&] { grid->verticalHeader()->setFixedWidth(30); }, "#Grid > QLabel#GridCorner"},
+      {"tree item", [&] { tree->setColumnWidth(0, 40); }, "#Tree item 0,0"},
+  };
+  for (const Squeeze& s : squeezes) {
+    SCOPED_TRACE(s.name);
+    grid->FitToTexts();
+    tree->setColumnWidth(0, tree->fontMetrics().horizontalAdvance(item->text(0)) + 40);
+    s.squeeze();
+    const std::string cut = test::Describe(test::FindCutTexts(&window));
+    EXPECT_NE(cut.find(s.named), std::string::npos) << cut;
+  }
+}
+
 TEST_F(LanguageSwitchTest, NoShownTextIsCutOnAnyPageOrDialogAtEitherSizeInEitherLanguage) {
+  PrepareReport();
   std::string failures;
   for (const int language : {resources::kLanguageEnglish, resources::kLanguageSimplifiedChinese}) {
     Frame().CommandAction(language == resources::kLanguageEnglish ? cmd::kLanguageEnglish : cmd::kLanguageChinese)
@@ -684,6 +807,7 @@ TEST_F(LanguageSwitchTest, NoShownTextIsCutOnAnyPageOrDialogAtEitherSizeInEither
     for (const QSize size : {QSize(920, 700), QSize(1600, 1000)}) {
       Frame().resize(size);
       Settle();
+      ASSERT_EQ(Frame().size(), size) << "the screen is too small for the walk";
       const std::string at = (language == resources::kLanguageEnglish ? "English " : "Chinese ") +
                              std::to_string(size.width()) + "x" + std::to_string(size.height());
       WalkPages(at, failures);

@@ -2,7 +2,11 @@
 #include "grid/grid_ctrl.h"
 
 #include <QComboBox>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@
 #include "grid/my_ug_butn_type.h"
 #include "grid/my_ug_expand_type.h"
 #include "grid/numeric_edit.h"
+#include "../../view/cut_texts.h"
 
 namespace qo::shell {
 namespace {
@@ -395,6 +400,152 @@ TEST(MyCugTest, SortsNumbersAsNumbersOnWhite) {
   grid.SortBy(0, kSortDescending);
   EXPECT_EQ(grid.Model().QuickGetText(0, 0), "100");
   EXPECT_EQ(grid.OnGetDefBackColor(), QColor(255, 255, 255));
+}
+
+// Fitting columns and headings to their texts. The cut-text walk of the program's window
+// judges each shown cell and heading against the rectangle it is drawn in.
+class FitGrid : public GridCtrl {
+ public:
+  FitGrid() {
+    buttonType = AddCellType(&button);
+    expandType = AddCellType(&expand);
+    Model().SetNumberCols(6);
+    Model().SetNumberRows(3);
+    SetTopHeadingHeight(20);
+    SetSideHeadingWidth(30);
+    for (int column = 0; column < 6; ++column) Model().SetColWidth(column, 40);
+    resize(900, 200);
+  }
+  std::string Cut() { return test::Describe(test::FindCutTexts(this)); }
+  void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+
+  CMyUGButnType button;
+  CMyUGExpandType expand;
+  int buttonType = -1;
+  int expandType = -1;
+};
+
+TEST(GridFitTest, EachKindOfCellAndHeadingGrowsItsColumnAndShortTextsKeepTheSetWidth) {
+  struct Case {
+    const char* name;
+    int type;  // -1 plain, -2 the button type, -3 the expand type
+    QString text;
+    bool heading;
+  };
+  const Case cases[] = {
+      {"plain cell", kCellTypeNormal, "FE80:0000:0000:0000:0000:0000:C0A8:01FE", false},
+      {"drop list beside its arrow", kCellTypeDropList, "Force Master", false},
+      {"button", -2, "Reload All", false},
+      {"expand cell in its own font", -3, "Frame Loss Count / Rate(%)", false},
+      {"heading", kCellTypeNormal, "Frame Loss Rate(%)", true},
+      {"two-line heading", kCellTypeNormal, "Elongated\nFrame Gap", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FitGrid grid;
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    GridCell cell;
+    cell.cellType = c.type == -2 ? grid.buttonType : c.type == -3 ? grid.expandType : c.type;
+    if (!c.heading) cell.text = c.text;
+    grid.Model().SetCell(1, 1, cell);
+    if (c.heading) grid.Model().QuickSetText(1, -1, c.text);
+    grid.Model().QuickSetText(2, 1, "1518");  // fits its 40 px
+    grid.Settle();
+    EXPECT_EQ(grid.Cut(), "");
+    EXPECT_GT(grid.columnWidth(1), 40);
+    EXPECT_EQ(grid.columnWidth(2), 40);
+    EXPECT_EQ(grid.columnWidth(0), 40);
+    if (c.text.contains('\n')) EXPECT_GT(grid.horizontalHeader()->height(), 20);
+    // Squeezed back to the set width, the walk names it: the fit made the difference.
+    grid.setColumnWidth(1, 40);
+    grid.horizontalHeader()->setFixedHeight(20);
+    EXPECT_NE(grid.Cut(), "");
+  }
+}
+
+TEST(GridFitTest, FollowsTextFontAndWidthChangesBothWays) {
+  FitGrid grid;
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  grid.Model().QuickSetText(0, -1, "Frame Loss Count");
+  grid.Model().QuickSetText(0, 1, "123364508840");
+  grid.Model().QuickSetText(-1, 2, "(127,12,4)");
+  grid.Model().QuickSetText(-1, -1, "Port No.");
+  grid.Settle();
+  EXPECT_EQ(grid.Cut(), "");
+  // The corner where the headings meet shows the corner heading.
+  auto* corner = grid.findChild<QLabel*>("GridCorner");
+  ASSERT_NE(corner, nullptr);
+  EXPECT_TRUE(corner->isVisible());
+  EXPECT_EQ(corner->text(), "Port No.");
+  EXPECT_EQ(corner->geometry(), QRect(grid.verticalHeader()->x(), grid.horizontalHeader()->y(),
+                                      grid.verticalHeader()->width(), grid.horizontalHeader()->height()));
+  const int wide = grid.columnWidth(0);
+  EXPECT_GT(wide, 40);
+  EXPECT_GT(grid.verticalHeader()->width(), 30);
+
+  // Another language's shorter texts: back to the set width.
+  grid.Model().QuickSetText(0, -1, "Loss");
+  grid.Model().QuickSetText(0, 1, "0");
+  grid.Settle();
+  EXPECT_EQ(grid.columnWidth(0), 40);
+  // A single cell written wider and back again, as a run writes them.
+  grid.Model().QuickSetText(0, 2, "123364508840");
+  grid.Settle();
+  EXPECT_GT(grid.columnWidth(0), 40);
+  grid.Model().QuickSetText(0, 2, "1");
+  grid.Settle();
+  EXPECT_EQ(grid.columnWidth(0), 40);
+
+  grid.Model().QuickSetText(0, -1, "Frame Loss Count");
+  grid.Model().QuickSetText(0, 1, "123364508840");
+  grid.Settle();
+  EXPECT_EQ(grid.columnWidth(0), wide);
+  QFont larger = grid.font();
+  larger.setPixelSize(QFontInfo(larger).pixelSize() + 2);  // still within the rows' height
+  grid.setFont(larger);
+  grid.Settle();
+  EXPECT_GT(grid.columnWidth(0), wide);
+  EXPECT_EQ(grid.Cut(), "");
+
+  // A set width above the text's stays; width 0 hides the column whatever it holds.
+  grid.Model().SetColWidth(0, 1000);
+  grid.Settle();
+  EXPECT_EQ(grid.columnWidth(0), 1000);
+  grid.Model().SetColWidth(0, 0);
+  grid.Settle();
+  EXPECT_TRUE(grid.isColumnHidden(0));
+  grid.Model().SetColWidth(0, 40);
+  grid.Settle();
+  EXPECT_FALSE(grid.isColumnHidden(0));
+  EXPECT_GT(grid.columnWidth(0), wide);
+}
+
+TEST(GridFitTest, JoinedCellsShareWhatTheirTextLacksAndTheGridScrollsSideways) {
+  FitGrid grid;
+  grid.resize(200, 150);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  grid.Model().JoinCells({0, 0, 3, 0});
+  const QString title = "QoApps-2544-Kd  Throughput Test Result   - One to One";
+  grid.Model().QuickSetText(0, 0, title);
+  grid.Model().QuickSetText(1, 0, "hidden under the join, never counted");
+  grid.Settle();
+  EXPECT_EQ(grid.Cut(), "");
+  int joined = 0;
+  for (int column = 0; column < 4; ++column) {
+    EXPECT_GT(grid.columnWidth(column), 40) << column;
+    joined += grid.columnWidth(column);
+  }
+  EXPECT_EQ(grid.columnWidth(4), 40);
+  EXPECT_LT(joined, grid.fontMetrics().horizontalAdvance(title) + 40);
+  // Wider than its area: the last column is reached by scrolling.
+  EXPECT_GT(grid.horizontalScrollBar()->maximum(), 0);
+  grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+  EXPECT_LE(grid.columnViewportPosition(5) + grid.columnWidth(5), grid.viewport()->width());
 }
 
 }  // namespace
