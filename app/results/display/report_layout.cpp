@@ -44,6 +44,11 @@ class Writer {
     if (!value.empty()) sink_.Text(4, row, value);
     sink_.Align(4, row, kAlignLeft);
   }
+  // A joined line of 150 `c` characters.
+  void Rule(int row, char c) {
+    Joined(row, std::string(150, c));
+    sink_.Rule(0, row);
+  }
   void Text(int column, int row, const std::string& text) { sink_.Text(column, row, text); }
   std::string L(const char* english) { return sink_.Label(english); }
   ReportGridSink& sink() { return sink_; }
@@ -70,19 +75,18 @@ int WriteHeader(const LayoutInput& input, Writer& w, int flows) {
   w.Split(4, w.L("Number of Trials :"), view::FormatText("%d", c.Trail_Number));
   w.Split(5, w.L("Number of Pairs :"), view::FormatText("%d", flows));
   w.Split(6, w.L("Testing Interval :"), "");
-  const std::string line(150, '=');
   if (!custom) {
     w.Split(7, w.L("Frame Size (Min./Max./Step) :"),
             view::FormatText("%d/%d/%d", c.FrameSize_Start, c.FrameSize_Stop, c.FrameSize_Step));
     w.Split(8, w.L(b == kThroughput ? "Rate% (Init./Max./Min.) :" : "Rate% (Init./Max./Step) :"),
             view::FormatText("%.2f/%.2f/%.2f", c.Rate_Init, c.Rate_Max, c.Rate_Min));
-    w.Joined(10, line);
+    w.Rule(10, '=');
     w.Joined(11, b == kThroughput ? w.L("Summary")
                  : b == kLatency  ? w.L("Summary (Cut through, Store and forward, Jitter) (max/min/avg.)")
                                   : w.L("Summary as percentage"));
     return 12;
   }
-  w.Joined(8, line);
+  w.Rule(8, '=');
   w.Text(0, 9, w.L("Frame Size (bytes)"));
   w.Text(1, 9, w.L("Initial Rate (%)"));
   w.Text(2, 9, w.L(b == kThroughput ? "Min. Rate (%)" : "Step Rate (%)"));
@@ -108,7 +112,7 @@ int WriteHeader(const LayoutInput& input, Writer& w, int flows) {
     }
   }
   ++row;  // empty
-  w.Joined(row++, line);
+  w.Rule(row++, '=');
   w.Joined(row++, b == kThroughput ? w.L("Summary")
                   : b == kLatency  ? w.L("Summary (Cut through, Store and forward, Jitter) (max/min/avg.)")
                                    : w.L("Summary as percentage"));
@@ -122,7 +126,7 @@ void FlowRows(Writer& w, int firstRow, const std::vector<std::string>& flows) {
 void WriteBlock(const LayoutInput& input, Writer& w, int start, const std::vector<std::string>& flows) {
   const int F = static_cast<int>(flows.size());
   const int b = input.benchmark;
-  w.Joined(start, std::string(150, '-'));
+  w.Rule(start, '-');
   if (b == kThroughput) {
     w.Text(0, start + 1, w.L("Frame Size(byte)"));
     w.Text(0, start + 2, w.L("Resolution"));

@@ -25,6 +25,8 @@ class ReportGridSink {
   virtual void Join(int startColumn, int startRow, int endColumn, int endRow) = 0;
   // The cell becomes an expand button over the next `rows` rows.
   virtual void Expand(int column, int row, int rows) = 0;
+  // The cell's text is a rule across its width: cut at its edge, never widening it.
+  virtual void Rule(int /*column*/, int /*row*/) {}
   virtual void PostRedraw() = 0;
   // The shown form of a fixed label (its translation); the English text by default.
   virtual std::string Label(const char* english) { return english; }

@@ -164,6 +164,10 @@ void ReportGridSinkQt::Join(int startColumn, int startRow, int endColumn, int en
   shell::GridCall(Target(grid_), [=](shell::GridCtrl& g) { return shell::GridApplyJoin(g, range); });
 }
 
+void ReportGridSinkQt::Rule(int column, int row) {
+  shell::GridCall(Target(grid_), [=](shell::GridCtrl& g) { return shell::GridApplyRule(g, column, row); });
+}
+
 void ReportGridSinkQt::Expand(int column, int row, int rows) {
   shell::GridCall(Target(grid_), [=](shell::GridCtrl& g) {
     auto* report = static_cast<CRFC2544GridReport*>(&g);

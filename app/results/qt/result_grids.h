@@ -84,6 +84,7 @@ class ReportGridSinkQt final : public ReportGridSink {
   void Align(int column, int row, int align) override;
   void Join(int startColumn, int startRow, int endColumn, int endRow) override;
   void Expand(int column, int row, int rows) override;
+  void Rule(int column, int row) override;
   void PostRedraw() override;
   std::string Label(const char* english) override;
 

@@ -47,6 +47,9 @@ struct GridCell {
   std::optional<int> alignment;
   std::optional<QFont> font;
   std::optional<ExpandCellState> expand;  // data of the expand cell type
+  // A rule of repeated characters across the cell: cut at the cell's edge without an
+  // ellipsis, and never widening its column.
+  bool rule = false;
 
   int Type() const { return cellType.value_or(kCellTypeNormal); }
   bool IsReadOnly() const { return readOnly.value_or(false); }

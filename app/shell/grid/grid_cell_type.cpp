@@ -41,7 +41,7 @@ void DrawCellText(QPainter& painter, const QRect& rect, const GridCell& cell) {
   const Qt::Alignment align = ToQtAlignment(cell.alignment.value_or(kAlignLeft | kAlignVCenter));
   const bool multiLine = cell.text.contains(QLatin1Char('\n'));
   const QString shown =
-      multiLine ? cell.text
+      multiLine || cell.rule ? cell.text
                 : painter.fontMetrics().elidedText(cell.text, Qt::ElideRight, inner.width());
   painter.drawText(inner, static_cast<int>(align), shown);
   painter.restore();

@@ -148,7 +148,7 @@ QFont GridCtrl::TextFontOf(const GridCell& cell) const {
 
 int GridCtrl::CellTextWidth(int column, int row, int rowHeight) const {
   const GridCell cell = model_->GetCell(column, row);
-  if (cell.text.isEmpty()) return 0;
+  if (cell.text.isEmpty() || cell.rule) return 0;
   const QRect probe(0, 0, kProbeSize, rowHeight > 0 ? rowHeight : GridModel::kDefaultRowHeight);
   const QRect text = TextRectOf(cell, probe);
   if (text.isEmpty()) return 0;

@@ -70,6 +70,13 @@ bool GridApplyAlign(GridCtrl& grid, int column, int row, int align) {
   return grid.Model().SetCell(column, row, cell);
 }
 
+bool GridApplyRule(GridCtrl& grid, int column, int row) {
+  if (!grid.Model().IsCell(column, row)) return false;
+  GridCell cell = grid.Model().FindCell(column, row).value_or(GridCell{});
+  cell.rule = true;
+  return grid.Model().SetCell(column, row, cell);
+}
+
 bool GridApplyColWidth(GridCtrl& grid, int column, int width) {
   return grid.Model().SetColWidth(column, width);
 }

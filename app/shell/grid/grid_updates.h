@@ -31,6 +31,8 @@ bool GridApplyRedraw(GridCtrl& grid, int mode, int index);
 bool GridApplyRedrawCell(GridCtrl& grid, int column, int row);
 bool GridApplyJoin(GridCtrl& grid, const CellRange& range);
 bool GridApplyAlign(GridCtrl& grid, int column, int row, int align);
+// Makes the cell's text a rule (see GridCell::rule).
+bool GridApplyRule(GridCtrl& grid, int column, int row);
 bool GridApplyColWidth(GridCtrl& grid, int column, int width);
 // Grows the grid to that many rows, each new one kGrownRowHeight high; never shrinks it.
 bool GridApplyRowCount(GridCtrl& grid, int rows);

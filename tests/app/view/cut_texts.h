@@ -246,7 +246,7 @@ inline void CheckGridCells(const shell::GridCtrl* grid, std::vector<CutText>& cu
     for (int column = 0; column < model.GetNumberCols(); ++column) {
       if (grid->isColumnHidden(column) || grid->columnWidth(column) <= 0 || covered(column, row)) continue;
       const QString text = model.QuickGetText(column, row);
-      if (text.isEmpty()) continue;
+      if (text.isEmpty() || model.GetCell(column, row).rule) continue;  // rules fill their cell's width
       const QRect room = grid->CellTextRect(column, row, grid->visualRect(model.index(row, column)));
       if (room.isNull()) continue;
       const QFont font = grid->CellTextFont(column, row);

@@ -548,5 +548,28 @@ TEST(GridFitTest, JoinedCellsShareWhatTheirTextLacksAndTheGridScrollsSideways) {
   EXPECT_LE(grid.columnViewportPosition(5) + grid.columnWidth(5), grid.viewport()->width());
 }
 
+// A rule of repeated characters across a joined row is cut at the row's edge: the columns
+// keep their widths, and the same text as plain text widens them.
+TEST(GridFitTest, RulesKeepTheColumnWidthsThatPlainTextWidens) {
+  FitGrid grid;
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  const QString rule(150, QLatin1Char('='));
+  for (int row : {0, 1}) {
+    grid.Model().JoinCells({0, row, 5, row});
+    grid.Model().QuickSetText(0, row, rule);
+  }
+  ASSERT_TRUE(GridApplyRule(grid, 0, 0));
+  grid.Settle();
+  int plain = 0;
+  for (int column = 0; column < 6; ++column) plain += grid.columnWidth(column);
+  EXPECT_GE(plain, grid.fontMetrics().horizontalAdvance(rule));
+  ASSERT_TRUE(GridApplyRule(grid, 0, 1));
+  grid.Settle();
+  for (int column = 0; column < 6; ++column) EXPECT_EQ(grid.columnWidth(column), 40) << column;
+  EXPECT_EQ(grid.Cut(), "");
+  EXPECT_TRUE(grid.Model().GetCell(0, 1).rule);
+}
+
 }  // namespace
 }  // namespace qo::shell
