@@ -1,10 +1,12 @@
 // The result pages' charts on the program's real window (offscreen) after a demo run of all
 // four benchmarks: at the smallest and at a large window size every viewer is as tall as its
 // chart, the chart's bottom axis and legend are in view, and the grab shows the marks and the
-// bars where their values put them.
+// bars where their values put them. No shown text of the window is cut after the run.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFontMetrics>
+#include <QTabWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
@@ -13,7 +15,10 @@
 #include <qcustomplot.h>
 
 #include "chart/chart_plot.h"
+#include "cut_texts.h"
 #include "e2e_support.h"
+#include "qo/resources/language.h"
+#include "qo/shell/commands.h"
 #include "results/qt/result_pages.h"
 #include "run_e2e_support.h"
 #include "view/startup/qt/startup_program.h"
@@ -185,6 +190,50 @@ TEST_F(ResultChartsOnScreen, EachViewerShowsItsWholeChartAtTheSmallestAndALargeS
       }
     }
   }
+}
+
+// The cut texts of the window now, after `where`.
+std::string CutTextsOf(QWidget* window, const std::string& where) {
+  shell::WaitWithPump(30);
+  const std::vector<test::CutText> cut = test::FindCutTexts(window);
+  return cut.empty() ? std::string() : "[" + where + "]\n" + test::Describe(cut);
+}
+
+// The pages as a run leaves them: the trees with the run's pairs, the filled result grids,
+// the counters and the summary, the configuration pages, in both languages at both sizes.
+TEST_F(ResultChartsOnScreen, NoShownTextIsCutAfterTheRun) {
+  std::string failures;
+  for (const int language : {resources::kLanguageEnglish, resources::kLanguageSimplifiedChinese}) {
+    frame_->CommandAction(language == resources::kLanguageEnglish ? shell::cmd::kLanguageEnglish
+                                                                  : shell::cmd::kLanguageChinese)
+        ->trigger();
+    ASSERT_EQ(resources::InstalledLanguage(), language);
+    for (const QSize frameSize : {QSize(920, 700), QSize(1600, 1000)}) {
+      frame_->resize(frameSize);
+      const std::string at = (language == resources::kLanguageEnglish ? "English " : "Chinese ") +
+                             std::to_string(frameSize.width()) + "x" + std::to_string(frameSize.height());
+      View().OnReportPage();
+      shell::CMyTabCtrl& tabs = Report().Sheet().TabCtrl();
+      for (int tab = 0; tab < tabs.count(); ++tab) {
+        tabs.setCurrentIndex(tab);
+        failures += CutTextsOf(frame_, at + " report tab " + std::to_string(tab));
+      }
+      tabs.setCurrentIndex(0);
+      View().ShowWelcomePage();
+      failures += CutTextsOf(frame_, at + " welcome");
+      frame_->CommandAction(shell::cmd::kPortConfig)->trigger();
+      QTabWidget* portTabs = View().PortSettingsPageWidget().Tabs();
+      for (int tab = 0; tab < portTabs->count(); ++tab) {
+        portTabs->setCurrentIndex(tab);
+        failures += CutTextsOf(frame_, at + " port page tab " + std::to_string(tab));
+      }
+      portTabs->setCurrentIndex(0);
+      frame_->CommandAction(shell::cmd::kTestConfig)->trigger();
+      failures += CutTextsOf(frame_, at + " test page");
+    }
+  }
+  frame_->CommandAction(shell::cmd::kLanguageEnglish)->trigger();
+  EXPECT_EQ(failures, "");
 }
 
 }  // namespace

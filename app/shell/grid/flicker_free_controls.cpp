@@ -1,5 +1,7 @@
 #include "grid/flicker_free_controls.h"
 
+#include <QHeaderView>
+
 namespace qo::shell {
 
 namespace {
@@ -14,6 +16,13 @@ CMyToolBar::CMyToolBar(const QString& title, QWidget* parent) : QToolBar(title, 
 }
 
 CMyToolBar::CMyToolBar(QWidget* parent) : QToolBar(parent) { RemoveBorders(*this); }
+
+CMyTreeCtrl::CMyTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
+  setTextElideMode(Qt::ElideNone);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
 
 void CMyTabCtrl::SetItemSize(const QSize& size) {
   itemSize_ = size;

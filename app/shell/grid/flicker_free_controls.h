@@ -1,6 +1,6 @@
 #pragma once
-// The program's tab, tree and tool bar classes. Qt paints widgets double-buffered, so
-// the tab and tree need nothing of their own; the tool bar is drawn without borders.
+// The program's tab, tree and tool bar classes. Qt paints widgets double-buffered; the tree
+// keeps its items whole and scrolls sideways, the tool bar is drawn without borders.
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -29,7 +29,9 @@ class CMyTreeCtrl : public QTreeWidget {
   Q_OBJECT
 
  public:
-  explicit CMyTreeCtrl(QWidget* parent = nullptr) : QTreeWidget(parent) {}
+  // Items are never elided: the column is as wide as its widest item, and a horizontal
+  // scroll bar shows where the items are wider than the tree.
+  explicit CMyTreeCtrl(QWidget* parent = nullptr);
 };
 
 class CMyToolBar : public QToolBar {

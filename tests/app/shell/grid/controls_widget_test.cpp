@@ -1,5 +1,7 @@
 // The numeric edit, the result sheet and the picture controls driven offscreen.
 #include <QClipboard>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include "grid/picture_controls.h"
 #include "grid/pictures.h"
 #include "grid/reflow_layout.h"
+#include "cut_texts.h"
 
 namespace qo::shell {
 namespace {
@@ -272,6 +275,43 @@ TEST(FlickerFreeControlsTest, ToolBarHasNoBorder) {
   CMyToolBar bar;
   EXPECT_EQ(bar.contentsMargins(), QMargins(0, 0, 0, 0));
   EXPECT_TRUE(bar.styleSheet().contains(QStringLiteral("border: 0px")));
+}
+
+// A tree narrower than its items keeps every item whole and scrolls sideways, where a plain
+// tree's stretched column elides them; a wide tree shows no scroll bar.
+TEST(FlickerFreeControlsTest, TreeItemsStayWholeAndTheTreeScrollsSideways) {
+  struct Case {
+    int width;
+    bool scrolls;
+  };
+  for (const Case c : {Case{130, true}, Case{400, false}}) {
+    SCOPED_TRACE(c.width);
+    QWidget window;
+    window.resize(c.width + 20, 200);
+    CMyTreeCtrl tree(&window);
+    QTreeWidget plain(&window);
+    for (QTreeWidget* t : {static_cast<QTreeWidget*>(&tree), &plain}) {
+      t->setHeaderHidden(true);
+      t->setGeometry(10, 10, c.width, 180);
+      auto* root = new QTreeWidgetItem(t, {QStringLiteral("RFC 2544 Test")});
+      auto* pair = new QTreeWidgetItem(root, {QStringLiteral("(127, 5, 1)--(127, 5, 2)")});
+      pair->setCheckState(0, Qt::Checked);
+      root->setExpanded(true);
+    }
+    plain.hide();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(tree.textElideMode(), Qt::ElideNone);
+    EXPECT_EQ(test::Describe(test::FindCutTexts(&window)), "");
+    EXPECT_EQ(tree.horizontalScrollBar()->isVisible(), c.scrolls);
+    EXPECT_EQ(tree.columnWidth(0) > tree.viewport()->width(), c.scrolls);
+    if (c.scrolls) {
+      tree.hide();
+      plain.show();
+      QApplication::processEvents();
+      EXPECT_NE(test::Describe(test::FindCutTexts(&window)).find("(127, 5, 1)--(127, 5, 2)"), std::string::npos);
+    }
+  }
 }
 
 // Sections side by side while they fit, wrapped below when not; the height follows the width
