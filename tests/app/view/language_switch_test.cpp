@@ -329,8 +329,12 @@ TEST_F(LanguageSwitchTest, TheWindowOpensAtWhatItsPagesNeedInsideTheWorkArea) {
     ASSERT_NE(scroller, nullptr);
     // Each page has the room it asks for, except where the work area ran out.
     const QSize hint = page->sizeHint();
-    if (firstSize_.width() < area.width()) EXPECT_GE(scroller->viewport()->width(), hint.width());
-    if (firstSize_.height() < area.height()) EXPECT_GE(scroller->viewport()->height(), hint.height());
+    if (firstSize_.width() < area.width()) {
+      EXPECT_GE(scroller->viewport()->width(), hint.width());
+    }
+    if (firstSize_.height() < area.height()) {
+      EXPECT_GE(scroller->viewport()->height(), hint.height());
+    }
     EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
   }
   View().ShowWelcomePage();
