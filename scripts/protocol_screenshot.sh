@@ -9,22 +9,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-out="${1:-build/screenshots/protocol.png}"
-mkdir -p "$(dirname "$out")"
-out="$(cd "$(dirname "$out")" && pwd)/$(basename "$out")"
-
-if ! fc-list :lang=zh | grep -q .; then
-  echo "no font with Chinese characters is installed (apt-get install fonts-wqy-microhei)" >&2
-  exit 1
-fi
-
-cmake --preset default >/dev/null
-cmake --build --preset default -j 4 --target app_view_language_test
-
-config="$(mktemp -d)"
-trap 'rm -rf "$config"' EXIT
-QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/app/view/offscreen_screen.json" QO_TIME_SCALE=0.01 XDG_CONFIG_HOME="$config" QO_PROTOCOL_SCREENSHOT="$out" \
-  build/default/tests/app/view/app_view_language_test --gtest_filter='LanguageSwitchTest.ProtocolTabScreenshots'
+# shellcheck source=scripts/language_shot.sh
+source scripts/language_shot.sh
+language_shot "${1:-build/screenshots/protocol.png}" QO_PROTOCOL_SCREENSHOT 'LanguageSwitchTest.ProtocolTabScreenshots' \
+  "offscreen:configfile=$PWD/tests/app/view/offscreen_screen.json"
 for name in "${out%.png}"_{en,zh_CN}_*.png; do
   test -s "$name"
   echo "screenshot: $name"
