@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "picture_scan.h"
 #include "reports/save_flow.h"
 #include "results/qt/result_pages.h"
 #include "run_e2e_support.h"
@@ -219,6 +221,18 @@ TEST(ReportSaveE2e, ADemoRunOfAllFourBenchmarksSavedAsBoth) {
                         "<xdr:pic>");
   }
   EXPECT_EQ(pictures, 4 * kPairs + 4);  // a result chart per pair and benchmark, the summary charts
+  // Every picture's value scale shows three numbers or more, read off the saved pictures.
+  const std::string media = folder + "media";
+  Shell("unzip -o -q '" + xlsx + "' 'xl/media/*' -d '" + media + "' 2>/dev/null");
+  int read = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(media + "/xl/media")) {
+    const QImage image(QString::fromStdString(entry.path().string()));
+    ASSERT_FALSE(image.isNull()) << entry.path();
+    EXPECT_GE(reports::testing::ValueAxisNumbers(image), 3) << entry.path().filename() << " " << image.width() << "x"
+                                                            << image.height();
+    ++read;
+  }
+  EXPECT_EQ(read, pictures);
   EXPECT_NE(Shell("unzip -p '" + xlsx + "' xl/worksheets/sheet6.xml").find("state=\"frozen\""), std::string::npos);
 
   // The result values with their number formats: "99.50%" a fraction in "0.00%" on throughput

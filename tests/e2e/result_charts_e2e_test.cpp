@@ -131,6 +131,7 @@ TEST_F(ResultChartsOnScreen, EachViewerShowsItsWholeChartAtTheSmallestAndALargeS
     for (int b = 0; b < 4; ++b) {
       SCOPED_TRACE(::testing::Message() << frameSize.width() << "x" << frameSize.height() << ", benchmark " << b);
       ASSERT_TRUE(ShowPage(frameSize, b));
+      ASSERT_EQ(frame_->size(), frameSize);
       results::CRFC2544PageResult& page = *Report().ResultPage(b);
       shell::ChartViewer& viewer = *page.Viewer();
       const shell::ChartDescription& chart = viewer.Chart();
@@ -159,6 +160,22 @@ TEST_F(ResultChartsOnScreen, EachViewerShowsItsWholeChartAtTheSmallestAndALargeS
       EXPECT_TRUE(viewer.legend->visible());
       EXPECT_TRUE(visible.contains(viewer.legend->outerRect())) << viewer.legend->outerRect().bottom();
       EXPECT_GT(viewer.legend->outerRect().top(), axisBottom);
+      // As drawn: three numbers or more on the value scale, every entry label whole in view.
+      viewer.grab();
+      int numbers = 0;
+      for (const shell::ChartTickLabel& label : shell::DrawnTickLabels(viewer.yAxis)) {
+        numbers += label.drawn ? 1 : 0;
+        EXPECT_TRUE(label.drawn && QRectF(visible).contains(label.rect)) << label.text.toStdString();
+      }
+      EXPECT_GE(numbers, 3);
+      QStringList entries;
+      for (const shell::ChartTickLabel& label : shell::DrawnTickLabels(viewer.xAxis)) {
+        EXPECT_TRUE(label.drawn && QRectF(visible).contains(label.rect)) << label.text.toStdString();
+        if (label.drawn) entries << label.text;
+      }
+      QStringList expected;
+      for (const std::string& label : chart.xLabels) expected << QString::fromStdString(label);
+      EXPECT_EQ(entries, expected);
 
       if (b == 1) continue;  // latency draws no bars and no marks
       const QImage grab = viewer.grab().toImage();

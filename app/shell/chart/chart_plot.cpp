@@ -16,6 +16,12 @@ constexpr int kJpegQuality = 90;
 constexpr double kBarLabelFloor = 5;
 constexpr double kBarLabelStep = 0.5;
 constexpr int kBarLabelGap = 2;
+// The pixels texts keep from the chart's edge, and the layout's rounds of making room.
+constexpr int kEdgeGap = 3;
+constexpr int kFitRounds = 4;
+// The least height of the value scale, in lines of its numbers: three numbers a line apart fit
+// whatever the step.
+constexpr double kLeastScaleLines = 4;
 const QSize kLegendIconSize(16, 10);
 
 QLinearGradient Vertical(ChartColor top, ChartColor bottom, double height) {
@@ -27,19 +33,130 @@ QLinearGradient Vertical(ChartColor top, ChartColor bottom, double height) {
 
 QString Qt8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The value axis' ticks stop at the top of the scale; the margin above it stays bare.
-class CappedTicker final : public QCPAxisTicker {
+// The value axis' numbers, from the scale's bottom to its top (the room above the top stays
+// bare): a step of 1, 2, 2.5 or 5 times a power of ten that gives three to five numbers, as
+// many as stand two text lines apart, else as few as stand one line apart; every number in
+// plain digits with the step's decimals, so that one axis never mixes notations.
+class ValueTicker final : public QCPAxisTicker {
  public:
-  explicit CappedTicker(double cap) : cap_(cap) {}
-  void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision, QVector<double>& ticks,
-                QVector<double>* subTicks, QVector<QString>* tickLabels) override {
-    QCPAxisTicker::generate(QCPRange(range.lower, std::min(range.upper, cap_)), locale, formatChar, precision, ticks,
-                            subTicks, tickLabels);
+  explicit ValueTicker(double top) : top_(top) {}
+  // The scale's height in pixels and the height of one of its numbers.
+  void SetRoom(double scalePixels, double line) {
+    scalePixels_ = scalePixels;
+    line_ = line;
+  }
+  void generate(const QCPRange& range, const QLocale&, QChar, int, QVector<double>& ticks, QVector<double>* subTicks,
+                QVector<QString>* tickLabels) override {
+    ticks.clear();
+    if (subTicks != nullptr) subTicks->clear();
+    if (tickLabels != nullptr) tickLabels->clear();
+    const double lower = range.lower;
+    const double top = std::min(range.upper, top_);
+    const ValueStep step = ChooseValueStep(lower, top, scalePixels_, line_);
+    if (step.size <= 0) return;
+    for (long long k = static_cast<long long>(std::ceil(lower / step.size - 1e-9));; ++k) {
+      const double value = static_cast<double>(k) * step.size;
+      if (value > top + step.size * 1e-9) break;
+      ticks.push_back(value);
+      if (tickLabels != nullptr) tickLabels->push_back(ValueText(value, step.decimals));
+    }
   }
 
  private:
-  double cap_;
+  double top_;
+  double scalePixels_ = 0;
+  double line_ = 0;
 };
+
+// The kit's axis painter, noting where each tick label lands: the layout asks where a label
+// would lie, and every drawing keeps the labels as drawn (the kit leaves out a label that would
+// cross the chart's edge).
+class ChartAxisPainter final : public QCPAxisPainterPrivate {
+ public:
+  explicit ChartAxisPainter(QCustomPlot* plot) : QCPAxisPainterPrivate(plot) {}
+
+  // Where a label would lie, from the anchor point the kit places it by.
+  QRectF LabelBounds(const QString& text) const {
+    const TickLabelData data = getTickLabelData(tickLabelFont, text);
+    return QRectF(getTickLabelDrawOffset(data) + data.rotatedTotalBounds.topLeft(), data.rotatedTotalBounds.size());
+  }
+  const std::vector<ChartTickLabel>& Drawn() const { return drawn_; }
+
+  void draw(QCPPainter* painter) override {
+    drawn_.clear();
+    QCPAxisPainterPrivate::draw(painter);
+  }
+
+ protected:
+  void placeTickLabel(QCPPainter* painter, double position, int distanceToAxis, const QString& text,
+                      QSize* tickLabelsSize) override {
+    if (!text.isEmpty()) {
+      QPointF anchor;
+      switch (type) {
+        case QCPAxis::atLeft: anchor = QPointF(axisRect.left() - distanceToAxis - offset, position); break;
+        case QCPAxis::atRight: anchor = QPointF(axisRect.right() + distanceToAxis + offset, position); break;
+        case QCPAxis::atTop: anchor = QPointF(position, axisRect.top() - distanceToAxis - offset); break;
+        case QCPAxis::atBottom: anchor = QPointF(position, axisRect.bottom() + distanceToAxis + offset); break;
+      }
+      const TickLabelData data = getTickLabelData(painter->font(), text);
+      const QRectF rect(anchor + getTickLabelDrawOffset(data) + data.rotatedTotalBounds.topLeft(),
+                        data.rotatedTotalBounds.size());
+      // The kit's own test for a label it leaves out.
+      const bool across = QCPAxis::orientation(type) == Qt::Horizontal;
+      const bool clipped = tickLabelSide == QCPAxis::lsOutside &&
+                           (across ? rect.left() + rect.width() > viewportRect.right() || rect.left() < viewportRect.left()
+                                   : rect.top() + rect.height() > viewportRect.bottom() || rect.top() < viewportRect.top());
+      drawn_.push_back({text, rect, !clipped});
+    }
+    QCPAxisPainterPrivate::placeTickLabel(painter, position, distanceToAxis, text, tickLabelsSize);
+  }
+
+ private:
+  std::vector<ChartTickLabel> drawn_;
+};
+
+// An axis drawn by the painter above.
+class ChartAxis final : public QCPAxis {
+ public:
+  ChartAxis(QCPAxisRect* rect, AxisType axisType) : QCPAxis(rect, axisType) {
+    auto* painter = new ChartAxisPainter(parentPlot());
+    // What the axis set on its own painter while it was made.
+    painter->type = mAxisPainter->type;
+    painter->labelPadding = mAxisPainter->labelPadding;
+    painter->tickLabelPadding = mAxisPainter->tickLabelPadding;
+    painter->tickLabelRotation = mAxisPainter->tickLabelRotation;
+    painter->tickLabelSide = mAxisPainter->tickLabelSide;
+    painter->tickLengthIn = mAxisPainter->tickLengthIn;
+    painter->tickLengthOut = mAxisPainter->tickLengthOut;
+    painter->subTickLengthIn = mAxisPainter->subTickLengthIn;
+    painter->subTickLengthOut = mAxisPainter->subTickLengthOut;
+    painter->offset = mAxisPainter->offset;
+    painter->lowerEnding = mAxisPainter->lowerEnding;
+    painter->upperEnding = mAxisPainter->upperEnding;
+    delete mAxisPainter;
+    mAxisPainter = painter;
+  }
+  const ChartAxisPainter& Painter() const { return *static_cast<const ChartAxisPainter*>(mAxisPainter); }
+};
+
+// The plot's bottom and left axes become chart axes (once per plot).
+void UseChartAxes(QCustomPlot& plot) {
+  QCPAxisRect* rect = plot.axisRect();
+  for (const QCPAxis::AxisType type : {QCPAxis::atBottom, QCPAxis::atLeft}) {
+    QCPAxis* old = rect->axis(type);
+    if (dynamic_cast<ChartAxis*>(old) != nullptr) continue;
+    auto* axis = new ChartAxis(rect, type);
+    rect->removeAxis(old);
+    rect->addAxis(type, axis);
+    axis->setLayer(QStringLiteral("axes"));
+    axis->grid()->setLayer(QStringLiteral("grid"));
+    axis->grid()->setVisible(true);
+    if (type == QCPAxis::atBottom) plot.xAxis = axis;
+    else plot.yAxis = axis;
+  }
+}
+
+const ChartAxis* AsChartAxis(const QCPAxis* axis) { return dynamic_cast<const ChartAxis*>(axis); }
 
 constexpr char kMarkProperty[] = "qoChartMark";
 
@@ -57,7 +174,7 @@ void SetUpAxes(QCustomPlot& plot, const ChartDescription& chart, int categories)
   x->setTickLabelRotation(chart.xLabelAngle);
   const double pad = chart.xMargin > 0 ? 0.5 + chart.xMargin / 100.0 : 0.5;
   x->setRange(-pad, std::max(categories, 1) - 1 + pad);
-  y->setTicker(QSharedPointer<CappedTicker>::create(ScaleTop(chart)));
+  y->setTicker(QSharedPointer<ValueTicker>::create(ScaleTop(chart)));
   y->setRange(chart.yMin, ScaleTop(chart));
   x->setLabel(Qt8(chart.xTitle));
   y->setLabel(Qt8(chart.yTitle));
@@ -73,8 +190,16 @@ void SetUpAxes(QCustomPlot& plot, const ChartDescription& chart, int categories)
   plot.axisRect()->setBackground(QBrush(Vertical(chart.plotTop, chart.plotBottom, std::max(chart.height, 1))));
 }
 
+// The layer of the bar labels, over the marks and the bars, so that no line crosses their digits.
+QString BarLabelLayer(QCustomPlot& plot) {
+  const QString name = QStringLiteral("qoBarLabels");
+  if (plot.layer(name) == nullptr) plot.addLayer(name, plot.layer(QStringLiteral("main")), QCustomPlot::limAbove);
+  return name;
+}
+
 void AddBars(QCustomPlot& plot, const ChartDescription& chart, int categories) {
   if (chart.bars.empty()) return;
+  const QString labelLayer = BarLabelLayer(plot);
   auto* group = new QCPBarsGroup(&plot);
   group->setSpacingType(QCPBarsGroup::stAbsolute);
   group->setSpacing(0);
@@ -102,8 +227,9 @@ void AddBars(QCustomPlot& plot, const ChartDescription& chart, int categories) {
                     static_cast<std::size_t>(i) < set.labels.size();
          ++i) {
       const double value = set.values[static_cast<std::size_t>(i)];
-      new ChartBarLabel(&plot, Qt8(set.labels[static_cast<std::size_t>(i)]), labelFont, i + offset,
-                        std::isnan(value) ? chart.yMin : value, width);
+      auto* label = new ChartBarLabel(&plot, Qt8(set.labels[static_cast<std::size_t>(i)]), labelFont, i + offset,
+                                      std::isnan(value) ? chart.yMin : value, width);
+      label->setLayer(labelLayer);
     }
   }
 }
@@ -237,24 +363,77 @@ void LayOut(QCustomPlot& plot, const QSize& size) {
   layout->update(QCPLayoutElement::upLayout);
 }
 
-// The top yTopMargin pixels of the plot area lie above the scale's top, or more where the bar
-// labels, as they fit their bars, are taller; in the plot as it is shown (its viewport).
-void KeepValueAxisTopMargin(QCustomPlot& plot, const ChartDescription& chart) {
-  LayOut(plot, plot.viewport().size());
-  int margin = chart.yTopMargin;
+std::vector<ChartBarLabel*> BarLabels(QCustomPlot& plot) {
+  std::vector<ChartBarLabel*> labels;
   for (int i = 0; i < plot.itemCount(); ++i) {
-    if (auto* label = dynamic_cast<ChartBarLabel*>(plot.item(i))) {
+    if (auto* label = dynamic_cast<ChartBarLabel*>(plot.item(i))) labels.push_back(label);
+  }
+  return labels;
+}
+
+// Every category label lies inside the chart: where the rotated labels at the ends would cross
+// its edge (or reach into the drop shadow), the plot area leaves them the room.
+void KeepCategoryLabelsInside(QCustomPlot& plot, const ChartDescription& chart) {
+  const ChartAxis* axis = AsChartAxis(plot.xAxis);
+  if (axis == nullptr) return;
+  const QRect view = plot.viewport();
+  const double left = view.left() + kEdgeGap;
+  const double right = view.left() + view.width() - std::max(chart.shadowOffset, 0) - kEdgeGap;
+  QCPAxisRect* rect = plot.axisRect();
+  for (int round = 0; round < kFitRounds; ++round) {
+    LayOut(plot, view.size());
+    const QVector<double> ticks = plot.xAxis->tickVector();
+    const QVector<QString> texts = plot.xAxis->tickVectorLabels();
+    double over = 0;
+    double under = 0;
+    for (qsizetype i = 0; i < std::min(ticks.size(), texts.size()); ++i) {
+      if (texts[i].isEmpty()) continue;
+      const QRectF bounds = axis->Painter().LabelBounds(texts[i]).translated(plot.xAxis->coordToPixel(ticks[i]), 0);
+      over = std::max(over, bounds.right() - right);
+      under = std::max(under, left - bounds.left());
+    }
+    if (over <= 0 && under <= 0) return;
+    QMargins minimum = rect->minimumMargins();
+    const QMargins now = rect->margins();
+    if (over > 0) minimum.setRight(now.right() + static_cast<int>(std::ceil(over)));
+    if (under > 0) minimum.setLeft(now.left() + static_cast<int>(std::ceil(under)));
+    rect->setMinimumMargins(minimum);
+  }
+}
+
+// Above the scale's top the plot area keeps yTopMargin pixels, or what the bar labels need
+// over their bars, but never so much that the scale has less than four lines of height (room
+// for three numbers a line apart): the labels then step down (upright, smaller) to the room
+// they have. The value axis' numbers are chosen for the scale's height.
+void FitValueAxis(QCustomPlot& plot, const ChartDescription& chart) {
+  LayOut(plot, plot.viewport().size());
+  const double line = QFontMetricsF(plot.yAxis->tickLabelFont()).height();
+  const double height = plot.axisRect()->height();
+  const double top = ScaleTop(chart);
+  const double span = top - chart.yMin;
+  // The part of the scale above a label's bar.
+  const auto above = [&](const ChartBarLabel* label) { return std::clamp((top - label->Value()) / span, 0.0, 1.0); };
+  const std::vector<ChartBarLabel*> labels = BarLabels(plot);
+  double need = chart.yTopMargin;
+  for (ChartBarLabel* label : labels) {
+    label->SetRise(std::numeric_limits<double>::infinity());
+    label->Fit();
+    const double f = above(label);
+    if (!label->Shown() || f >= 1) continue;
+    // The margin m that leaves the label its height over the bar: m + f (height - m).
+    need = std::max(need, (label->DrawnRect().height() + kBarLabelGap - f * height) / (1 - f));
+  }
+  const double margin = std::clamp(std::ceil(need), 0.0, std::max(height - kLeastScaleLines * line, 0.0));
+  if (margin < need) {
+    for (ChartBarLabel* label : labels) {
+      const double f = above(label);
+      label->SetRise(margin + f * (height - margin) - kBarLabelGap);
       label->Fit();
-      margin = std::max(margin, static_cast<int>(std::ceil(label->DrawnRect().height())) + kBarLabelGap);
     }
   }
-  const int height = plot.axisRect()->height();
-  // No more scale labels than fit the scale's height, two lines apart.
-  const int line = QFontMetrics(plot.yAxis->tickLabelFont()).height();
-  plot.yAxis->ticker()->setTickCount(std::clamp((height - std::max(margin, 0)) / std::max(2 * line, 1), 1, 5));
-  if (margin <= 0 || height <= margin) return;
-  const double top = ScaleTop(chart);
-  plot.yAxis->setRangeUpper(top + (top - chart.yMin) * margin / (height - margin));
+  const double scale = height - margin;
+  plot.yAxis->setRangeUpper(scale > 0 ? top + span * margin / scale : top);
+  if (auto ticker = plot.yAxis->ticker().dynamicCast<ValueTicker>()) ticker->SetRoom(scale, line);
 }
 
 // Box blur of a premultiplied image, horizontal then vertical, `radius` pixels each way.
@@ -342,6 +521,8 @@ void BuildChartPlot(QCustomPlot& plot, const ChartDescription& chart) {
   ResetLayout(plot);
   plot.clearPlottables();
   plot.clearItems();
+  UseChartAxes(plot);
+  plot.axisRect()->setMinimumMargins(QMargins());
   plot.setAutoAddPlottableToLegend(false);
   const int categories = static_cast<int>(chart.xLabels.size());
   plot.setBackground(QBrush(ToQColor(chart.frameColor)));
@@ -363,29 +544,87 @@ void BuildChartPlot(QCustomPlot& plot, const ChartDescription& chart) {
   AddHloc(plot, chart, categories);
   AddLines(plot, chart, categories);
   AddLegend(plot, chart);
-  KeepValueAxisTopMargin(plot, chart);
+  // The value axis' numbers change the plot area's width, which moves the category labels.
+  for (int pass = 0; pass < 2; ++pass) {
+    KeepCategoryLabelsInside(plot, chart);
+    FitValueAxis(plot, chart);
+  }
+  LayOut(plot, plot.viewport().size());
   plot.setToolTip({});
 }
 
-bool WriteChartJpeg(const ChartDescription& chart, const QString& path) {
-  QCustomPlot plot;
+QImage DrawChartPicture(QCustomPlot& plot, const ChartDescription& chart) {
   const int w = std::max(chart.width, 1);
   const int h = std::max(chart.height, 1);
   plot.resize(w, h);
   plot.setViewport(QRect(0, 0, w, h));
   BuildChartPlot(plot, chart);
-  return plot.saveJpg(path, w, h, 1.0, kJpegQuality);
+  return plot.toPixmap(w, h, 1.0).toImage();
 }
 
-BarLabelFit FitBarLabel(const QFont& font, const QString& text, double slot) {
+bool WriteChartJpeg(const ChartDescription& chart, const QString& path) {
+  QCustomPlot plot;
+  return DrawChartPicture(plot, chart).save(path, "JPG", kJpegQuality);
+}
+
+std::vector<ChartTickLabel> DrawnTickLabels(const QCPAxis* axis) {
+  const ChartAxis* chartAxis = AsChartAxis(axis);
+  return chartAxis != nullptr ? chartAxis->Painter().Drawn() : std::vector<ChartTickLabel>{};
+}
+
+ValueStep ChooseValueStep(double lower, double top, double pixels, double line) {
+  const double span = top - lower;
+  if (!(span > 0) || !std::isfinite(span)) return {};
+  std::vector<ValueStep> steps;  // ascending
+  const int magnitude = static_cast<int>(std::floor(std::log10(span)));
+  for (int e = magnitude - 2; e <= magnitude + 1; ++e) {
+    for (const double m : {1.0, 2.0, 2.5, 5.0}) {
+      ValueStep step;
+      step.size = m * std::pow(10.0, e);
+      step.decimals = std::max(0, -e + (m == 2.5 ? 1 : 0));
+      const double first = std::ceil(lower / step.size - 1e-9);
+      step.count = static_cast<int>(std::floor(top / step.size + 1e-9) - first) + 1;
+      steps.push_back(step);
+    }
+  }
+  const auto apart = [&](const ValueStep& step) { return step.size / span * pixels; };
+  // Three to five numbers two lines apart: as many as there are.
+  for (const ValueStep& step : steps) {
+    if (step.count >= 3 && step.count <= 5 && apart(step) >= 2 * line) return step;
+  }
+  // Else three to five one line apart: as few as there are.
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    if (it->count >= 3 && it->count <= 5 && apart(*it) >= line) return *it;
+  }
+  // Else as many as stand a line apart (a span no step of three to five fits takes six).
+  for (const ValueStep& step : steps) {
+    if (step.count >= 3 && apart(step) >= line) return step;
+  }
+  for (const ValueStep& step : steps) {
+    if (apart(step) >= line) return step;
+  }
+  return steps.back();
+}
+
+QString ValueText(double value, int decimals) {
+  decimals = std::max(decimals, 0);
+  // A value that rounds to zero is written "0", never "-0".
+  if (std::abs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;
+  return QString::number(value, 'f', decimals);
+}
+
+BarLabelFit FitBarLabel(const QFont& font, const QString& text, double slot, double rise) {
   const auto size = [&text](QFont f, double points) {
     f.setPointSizeF(points);
     return QFontMetrics(f).boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignCenter, text).size();
   };
   const double points = font.pointSizeF();
-  if (size(font, points).width() <= slot) return {points, false};
+  const QSize whole = size(font, points);
+  if (whole.width() <= slot && whole.height() <= rise) return {points, false};
   for (double p = points; p >= kBarLabelFloor; p -= kBarLabelStep) {
-    if (size(font, p).height() <= slot) return {p, true};
+    const QSize shown = size(font, p);
+    // Upright, the label stands on its padding.
+    if (shown.height() <= slot && shown.width() + kBarLabelGap <= rise) return {p, true};
   }
   return {};
 }
@@ -407,7 +646,7 @@ void ChartBarLabel::Fit() {
   if (axis == nullptr) return;
   const double slot =
       std::abs(axis->coordToPixel(key_ + barWidth_ / 2) - axis->coordToPixel(key_ - barWidth_ / 2)) - kBarLabelGap;
-  const BarLabelFit fit = FitBarLabel(font_, text(), slot);
+  const BarLabelFit fit = FitBarLabel(font_, text(), slot, rise_);
   shown_ = fit.points > 0;
   if (!shown_) return;
   QFont font = font_;

@@ -7,6 +7,9 @@
 #include <QString>
 #include <qcustomplot.h>
 
+#include <limits>
+#include <vector>
+
 #include "chart/chart_description.h"
 
 namespace qo::shell {
@@ -38,14 +41,15 @@ class ChartLegendItem final : public QCPAbstractLegendItem {
   int lineWidth_;
 };
 
-// How a bar's value label fits a slot `slot` pixels wide: across at its own size when it fits,
-// else upright, stepping down in size until its height fits; not drawn (points 0) when even
-// the smallest size does not fit.
+// How a bar's value label fits a slot `slot` pixels wide with `rise` pixels above its bar:
+// across at its own size when it fits, else upright, stepping down in size until it fits; not
+// drawn (points 0) when even the smallest size does not fit.
 struct BarLabelFit {
   double points = 0;
   bool upright = false;
 };
-BarLabelFit FitBarLabel(const QFont& font, const QString& text, double slot);
+BarLabelFit FitBarLabel(const QFont& font, const QString& text, double slot,
+                        double rise = std::numeric_limits<double>::infinity());
 
 // A bar's value label over its bar (on the axis for a bar without a value). It fits itself to
 // its bar's width every time it is drawn, so that the labels of neighbouring bars never
@@ -56,6 +60,10 @@ class ChartBarLabel final : public QCPItemText {
   ChartBarLabel(QCustomPlot* plot, const QString& text, const QFont& font, double key, double value, double barWidth);
   // Fits the label to its bar at the plot's present layout.
   void Fit();
+  // The most pixels the label may take above its bar (no limit by default).
+  void SetRise(double rise) { rise_ = rise; }
+  double Value() const { return position->coords().y(); }
+  bool Shown() const { return shown_; }
   // Where the text lies at the last fit; empty when it is not drawn.
   QRectF DrawnRect() const;
 
@@ -66,6 +74,7 @@ class ChartBarLabel final : public QCPItemText {
   QFont font_;
   double key_;
   double barWidth_;
+  double rise_ = std::numeric_limits<double>::infinity();
   bool shown_ = true;
 };
 
@@ -76,7 +85,32 @@ bool IsChartMark(const QCPAbstractPlottable* plottable);
 // the plot's viewport (the size it is shown at, which its owner makes the chart's size):
 // title on top, legend bottom centre, the plot area packed between.
 void BuildChartPlot(QCustomPlot& plot, const ChartDescription& chart);
+// Builds the chart in `plot` at the chart's size and renders it: the picture the files get.
+QImage DrawChartPicture(QCustomPlot& plot, const ChartDescription& chart);
 // Renders the chart at its size into a JPEG file; false when the file cannot be written.
 bool WriteChartJpeg(const ChartDescription& chart, const QString& path);
+
+// A tick label of an axis as the kit placed it in the last drawing.
+struct ChartTickLabel {
+  QString text;
+  QRectF rect;
+  bool drawn = false;  // false: the kit left it out, as it would cross the chart's edge
+};
+// The tick labels of the bottom or left axis of a plot that BuildChartPlot built, as drawn by
+// its last replot or picture.
+std::vector<ChartTickLabel> DrawnTickLabels(const QCPAxis* axis);
+
+// The step of the value axis' numbers for a scale from `lower` to `top`, `pixels` high, whose
+// numbers are `line` high: 1, 2, 2.5 or 5 times a power of ten, giving three to five numbers
+// two lines apart (as many as fit), else one line apart (as few as fit). Decimals: those of
+// the step, the same for every number.
+struct ValueStep {
+  double size = 0;
+  int decimals = 0;
+  int count = 0;
+};
+ValueStep ChooseValueStep(double lower, double top, double pixels, double line);
+// A number of the value axis: plain digits, `decimals` of them after the point.
+QString ValueText(double value, int decimals);
 
 }  // namespace qo::shell

@@ -238,17 +238,19 @@ TEST(ResultChartPlot, ViewerLaysItsChartOutForTheSizeItIsShownAt) {
     EXPECT_NEAR(legend.center().x(), size.width() / 2, 2);
     const QRect plot = viewer.axisRect()->rect();
     EXPECT_LT(plot.bottom() + viewer.axisRect()->margins().bottom(), legend.top());
-    // The scale's top at least 20 pixels under the plot area's top, more where the bar labels
-    // need it, and every label inside the plot area.
-    double labelRoom = 20;
+    // Every label inside the plot area; the scale's top 20 pixels under the plot area's top, or
+    // more where a bar label needs it, and then the highest label reaches up to the top.
+    double highest = plot.bottom();
     for (int i = 0; i < viewer.itemCount(); ++i) {
       if (auto* label = qobject_cast<QCPItemText*>(viewer.item(i)); label != nullptr && label->visible()) {
         const QRectF rect = LabelRect(label);
         EXPECT_TRUE(QRectF(plot).adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect)) << rect.top() << " " << plot.top();
-        labelRoom = std::max(labelRoom, std::ceil(rect.height()) + 2);
+        highest = std::min(highest, rect.top());
       }
     }
-    EXPECT_NEAR(viewer.yAxis->coordToPixel(viewer.Chart().yMax) - plot.top(), labelRoom, 1);
+    const double margin = viewer.yAxis->coordToPixel(viewer.Chart().yMax) - plot.top();
+    EXPECT_GE(margin, 19);
+    if (margin > 21) EXPECT_NEAR(highest - plot.top(), 2, 1.5) << margin;
     for (int e = 0; e < 4; ++e) {
       const double x = viewer.xAxis->coordToPixel(e + 0.35);
       const double y = viewer.yAxis->coordToPixel(store.values[static_cast<std::size_t>(e)][0].mark);
