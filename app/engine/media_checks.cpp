@@ -5,6 +5,7 @@
 #include "engine/module_records.h"
 #include "engine/test_engine.h"
 #include "engine/timing.h"
+#include "qo/model/linked_list.h"
 
 namespace qo::engine {
 namespace {
@@ -59,8 +60,8 @@ void TestEngine::CheckMediaType() {
 
 bool TestEngine::CheckLinkDown() {
   Status(texts::kCheckingLinkDown);
-  std::string message = s_.ui.Text(texts::kFollowingPorts);
-  int down = 0;
+  // The texts of the ports whose link is down.
+  model::CLinkedList<std::string> down;
   const std::vector<int> ports = TestPorts();
   {
     auto lock = s_.data.Lock();
@@ -68,13 +69,16 @@ bool TestEngine::CheckLinkDown() {
       if (static_cast<std::size_t>(port) >= s_.data.Port_Info.size()) continue;
       const PortInfo_T& info = s_.data.Port_Info[static_cast<std::size_t>(port)];
       if (info.LinkDown == 0) continue;
-      message += down % kPortsPerLine == 0 ? "\n" : ", ";
-      message += view::FormatText("(%d, %d, %d)", info.Chassis_ID, info.Board_ID, info.Port_ID);
-      ++down;
+      down.AddTail(view::FormatText("(%d, %d, %d)", info.Chassis_ID, info.Board_ID, info.Port_ID));
     }
   }
-  if (down == 0) return true;
-  message += "\n" + s_.ui.Text(down == 1 ? texts::kIsLinkDown : texts::kAreLinkDown);
+  if (down.Count() == 0) return true;
+  std::string message = s_.ui.Text(texts::kFollowingPorts);
+  for (int i = 0; i < down.Count(); ++i) {
+    message += i % kPortsPerLine == 0 ? "\n" : ", ";
+    message += *down.GetNode(i);
+  }
+  message += "\n" + s_.ui.Text(down.Count() == 1 ? texts::kIsLinkDown : texts::kAreLinkDown);
   return s_.ui.AskYesNo(message);
 }
 
