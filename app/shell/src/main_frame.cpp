@@ -14,6 +14,7 @@
 #include <QSysInfo>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -115,8 +116,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   SetCommandHandler(cmd::kLanguageEnglish, [this] { OnLanguageCommand(qo::resources::kLanguageEnglish); });
 
   ApplySizeLimits();
-  resize(kMinimumFrameSize);
-  Centre();
+  setGeometry(FirstFrameGeometry(QSize(), WorkArea()));
   ReTextFrame();
 }
 
@@ -355,7 +355,7 @@ void CMainFrame::SetCommandHandler(int command, std::function<void()> handler) {
 }
 
 void CMainFrame::ApplySizeLimits() {
-  const FrameSizeLimits limits = FrameLimits(WorkArea().size());
+  const FrameSizeLimits limits = FrameLimits(WorkArea().size(), FrameMargins());
   setMinimumSize(limits.minimum);
   setMaximumSize(limits.maximum);
 }
@@ -365,18 +365,29 @@ QRect CMainFrame::WorkArea() const {
   return current != nullptr ? current->availableGeometry() : QRect(QPoint(0, 0), kMinimumFrameSize);
 }
 
-void CMainFrame::Centre() {
-  QRect centred(QPoint(0, 0), size());
-  centred.moveCenter(WorkArea().center());
-  move(centred.topLeft());
+QMargins CMainFrame::FrameMargins() const {
+  const QRect outer = frameGeometry();
+  const QRect inner = geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
 }
 
 void CMainFrame::OpenAtFirstSize() {
+  firstNeed_ = sizeHint();
+  fitToFrame_ = true;
   ApplySizeLimits();
-  // The window's own frame (title bar, borders) comes out of the work area as well.
-  const QSize decoration = frameGeometry().size() - geometry().size();
-  resize(FirstFrameSize(sizeHint(), WorkArea().size() - decoration));
-  Centre();
+  setGeometry(FirstFrameGeometry(firstNeed_, WorkArea(), FrameMargins()));
+}
+
+void CMainFrame::FitToKnownFrame() {
+  if (!fitToFrame_ || !isVisible()) return;
+  const QMargins frame = FrameMargins();
+  if (frame.isNull()) return;
+  fitToFrame_ = false;
+  ApplySizeLimits();
+  if (!WorkArea().contains(geometry().marginsAdded(frame))) {
+    setGeometry(FirstFrameGeometry(firstNeed_, WorkArea(), frame));
+  }
 }
 
 void CMainFrame::LayoutToolBars() {
@@ -394,11 +405,20 @@ void CMainFrame::LayoutToolBars() {
 void CMainFrame::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   LayoutToolBars();
+  FitToKnownFrame();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FitToKnownFrame();
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
   ApplySizeLimits();
   QMainWindow::showEvent(event);
+  FitToKnownFrame();
+  // The window system may tell the frame only after the window is shown.
+  QTimer::singleShot(0, this, [this] { FitToKnownFrame(); });
 }
 
 bool CMainFrame::OnOpenWebSite() {

@@ -16,12 +16,25 @@ ToolBarPlacement PlaceToolBars(int frameRight, int mainButtonWidth, int mainHeig
   return placement;
 }
 
-FrameSizeLimits FrameLimits(const QSize& workArea) {
-  return {kMinimumFrameSize, workArea.expandedTo(kMinimumFrameSize)};
+namespace {
+
+QSize Decoration(const QMargins& frame) { return {frame.left() + frame.right(), frame.top() + frame.bottom()}; }
+
+}  // namespace
+
+FrameSizeLimits FrameLimits(const QSize& workArea, const QMargins& frame) {
+  const QSize decoration = Decoration(frame);
+  return {(kMinimumFrameSize - decoration).expandedTo(QSize(1, 1)),
+          (workArea.expandedTo(kMinimumFrameSize) - decoration).expandedTo(QSize(1, 1))};
 }
 
-QSize FirstFrameSize(const QSize& need, const QSize& workArea) {
-  return need.boundedTo(workArea).expandedTo(kMinimumFrameSize);
+QRect FirstFrameGeometry(const QSize& need, const QRect& workArea, const QMargins& frame) {
+  const QSize outer = (need + Decoration(frame)).boundedTo(workArea.size()).expandedTo(kMinimumFrameSize);
+  QRect window(QPoint(0, 0), outer);
+  window.moveCenter(workArea.center());
+  if (outer.width() > workArea.width()) window.moveLeft(workArea.left());
+  if (outer.height() > workArea.height()) window.moveTop(workArea.top());
+  return window.marginsRemoved(frame);
 }
 
 }  // namespace qo::shell

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <vector>
@@ -69,14 +70,18 @@ TEST_F(MainFrameTest, StatusPanesStartWithTheirTexts) {
   EXPECT_EQ(frame_.PaneText(CMainFrame::kPanePicture), "");
 }
 
+// The limits are those of the decorated window, its own frame counted.
 TEST_F(MainFrameTest, SizeBelowTheMinimumIsRefused) {
   frame_.show();
+  WaitWithPump(10);
+  const QSize decoration = frame_.frameGeometry().size() - frame_.size();
   frame_.resize(800, 600);
-  EXPECT_GE(frame_.width(), 920);
-  EXPECT_GE(frame_.height(), 700);
-  EXPECT_EQ(frame_.minimumSize(), QSize(920, 700));
+  EXPECT_GE(frame_.frameGeometry().width(), 920);
+  EXPECT_GE(frame_.frameGeometry().height(), 700);
+  EXPECT_EQ(frame_.minimumSize() + decoration, QSize(920, 700));
   frame_.resize(frame_.maximumSize() + QSize(50, 50));
   EXPECT_EQ(frame_.size(), frame_.maximumSize());
+  EXPECT_EQ(frame_.maximumSize() + decoration, frame_.screen()->availableGeometry().size().expandedTo(QSize(920, 700)));
 }
 
 TEST_F(MainFrameTest, MenusHoldTheirCommandsInOrder) {
@@ -220,20 +225,71 @@ TEST(MainFrameLayout, LimitsAreTheMinimumAndTheWorkArea) {
   EXPECT_EQ(FrameLimits(QSize(1920, 1040)).minimum, QSize(920, 700));
   // A work area smaller than the minimum never makes the limits contradict each other.
   EXPECT_EQ(FrameLimits(QSize(800, 600)).maximum, QSize(920, 700));
+  // The window's own frame counts in both: the limits are those of the decorated window.
+  const QMargins frame(4, 30, 4, 4);
+  EXPECT_EQ(FrameLimits(QSize(1366, 728), frame).minimum, QSize(912, 666));
+  EXPECT_EQ(FrameLimits(QSize(1366, 728), frame).maximum, QSize(1358, 694));
 }
 
 TEST(MainFrameLayout, FirstSizeIsTheNeedInsideTheWorkAreaNeverBelowTheMinimum) {
   struct Case {
-    QSize need, workArea, expected;
+    QSize need;
+    QRect workArea;
+    QMargins frame;
+    QRect expected;  // the client area
   };
+  const QMargins none;
+  const QMargins frame(4, 30, 4, 4);
   const Case cases[] = {
-      {{1300, 800}, {1920, 1040}, {1300, 800}},  // as needed
-      {{2400, 800}, {1920, 1040}, {1920, 800}},  // the work area's width
-      {{1300, 1200}, {1920, 1040}, {1300, 1040}},  // its height
-      {{600, 400}, {1920, 1040}, {920, 700}},    // the minimum
-      {{1300, 800}, {800, 600}, {920, 700}},     // a work area below the minimum
+      {{1300, 800}, {0, 0, 1920, 1040}, none, {310, 120, 1300, 800}},    // as needed, centred
+      {{2400, 800}, {0, 0, 1920, 1040}, none, {0, 120, 1920, 800}},      // the work area's width
+      {{1300, 1200}, {0, 0, 1920, 1040}, none, {310, 0, 1300, 1040}},    // its height
+      {{600, 400}, {0, 0, 1920, 1040}, none, {500, 170, 920, 700}},      // the minimum
+      {{1300, 800}, {0, 0, 800, 600}, none, {0, 0, 920, 700}},           // a work area below the minimum
+      {{1300, 800}, {0, 40, 1366, 728}, frame, {33, 70, 1300, 694}},     // the frame inside the work area
+      {{600, 400}, {0, 0, 1366, 728}, frame, {227, 44, 912, 666}},       // the minimum counts the frame
+      {{1300, 800}, {100, 0, 1366, 728}, none, {133, 0, 1300, 728}},     // a work area not at the origin
   };
-  for (const Case& c : cases) EXPECT_EQ(FirstFrameSize(c.need, c.workArea), c.expected) << c.need.width();
+  for (const Case& c : cases) {
+    const QRect client = FirstFrameGeometry(c.need, c.workArea, c.frame);
+    EXPECT_EQ(client, c.expected) << c.need.width() << "x" << c.need.height() << " in " << c.workArea.width() << "x"
+                                  << c.workArea.height();
+    if (c.workArea.width() >= 920 && c.workArea.height() >= 700) {
+      EXPECT_TRUE(c.workArea.contains(client.marginsAdded(c.frame)));
+    }
+  }
+}
+
+// A frame whose window system tells its frame (30 pixels above, 4 around) only once the
+// window is shown, on a 1366 x 728 work area (a 1366 x 768 screen with a task bar).
+class FramedMainFrame : public CMainFrame {
+ public:
+  static constexpr QMargins kFrame{4, 30, 4, 4};
+  QRect WorkArea() const override { return {0, 0, 1366, 728}; }
+  QMargins FrameMargins() const override { return isVisible() ? kFrame : QMargins(); }
+};
+
+TEST(MainFrameFirstSize, TheDecoratedWindowLiesInsideTheWorkAreaOnceItsFrameIsKnown) {
+  testing::EnsureApplication<QApplication>();
+  FramedMainFrame frame;
+  // Contents that need more than the work area's height.
+  class Contents final : public QWidget {
+   public:
+    QSize sizeHint() const override { return {1300, 800}; }
+  };
+  frame.setCentralWidget(new Contents);
+  frame.OpenAtFirstSize();
+  // Before the window is shown, its frame is unknown: the client area takes the whole height.
+  EXPECT_EQ(frame.geometry().height(), 728);
+  frame.show();
+  WaitWithPump(20);
+  const QRect window = frame.geometry().marginsAdded(FramedMainFrame::kFrame);
+  EXPECT_TRUE(frame.WorkArea().contains(window))
+      << window.x() << "," << window.y() << " " << window.width() << "x" << window.height();
+  EXPECT_EQ(window.height(), 728);
+  EXPECT_GE(window.width(), 920);
+  // The frame still refuses a decorated size below 920 x 700.
+  EXPECT_EQ(frame.minimumSize(), QSize(912, 666));
 }
 
 }  // namespace

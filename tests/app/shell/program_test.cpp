@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include "qo/platform/timing.h"
+#include "qo/shell/wait_with_pump.h"
 #include "test_support.h"
 
 namespace {
@@ -19,7 +22,7 @@ QProcessEnvironment ProgramEnvironment(const QTemporaryDir& dir) {
 
 // On a display-less machine the program starts and stays up until it is ended.
 TEST(Program, StaysUpUntilEnded) {
-  qo::shell::testing::EnsureApplication();
+  qo::shell::testing::EnsureApplication<QApplication>();
   QTemporaryDir dir;
   QProcess program;
   program.setProcessEnvironment(ProgramEnvironment(dir));
@@ -34,7 +37,7 @@ TEST(Program, StaysUpUntilEnded) {
 
 // The program starts offscreen, shows its main frame and, asked for a screenshot, grabs it.
 TEST(Program, StartsAndShowsItsMainWindow) {
-  qo::shell::testing::EnsureApplication();
+  qo::shell::testing::EnsureApplication<QApplication>();
   QTemporaryDir dir;
   const QString shot = dir.filePath("main_frame.png");
   QProcessEnvironment environment = ProgramEnvironment(dir);
@@ -48,8 +51,14 @@ TEST(Program, StartsAndShowsItsMainWindow) {
   EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
   const QImage image(shot);
   ASSERT_FALSE(image.isNull());
-  EXPECT_GE(image.width(), 920);
-  EXPECT_GE(image.height(), 700);
+  // The picture is the client area; the window with its frame (as this platform draws it
+  // around a window of this process too) is at least the smallest size.
+  QWidget probe;
+  probe.show();
+  qo::shell::WaitWithPump(10);
+  const QSize decoration = probe.frameGeometry().size() - probe.size();
+  EXPECT_GE(image.width() + decoration.width(), 920);
+  EXPECT_GE(image.height() + decoration.height(), 700);
 }
 
 }  // namespace

@@ -305,10 +305,13 @@ QSize LanguageSwitchTest::firstSize_;
 TEST_F(LanguageSwitchTest, TheWindowOpensAtWhatItsPagesNeedInsideTheWorkArea) {
   const QRect area = Frame().screen()->availableGeometry();
   ASSERT_GT(area.width(), 920) << "the test's screen is larger than the smallest window";
-  EXPECT_GE(firstSize_.width(), 920);
-  EXPECT_GE(firstSize_.height(), 700);
-  EXPECT_LE(firstSize_.width(), area.width());
-  EXPECT_LE(firstSize_.height(), area.height());
+  // The window with its own frame: never below 920 x 700, inside the work area.
+  const QSize decoration = Frame().frameGeometry().size() - Frame().size();
+  const QSize window = firstSize_ + decoration;
+  EXPECT_GE(window.width(), 920);
+  EXPECT_GE(window.height(), 700);
+  EXPECT_LE(window.width(), area.width());
+  EXPECT_LE(window.height(), area.height());
   // Wider than the smallest size: the test configuration page's sections stand side by side.
   EXPECT_GT(firstSize_.width(), 920);
   Frame().resize(firstSize_);

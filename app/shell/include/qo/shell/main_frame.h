@@ -5,6 +5,7 @@
 // view (the client area) is set by its owner; commands go to registered handlers by number.
 #include <QHash>
 #include <QLocale>
+#include <QMargins>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -85,7 +86,9 @@ class CMainFrame : public QMainWindow {
   void SetCloseHost(CloseHost* host) { closeHost_ = host; }
 
   // Sizes the frame to what its bars and central widget need (their size hints), inside the
-  // screen's work area and never below the smallest size, and centres it there.
+  // screen's work area and never below the smallest size, and centres it there. The window's
+  // own frame counts: where it is known only once the window is shown, the size is fitted
+  // again then if the decorated window would leave the work area.
   void OpenAtFirstSize();
 
  signals:
@@ -93,7 +96,12 @@ class CMainFrame : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // The current screen's work area.
+  virtual QRect WorkArea() const;
+  // The window's own frame around its client area; none before the window system tells it.
+  virtual QMargins FrameMargins() const;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -107,9 +115,7 @@ class CMainFrame : public QMainWindow {
   void CreateAccelerators();
   QAction* AddCommand(int command, const QString& text);
   void ApplySizeLimits();
-  // The current screen's work area.
-  QRect WorkArea() const;
-  void Centre();
+  void FitToKnownFrame();
   void UpdateLanguageChecks();
   void OnLanguageCommand(int index);
   // The texts the frame sets itself: menu, main tool bar, the ready pane.
@@ -136,6 +142,8 @@ class CMainFrame : public QMainWindow {
   int mainButtonWidth_ = 65;
   CloseHost* closeHost_ = nullptr;
   bool closing_ = false;
+  QSize firstNeed_;
+  bool fitToFrame_ = false;
 };
 
 }  // namespace qo::shell

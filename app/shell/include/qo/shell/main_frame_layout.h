@@ -1,6 +1,7 @@
 #pragma once
 // The main frame's geometry rules, apart from the widgets: where the four tool bars sit in
 // the top dock and which sizes the frame accepts.
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -30,12 +31,14 @@ struct FrameSizeLimits {
   QSize maximum;
 };
 
-// The smallest size is 920 x 700; the largest (also the maximised size) is the work area,
-// but never below the smallest.
-FrameSizeLimits FrameLimits(const QSize& workArea);
+// The limits of the client area, for a window whose own frame (title bar, borders) is `frame`:
+// the decorated window is never smaller than 920 x 700 and never larger than the work area
+// (also its maximised size), the work area never counting as below the smallest size.
+FrameSizeLimits FrameLimits(const QSize& workArea, const QMargins& frame = {});
 
-// The size the frame opens at: what its contents need, inside the work area, never below
-// the smallest size.
-QSize FirstFrameSize(const QSize& need, const QSize& workArea);
+// Where the frame's client area opens: as large as its contents need, the decorated window
+// inside the work area and never below the smallest size, centred in the work area (at its
+// top left where the work area is below the smallest size).
+QRect FirstFrameGeometry(const QSize& need, const QRect& workArea, const QMargins& frame = {});
 
 }  // namespace qo::shell
