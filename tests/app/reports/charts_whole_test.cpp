@@ -170,31 +170,35 @@ std::string DrawAndJudge(const shell::ChartDescription& chart, const PictureSize
   return LostFrom(viewer, chart, size.size);
 }
 
-TEST(ChartsWhole, ResultChartsOfEveryBenchmarkAtEverySize) {
-  for (int benchmark = 0; benchmark < 4; ++benchmark) {
-    const std::vector<Samples> sampling =
-        benchmark == 1 ? std::vector<Samples>{Samples::kAll, Samples::kEveryOther, Samples::kNone}
-                       : std::vector<Samples>{Samples::kAll};
-    for (const int entries : kEntryCounts) {
-      for (const bool both : {false, true}) {
-        for (const Samples samples : sampling) {
-          for (const PictureSize& size : kResultSizes) {
-            results::ChartRequest request;
-            request.benchmark = benchmark;
-            request.bidirectional = both;
-            request.width = size.size.width();
-            request.height = size.size.height();
-            const shell::ChartDescription chart =
-                results::DescribeResultChart(request, ResultStore(benchmark, entries, samples));
-            EXPECT_EQ(DrawAndJudge(chart, size), "")
-                << "benchmark " << benchmark << ", " << entries << " entries, " << (both ? "both ways" : "one way")
-                << ", samples " << static_cast<int>(samples) << ", " << size.where;
-          }
+// One benchmark's result charts, each benchmark a case of its own (they run side by side).
+class ResultChartsWhole : public ::testing::TestWithParam<int> {};
+
+TEST_P(ResultChartsWhole, AtEverySize) {
+  const int benchmark = GetParam();
+  const std::vector<Samples> sampling = benchmark == 1
+                                            ? std::vector<Samples>{Samples::kAll, Samples::kEveryOther, Samples::kNone}
+                                            : std::vector<Samples>{Samples::kAll};
+  for (const int entries : kEntryCounts) {
+    for (const bool both : {false, true}) {
+      for (const Samples samples : sampling) {
+        for (const PictureSize& size : kResultSizes) {
+          results::ChartRequest request;
+          request.benchmark = benchmark;
+          request.bidirectional = both;
+          request.width = size.size.width();
+          request.height = size.size.height();
+          const shell::ChartDescription chart =
+              results::DescribeResultChart(request, ResultStore(benchmark, entries, samples));
+          EXPECT_EQ(DrawAndJudge(chart, size), "")
+              << entries << " entries, " << (both ? "both ways" : "one way") << ", samples "
+              << static_cast<int>(samples) << ", " << size.where;
         }
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Benchmarks, ResultChartsWhole, ::testing::Range(0, 4));
 
 // The summaries of six-digit results (latency also with rows without samples).
 ReportSnapshot SummarySnapshot(int entries) {
