@@ -1,11 +1,13 @@
 # Test helpers shared by every test folder.
 #
 # qo_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [ENV VAR=VALUE ...] [PRIVATE_NETWORK])
-#   A GoogleTest executable whose tests are registered with CTest one by one.
+#   A GoogleTest executable whose tests are registered with CTest one by one; each test
+#   process runs in a home folder of its own (tests/support/own_home.h).
 function(qo_add_gtest name)
   cmake_parse_arguments(ARG "PRIVATE_NETWORK" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads
+    qo_test_home)
   qo_target_warnings(${name})
   # Picked up by qo_use_pch().
   set_target_properties(${name} PROPERTIES QO_GTEST TRUE)

@@ -10,27 +10,25 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "modal_driver.h"
+#include "own_save_folders.h"
 #include "qo/shell/wait_with_pump.h"
 
 namespace qo::e2e {
 
-// The process's QApplication, with settings of its own: tests of one program run as parallel
-// processes and must not read each other's server settings.
+// The process's QApplication. Tests of one program run as parallel processes, each in its own
+// home (own_home.h): none reads another's server settings or writes into its save folders.
 inline QApplication& EnsureApplication() {
   static int argc = 1;
   static char name[] = "e2e_test";
   static char* argv[] = {name, nullptr};
   static QApplication* app = [] {
     auto* created = new QApplication(argc, argv);
-    static QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    test::UseOwnSaveFolders();
     return created;
   }();
   return *app;

@@ -8,24 +8,25 @@
 #include <QWidget>
 
 #include "qo/platform/timing.h"
+#include "own_save_folders.h"
 #include "qo/shell/wait_with_pump.h"
 #include "test_support.h"
 
 namespace {
 
-QProcessEnvironment ProgramEnvironment(const QTemporaryDir& dir) {
+// The program shares this process's own home: its settings, and the save folders they name.
+QProcessEnvironment ProgramEnvironment() {
+  qo::shell::testing::EnsureApplication<QApplication>();
+  qo::test::UseOwnSaveFolders();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
   return environment;
 }
 
 // On a display-less machine the program starts and stays up until it is ended.
 TEST(Program, StaysUpUntilEnded) {
-  qo::shell::testing::EnsureApplication<QApplication>();
-  QTemporaryDir dir;
   QProcess program;
-  program.setProcessEnvironment(ProgramEnvironment(dir));
+  program.setProcessEnvironment(ProgramEnvironment());
   program.start(QStringLiteral(QO_PROGRAM_PATH), {});
   ASSERT_TRUE(program.waitForStarted(10000));
   // The event loop is running once the process outlives its start-up.
@@ -37,10 +38,9 @@ TEST(Program, StaysUpUntilEnded) {
 
 // The program starts offscreen, shows its main frame and, asked for a screenshot, grabs it.
 TEST(Program, StartsAndShowsItsMainWindow) {
-  qo::shell::testing::EnsureApplication<QApplication>();
   QTemporaryDir dir;
   const QString shot = dir.filePath("main_frame.png");
-  QProcessEnvironment environment = ProgramEnvironment(dir);
+  QProcessEnvironment environment = ProgramEnvironment();
   environment.insert("QO_SCREENSHOT", shot);
   QProcess program;
   program.setProcessEnvironment(environment);

@@ -17,9 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTest>
@@ -31,6 +29,7 @@
 #include "cut_texts.h"
 #include "grid/grid_ctrl.h"
 #include "modal_driver.h"
+#include "own_save_folders.h"
 #include "qo/ports/dut_mac_lookup.h"
 #include "qo/ports/protocol_entry.h"
 #include "qo/resources/language.h"
@@ -124,10 +123,8 @@ class LanguageSwitchTest : public ::testing::Test {
     static int argc = 1;
     static char name[] = "language_switch_test";
     static char* argv[] = {name, nullptr};
-    // A store of this process alone: CTest runs the cases of this suite side by side.
-    static QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     app_ = new shell::CQoApps2544KdApp(argc, argv);
+    test::UseOwnSaveFolders();
     shell::WriteProgramSetting(shell::kLanguageValue, "0");
     ASSERT_TRUE(app_->InitInstance());
     program_ = new StartupProgram(*app_->MainFrame(), [] { return std::vector<DiscoveredServer>{}; });

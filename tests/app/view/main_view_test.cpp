@@ -19,6 +19,7 @@
 
 #include "../shell/test_support.h"
 #include "modal_driver.h"
+#include "own_save_folders.h"
 #include "grid/button_press.h"
 #include "qo/ports/protocol_entry.h"
 #include "qo/resources/artwork.h"
@@ -51,6 +52,7 @@ class MainViewTest : public ::testing::Test {
     static char name[] = "main_view_test";
     static char* argv[] = {name, nullptr};
     app_ = new shell::CQoApps2544KdApp(argc, argv);
+    test::UseOwnSaveFolders();
     ASSERT_TRUE(app_->InitInstance());
     program_ = new StartupProgram(*app_->MainFrame(), [] { return std::vector<DiscoveredServer>{}; });
     test::ModalDriver driver([](CConnectServerDlg& d) { d.DemoButton()->click(); }, true);

@@ -20,6 +20,7 @@
 #include <QTreeWidgetItem>
 
 #include "modal_driver.h"
+#include "own_save_folders.h"
 #include "qo/resources/string_table.h"
 #include "qo/shell/app_object.h"
 #include "qo/shell/commands.h"
@@ -65,6 +66,7 @@ class RunCommandsTest : public ::testing::Test {
     static char name[] = "run_commands_test";
     static char* argv[] = {name, nullptr};
     app_ = new shell::CQoApps2544KdApp(argc, argv);
+    test::UseOwnSaveFolders();
     ASSERT_TRUE(app_->InitInstance());
     program_ = new StartupProgram(*app_->MainFrame(), [] { return std::vector<DiscoveredServer>{}; });
     test::ModalDriver driver([](CConnectServerDlg& d) { d.DemoButton()->click(); }, true);
@@ -106,6 +108,8 @@ TEST_F(RunCommandsTest, StartUpMakesTheSaveFoldersItUses) {
   EXPECT_TRUE(QDir(QString::fromStdString(Data().ReportPath)).exists()) << Data().ReportPath;
   EXPECT_TRUE(QDir(QString::fromStdString(Data().ConfigPath)).exists()) << Data().ConfigPath;
   EXPECT_EQ(QString::fromStdString(Data().ReportPath), shell::ReportFolder());
+  EXPECT_EQ(QString::fromStdString(Data().ReportPath), test::OwnReportFolder());
+  EXPECT_EQ(QString::fromStdString(Data().ConfigPath), test::OwnConfigFolder());
 }
 
 TEST_F(RunCommandsTest, RunRefusesWithItsMessageAndLeavesTheNavigationTree) {
@@ -379,9 +383,8 @@ TEST_F(RunCommandsTest, SetSavePathShowsTheViewsFoldersAndApplyHandsTheChoiceToT
   EXPECT_EQ(shell::RegGetSavePath("ReportFolder"), "-1");
   EXPECT_EQ(QString::fromStdString(Data().ConfigPath), configs.path());
   EXPECT_EQ(shell::ConfigFolder(), configs.path());
-  // Back to the default folders for the other cases.
-  shell::SetReportFolder(QString());
-  shell::SetConfigFolder(QString());
+  // Back to this process's own folders for the other cases.
+  test::UseOwnSaveFolders();
   Data().ReportPath = shell::ReportFolder().toStdString();
   Data().ConfigPath = shell::ConfigFolder().toStdString();
 }
