@@ -1,11 +1,12 @@
 #pragma once
 // Finds the visible controls of a window whose text does not fit the room they give it: the
 // text's width by the control's font metrics against its contents rectangle (labels, check
-// boxes, radio buttons, push buttons, tabs, edits with their current value, combo boxes and
-// group box titles), and controls that their parents clip. Controls inside a scroll area
-// may lie outside its viewport: the user scrolls to them. Item views too: each shown item
-// and heading against its own rectangle (cells scrolled out of view count as well), the
-// grid kit's cells by where the kit draws their text.
+// boxes, radio buttons, push buttons, tabs, combo boxes and group box titles), and controls
+// that their parents clip. Controls inside a scroll area may lie outside its viewport: the
+// user scrolls to them. Item views too: each shown item and heading against its own rectangle
+// (cells scrolled out of view count as well), the grid kit's cells by where the kit draws
+// their text. An edit field's value is data (a typed number, a chosen folder): it scrolls in
+// its field, so only a field that its parent clips is named.
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -159,16 +160,6 @@ inline void CheckTabBar(const QTabBar* bar, std::vector<CutText>& cut) {
     // A tab beyond the bar's end (behind the scroll buttons) is cut as well.
     Note(cut, bar, text, tab.right(), bar->rect().right());
   }
-}
-
-inline void CheckLineEdit(const QLineEdit* edit, std::vector<CutText>& cut) {
-  const QString text = edit->displayText();
-  if (text.isEmpty()) return;
-  const QMargins m = edit->textMargins();
-  const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
-  constexpr int kHorizontalMargin = 2;  // QLineEdit's own, each side
-  const int room = edit->contentsRect().width() - m.left() - m.right() - 2 * frame - 2 * kHorizontalMargin;
-  Note(cut, edit, text, QFontMetrics(edit->font()).horizontalAdvance(text), room);
 }
 
 inline void CheckComboBox(const QComboBox* combo, std::vector<CutText>& cut) {
@@ -336,9 +327,7 @@ inline std::vector<CutText> FindCutTexts(QWidget* root) {
     else if (auto* check = qobject_cast<QCheckBox*>(w)) CheckButton(check, QStyle::SE_CheckBoxContents, cut);
     else if (auto* radio = qobject_cast<QRadioButton*>(w)) CheckButton(radio, QStyle::SE_RadioButtonContents, cut);
     else if (auto* bar = qobject_cast<QTabBar*>(w)) CheckTabBar(bar, cut);
-    else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-      if (qobject_cast<QComboBox*>(edit->parentWidget()) == nullptr) CheckLineEdit(edit, cut);
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) CheckComboBox(combo, cut);
+    else if (auto* combo = qobject_cast<QComboBox*>(w)) CheckComboBox(combo, cut);
     else if (auto* box = qobject_cast<QGroupBox*>(w)) CheckGroupBox(box, cut);
     else if (auto* view = qobject_cast<QAbstractItemView*>(w)) CheckItemView(view, cut);
   }

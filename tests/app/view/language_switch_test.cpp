@@ -705,7 +705,8 @@ TEST_F(LanguageSwitchTest, ModuleInformationDuringTheStartUpClosesAtOnce) {
 // one, in English and in Simplified Chinese: no shown control's text is wider than the room its
 // control gives it. A failure names the widget.
 // The walk's own measure: each kind of control squeezed below its text is named, and the same
-// controls at their size hints are not.
+// controls at their size hints are not. An edit field's value scrolls: only a field its parent
+// clips is named.
 TEST_F(LanguageSwitchTest, TheMeasureNamesEachKindOfControlSqueezedBelowItsText) {
   QWidget window;
   window.resize(600, 400);
@@ -723,12 +724,13 @@ TEST_F(LanguageSwitchTest, TheMeasureNamesEachKindOfControlSqueezedBelowItsText)
   tabs->setObjectName("Tabs");
   tabs->addTab("Throughput");
   tabs->addTab("Back-to-back");
-  QWidget* controls[] = {label, edit, box, radio, button, tabs};
+  QWidget* controls[] = {label, box, radio, button, tabs};
   int y = 0;
   for (QWidget* w : controls) {
     w->setGeometry(0, y, w->sizeHint().width(), w->sizeHint().height());
     y += 50;
   }
+  edit->setGeometry(0, y, edit->sizeHint().width(), edit->sizeHint().height());
   window.show();
   EXPECT_EQ(test::Describe(test::FindCutTexts(&window)), "");
   for (QWidget* w : controls) {
@@ -736,15 +738,24 @@ TEST_F(LanguageSwitchTest, TheMeasureNamesEachKindOfControlSqueezedBelowItsText)
     const QRect whole = w->geometry();
     int squeezed = whole.width() - 12;
     if (w == tabs) squeezed = tabs->tabRect(0).width() + 10;  // the second tab runs past the bar's end
-    if (w == edit) squeezed = edit->fontMetrics().horizontalAdvance(edit->text());  // no room for the frame
     w->resize(squeezed, whole.height());
     const std::string cut = test::Describe(test::FindCutTexts(&window));
     EXPECT_NE(cut.find("#" + w->objectName().toStdString()), std::string::npos) << cut;
     w->setGeometry(whole);
   }
-  // A control its parent clips is cut as well.
-  label->move(window.width() - 20, 0);
-  EXPECT_NE(test::Describe(test::FindCutTexts(&window)).find("clipped"), std::string::npos);
+  // A folder far longer than its field, in a field narrower than even a short value.
+  edit->setText("/" + QString(300, QLatin1Char('d')) + "/Report");
+  edit->resize(edit->fontMetrics().horizontalAdvance("50.00"), edit->height());
+  EXPECT_EQ(test::Describe(test::FindCutTexts(&window)), "");
+  // A control its parent clips is cut, an edit field as well.
+  for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(edit)}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    const QPoint place = w->pos();
+    w->move(window.width() - 20, place.y());
+    const std::string cut = test::Describe(test::FindCutTexts(&window));
+    EXPECT_NE(cut.find("#" + w->objectName().toStdString() + " (clipped by a parent)"), std::string::npos) << cut;
+    w->move(place);
+  }
 }
 
 // Item views: a grid cell, a grid heading and a tree item, each squeezed below its text, are

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
 #include "qo/resources/language.h"
+#include "qo/testconfig/parameter_rules.h"
 #include "grid/cell_changes.h"
 #include "qt_test_support.h"
 #include "testconfig/qt/page_texts.h"
@@ -318,6 +320,24 @@ TEST_F(TestPageQt, TabInTheCustomGridMovesAlongTheRowsAndEndsAfterTheLastCell) {
   page->CustomBox()->click();
   page->EditCustomButton()->click();
   EXPECT_TRUE(checked);
+}
+
+// At the page's smallest size every parameter field shows the longest value it takes whole.
+TEST_F(TestPageQt, EveryParameterFieldHasRoomForItsLongestValue) {
+  page->show();
+  page->resize(page->minimumSizeHint());
+  QCoreApplication::processEvents();
+  for (int i = 0; i < kParamEditCount; ++i) {
+    const auto edit = static_cast<ParamEdit>(i);
+    const QLineEdit* field = page->Edit(edit);
+    const QString longest = QString::fromStdString(LongestEditText(edit));
+    SCOPED_TRACE(longest.toStdString());
+    const QMargins margins = field->textMargins();
+    const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+    constexpr int kInnerMargins = 2 * 2;  // QLineEdit's own, each side
+    const int room = field->contentsRect().width() - margins.left() - margins.right() - 2 * frame - kInnerMargins;
+    EXPECT_GE(room, field->fontMetrics().horizontalAdvance(longest)) << i;
+  }
 }
 
 TEST_F(TestPageQt, ResetShowsThePlainValuesNotTheTabForms) {
