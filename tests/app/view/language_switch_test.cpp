@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -143,7 +145,19 @@ class LanguageSwitchTest : public ::testing::Test {
     Settle();
   }
 
-  static void Settle() { shell::WaitWithPump(30); }
+  // Lets the last step's events run, then whatever they left pending (layouts, the grids'
+  // fitting to their texts): a measure never sees a window half laid out, however slowly the
+  // machine runs.
+  static void Settle() {
+    shell::WaitWithPump(30);
+    FinishPendingEvents();
+  }
+  static void FinishPendingEvents() {
+    for (int pass = 0; pass < 100; ++pass) {
+      QCoreApplication::sendPostedEvents();
+      if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) return;
+    }
+  }
   static shell::CMainFrame& Frame() { return *app_->MainFrame(); }
   static CQoApps2544KdView& View() { return program_->View(); }
   static QString StoredLanguage() { return shell::ReadProgramSetting(shell::kLanguageValue); }
@@ -163,6 +177,12 @@ class LanguageSwitchTest : public ::testing::Test {
       auto* dialog = qobject_cast<QDialog*>(modal);
       if (dialog == nullptr || seen) return;
       seen = true;
+      const QPointer<QDialog> shown(dialog);
+      FinishPendingEvents();  // the dialog as laid out, not as first shown
+      if (shown.isNull()) {
+        ADD_FAILURE() << where << " closed before its measure";
+        return;
+      }
       const std::vector<test::CutText> cut = test::FindCutTexts(dialog);
       if (!cut.empty()) failures += "[" + where + "]\n" + test::Describe(cut);
       dialog->done(QDialog::Rejected);  // the reservation and remapping pages refuse a plain reject
