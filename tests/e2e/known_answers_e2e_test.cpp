@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "../app/view/fake_live_monitor.h"
@@ -25,6 +28,8 @@
 #include "engine/test_engine.h"
 #include "engine_e2e_support.h"
 #include "qo/model/link_modes.h"
+#include "qo/wire/byte_order.h"
+#include "qo/wire/protocol.h"
 #include "qoapi.h"
 #include "qoemu/emulator.h"
 #include "view/server_event_decoder.h"
@@ -174,8 +179,34 @@ std::vector<std::pair<int, int>> PairsOf(int topology, int ports) {
 
 view::ServerEventDecoder* g_decoder = nullptr;
 
+// How many reports of each kind and port the decoder has handled.
+class DecodedReports {
+ public:
+  void Note(const std::uint8_t* packet, std::uint32_t length) {
+    if (length <= wire::offset::kPort) return;
+    const Key key{wire::GetU16BE(packet + wire::offset::kCmd), wire::GetU16BE(packet + wire::offset::kChassis),
+                  packet[wire::offset::kSlot], packet[wire::offset::kPort]};
+    std::lock_guard lock(mutex_);
+    ++counts_[key];
+  }
+  std::uint64_t Count(std::uint16_t id, const PortAddress& p) const {
+    std::lock_guard lock(mutex_);
+    const auto it = counts_.find({id, p.chassis, p.slot, p.port});
+    return it == counts_.end() ? 0 : it->second;
+  }
+
+ private:
+  using Key = std::tuple<std::uint16_t, std::uint16_t, std::uint8_t, std::uint8_t>;
+  mutable std::mutex mutex_;
+  std::map<Key, std::uint64_t> counts_;
+};
+
+DecodedReports g_reports;
+
 void OnPacket(std::uint8_t* packet, std::uint32_t length) {
-  if (g_decoder != nullptr) g_decoder->OnServerMessage(packet, length);
+  if (g_decoder == nullptr) return;
+  g_decoder->OnServerMessage(packet, length);
+  g_reports.Note(packet, length);
 }
 
 constexpr std::uint8_t kController = 49;
@@ -198,7 +229,9 @@ class StartNotingHardware : public IHardware {
 };
 
 // Latency traffic starts when its ports are armed (no chassis-wide start): the arming of a
-// port is noted too.
+// port is noted too. A counter read returns once the decoder has handled the report it asks
+// for: the engine's settle time after the reads is a fixed time, which the time scale makes
+// shorter than a loaded machine may take to deliver the report.
 class TryNotingHardware final : public StartNotingHardware {
  public:
   TryNotingHardware(std::function<void()> onStart, std::function<void(const PortAddress&, const KdModule_STARTTX_T&)> onArm)
@@ -207,8 +240,26 @@ class TryNotingHardware final : public StartNotingHardware {
     onArm_(p, record);
     return StartNotingHardware::KdModule_StartTxPkt(p, record);
   }
+  std::uint32_t KdModule_ReadCounterStatistics(const PortAddress& p, std::uint8_t selector) override {
+    return Answered(wire::msg::kCounterReport, p,
+                    [&] { return StartNotingHardware::KdModule_ReadCounterStatistics(p, selector); });
+  }
+  std::uint32_t KdModule_ReadStreamCounter(const PortAddress& p) override {
+    return Answered(wire::msg::kStreamCounterReport, p, [&] { return StartNotingHardware::KdModule_ReadStreamCounter(p); });
+  }
 
  private:
+  static std::uint32_t Answered(std::uint16_t report, const PortAddress& p, const std::function<std::uint32_t()>& read) {
+    const std::uint64_t before = g_reports.Count(report, p);
+    const std::uint32_t result = read();
+    if ((result & 0xFFFF) != 1) return result;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (g_reports.Count(report, p) == before && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return result;
+  }
+
   std::function<void(const PortAddress&, const KdModule_STARTTX_T&)> onArm_;
 };
 
