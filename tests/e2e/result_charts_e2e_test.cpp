@@ -15,6 +15,7 @@
 #include <qcustomplot.h>
 
 #include "chart/chart_plot.h"
+#include "chart_checks.h"
 #include "cut_texts.h"
 #include "e2e_support.h"
 #include "qo/resources/language.h"
@@ -162,20 +163,7 @@ TEST_F(ResultChartsOnScreen, EachViewerShowsItsWholeChartAtTheSmallestAndALargeS
       EXPECT_GT(viewer.legend->outerRect().top(), axisBottom);
       // As drawn: three numbers or more on the value scale, every entry label whole in view.
       viewer.grab();
-      int numbers = 0;
-      for (const shell::ChartTickLabel& label : shell::DrawnTickLabels(viewer.yAxis)) {
-        numbers += label.drawn ? 1 : 0;
-        EXPECT_TRUE(label.drawn && QRectF(visible).contains(label.rect)) << label.text.toStdString();
-      }
-      EXPECT_GE(numbers, 3);
-      QStringList entries;
-      for (const shell::ChartTickLabel& label : shell::DrawnTickLabels(viewer.xAxis)) {
-        EXPECT_TRUE(label.drawn && QRectF(visible).contains(label.rect)) << label.text.toStdString();
-        if (label.drawn) entries << label.text;
-      }
-      QStringList expected;
-      for (const std::string& label : chart.xLabels) expected << QString::fromStdString(label);
-      EXPECT_EQ(entries, expected);
+      EXPECT_EQ(reports::testing::LostFrom(viewer, chart, QRectF(visible)), "");
 
       if (b == 1) continue;  // latency draws no bars and no marks
       const QImage grab = viewer.grab().toImage();

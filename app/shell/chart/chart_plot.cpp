@@ -119,22 +119,14 @@ class ChartAxisPainter final : public QCPAxisPainterPrivate {
 class ChartAxis final : public QCPAxis {
  public:
   ChartAxis(QCPAxisRect* rect, AxisType axisType) : QCPAxis(rect, axisType) {
-    auto* painter = new ChartAxisPainter(parentPlot());
-    // What the axis set on its own painter while it was made.
-    painter->type = mAxisPainter->type;
-    painter->labelPadding = mAxisPainter->labelPadding;
-    painter->tickLabelPadding = mAxisPainter->tickLabelPadding;
-    painter->tickLabelRotation = mAxisPainter->tickLabelRotation;
-    painter->tickLabelSide = mAxisPainter->tickLabelSide;
-    painter->tickLengthIn = mAxisPainter->tickLengthIn;
-    painter->tickLengthOut = mAxisPainter->tickLengthOut;
-    painter->subTickLengthIn = mAxisPainter->subTickLengthIn;
-    painter->subTickLengthOut = mAxisPainter->subTickLengthOut;
-    painter->offset = mAxisPainter->offset;
-    painter->lowerEnding = mAxisPainter->lowerEnding;
-    painter->upperEnding = mAxisPainter->upperEnding;
+    // The paddings are all the axis set on its own painter while it was made.
+    const int tickPadding = tickLabelPadding();
+    const int titlePadding = labelPadding();
     delete mAxisPainter;
-    mAxisPainter = painter;
+    mAxisPainter = new ChartAxisPainter(parentPlot());
+    mAxisPainter->type = axisType;
+    setTickLabelPadding(tickPadding);
+    setLabelPadding(titlePadding);
   }
   const ChartAxisPainter& Painter() const { return *static_cast<const ChartAxisPainter*>(mAxisPainter); }
 };

@@ -4,7 +4,6 @@
 // and the bar labels drawn over the marks. Judged from where the kit drew each text.
 #include <QApplication>
 #include <QImage>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <qcustomplot.h>
 
@@ -16,6 +15,7 @@
 
 #include "chart/chart_plot.h"
 #include "chart/chart_viewer.h"
+#include "chart_checks.h"
 #include "picture_scan.h"
 #include "report_fixture.h"
 #include "reports/summary_chart.h"
@@ -77,89 +77,13 @@ results::ChartStoreView ResultStore(int benchmark, int entries, Samples samples 
   return store;
 }
 
-// The labels the step rule leaves to be drawn: every `step`-th, those not empty.
-QStringList ShownEntryLabels(const shell::ChartDescription& chart) {
-  QStringList shown;
-  const std::size_t step = static_cast<std::size_t>(std::max(chart.xLabelStep, 1));
-  for (std::size_t i = 0; i < chart.xLabels.size(); i += step) {
-    if (!chart.xLabels[i].empty()) shown << QString::fromStdString(chart.xLabels[i]);
-  }
-  return shown;
-}
-
-std::string Where(const QRectF& rect) {
-  return "(" + std::to_string(rect.left()) + ", " + std::to_string(rect.top()) + ") to (" +
-         std::to_string(rect.right()) + ", " + std::to_string(rect.bottom()) + ")";
-}
-
-// What the last drawing of `plot` (a chart at `size`) lost; empty when it lost nothing.
-std::string LostFrom(QCustomPlot& plot, const shell::ChartDescription& chart, const QSize& size) {
-  std::string lost;
-  const QRectF picture(0, 0, size.width(), size.height());
-
-  // The value scale: three numbers or more, drawn whole and apart, in one plain notation.
-  static const QRegularExpression kPlain(QStringLiteral("^-?[0-9]+(\\.([0-9]+))?$"));
-  int numbers = 0;
-  int decimals = -1;
-  QRectF above;
-  for (const shell::ChartTickLabel& label : shell::DrawnTickLabels(plot.yAxis)) {
-    const std::string text = label.text.toStdString();
-    if (!label.drawn) {
-      lost += "value " + text + " not drawn; ";
-      continue;
-    }
-    ++numbers;
-    const QRegularExpressionMatch match = kPlain.match(label.text);
-    if (!match.hasMatch()) lost += "value " + text + " not in plain digits; ";
-    const int places = static_cast<int>(match.captured(2).size());
-    if (decimals >= 0 && places != decimals) lost += "value " + text + " with other decimals; ";
-    decimals = places;
-    if (!picture.contains(label.rect)) lost += "value " + text + " outside at " + Where(label.rect) + "; ";
-    if (label.rect.intersects(above)) lost += "value " + text + " overprints the next; ";
-    above = label.rect;
-  }
-  if (numbers < 3) lost += "only " + std::to_string(numbers) + " numbers on the value scale; ";
-
-  // The entry labels, in order, each whole inside the chart.
-  QStringList drawn;
-  for (const shell::ChartTickLabel& label : shell::DrawnTickLabels(plot.xAxis)) {
-    if (!label.drawn) continue;
-    drawn << label.text;
-    if (!picture.contains(label.rect)) {
-      lost += "entry label " + label.text.toStdString() + " outside at " + Where(label.rect) + "; ";
-    }
-  }
-  const QStringList expected = ShownEntryLabels(chart);
-  if (drawn != expected) {
-    lost += "entry labels drawn: " + drawn.join(QLatin1Char(' ')).toStdString() + " of " +
-            expected.join(QLatin1Char(' ')).toStdString() + "; ";
-  }
-
-  // Bar labels over the marks, whole inside the chart.
-  const QCPLayer* markLayer = nullptr;
-  for (int i = 0; i < plot.plottableCount(); ++i) {
-    if (shell::IsChartMark(plot.plottable(i))) markLayer = plot.plottable(i)->layer();
-  }
-  for (int i = 0; i < plot.itemCount(); ++i) {
-    const auto* label = dynamic_cast<const shell::ChartBarLabel*>(plot.item(i));
-    if (label == nullptr || !label->Shown()) continue;
-    if (!picture.contains(label->DrawnRect())) {
-      lost += "bar label " + label->text().toStdString() + " outside at " + Where(label->DrawnRect()) + "; ";
-    }
-    if (markLayer != nullptr && label->layer()->index() <= markLayer->index()) {
-      lost += "bar label " + label->text().toStdString() + " under the mark; ";
-    }
-  }
-  return lost;
-}
-
 // Draws the chart as the files get it, or in a viewer as the result page shows it; what the
 // drawing lost.
 std::string DrawAndJudge(const shell::ChartDescription& chart, const PictureSize& size) {
   if (!size.onScreen) {
     QCustomPlot plot;
     shell::DrawChartPicture(plot, chart);
-    return LostFrom(plot, chart, size.size);
+    return testing::LostFrom(plot, chart, QRectF(QPointF(0, 0), QSizeF(size.size)));
   }
   shell::ChartViewer viewer;
   viewer.resize(size.size);
@@ -167,7 +91,7 @@ std::string DrawAndJudge(const shell::ChartDescription& chart, const PictureSize
   viewer.SetChart(chart);
   QApplication::processEvents();
   viewer.grab();
-  return LostFrom(viewer, chart, size.size);
+  return testing::LostFrom(viewer, chart, QRectF(QPointF(0, 0), QSizeF(size.size)));
 }
 
 // One benchmark's result charts, each benchmark a case of its own (they run side by side).
